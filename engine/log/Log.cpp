@@ -1,0 +1,85 @@
+// spdlog behind our three-level log, with a bounded buffer of recent lines for tests.
+#include "Log.h"
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+namespace {
+
+constexpr size_t kRecentLimit = 4096;
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> file;
+  std::vector<LogLine> recent;
+  bool quiet = false;
+};
+
+LogState& State() {
+  static LogState state;
+  if (!state.console) {
+    state.console = spdlog::stderr_color_mt("quiltra");
+    state.console->set_pattern("[%L] %v");
+    state.console->set_level(spdlog::level::info);
+  }
+  return state;
+}
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning:
+      return spdlog::level::warn;
+    case LogLevel::Error:
+      return spdlog::level::err;
+    default:
+      return spdlog::level::info;
+  }
+}
+
+}  // namespace
+
+void Log::OpenFile(const std::string& dir) {
+  LogState& state = State();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  try {
+    state.file = spdlog::rotating_logger_mt("quiltra-file", dir + "/quiltra.log", 1024 * 1024, 3);
+    state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
+    state.file->flush_on(spdlog::level::info);
+  } catch (const spdlog::spdlog_ex& e) {
+    state.file.reset();
+    Warning(std::string("log file could not be opened: ") + e.what());
+  }
+}
+
+void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
+void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+void Log::Write(LogLevel level, std::string_view message) {
+  LogState& state = State();
+  if (state.recent.size() >= kRecentLimit) {
+    state.recent.erase(state.recent.begin(), state.recent.begin() + kRecentLimit / 2);
+  }
+  state.recent.push_back({level, std::string(message)});
+  if (!state.quiet) state.console->log(ToSpd(level), "{}", message);
+  if (state.file) state.file->log(ToSpd(level), "{}", message);
+}
+
+void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+const std::vector<LogLine>& Log::Recent() { return State().recent; }
+void Log::ClearRecent() { State().recent.clear(); }
+
+bool Log::Contains(std::string_view fragment) {
+  for (const LogLine& line : State().recent) {
+    if (line.text.find(fragment) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// The game's log: information, warning and error lines to standard error and a rotating file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Log {
+ public:
+  // Opens the rotating log file in dir (the data folder). Without it, lines go to standard error only.
+  static void OpenFile(const std::string& dir);
+  static void Info(std::string_view message);
+  static void Warning(std::string_view message);
+  static void Error(std::string_view message);
+  static void Write(LogLevel level, std::string_view message);
+  // Silences standard error (the lines are still kept for tests and still go to the file).
+  static void SetQuiet(bool quiet);
+
+  // Tests read back what was logged; the buffer keeps the newest lines only.
+  static const std::vector<LogLine>& Recent();
+  static void ClearRecent();
+  static bool Contains(std::string_view fragment);
+};
+
+}  // namespace engine
