@@ -1,0 +1,14 @@
+// The developer command that prints what the level reader makes of one level file.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// Prints rows, columns, the star limits and the value table in file order to out and returns 0,
+// or prints why the file cannot be read to err and returns 1. Output looks like:
+//   rows 2
+//   cols 3
+//   stars 20 35 50
+//   1,2,3
+//   4,5,6
+int RunReadLevelCommand(const std::string& path, std::ostream& out, std::ostream& err);
