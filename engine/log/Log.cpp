@@ -57,9 +57,15 @@ void Log::OpenFile(const std::string& dir) {
   }
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+  Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+  Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+  Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& state = State();
@@ -71,9 +77,15 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (state.file) state.file->log(ToSpd(level), "{}", message);
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
-const std::vector<LogLine>& Log::Recent() { return State().recent; }
-void Log::ClearRecent() { State().recent.clear(); }
+void Log::SetQuiet(bool quiet) {
+  State().quiet = quiet;
+}
+const std::vector<LogLine>& Log::Recent() {
+  return State().recent;
+}
+void Log::ClearRecent() {
+  State().recent.clear();
+}
 
 bool Log::Contains(std::string_view fragment) {
   for (const LogLine& line : State().recent) {

@@ -16,7 +16,8 @@ struct LogLine {
 
 class Log {
  public:
-  // Opens the rotating log file in dir (the data folder). Without it, lines go to standard error only.
+  // Opens the rotating log file in dir (the data folder). Without it, lines go to standard error
+  // only.
   static void OpenFile(const std::string& dir);
   static void Info(std::string_view message);
   static void Warning(std::string_view message);

@@ -1,0 +1,477 @@
+// The frame loop: clocks, input routing, lifecycle steps, sequences, destruction, scene switches
+// and drawing.
+#include "Engine.h"
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDragThreshold =
+    12;  // reference pixels a press moves before a scroll list takes it
+const Color kLinen = Color::Hex(0xF4EFE6);
+
+}  // namespace
+
+Engine::Engine(std::string resourceRoot, RenderBackend& render, AudioBackend& audio, uint32_t seed)
+    : render_(render),
+      audio_(audio),
+      random_(seed),
+      resources_(std::move(resourceRoot), render, audio),
+      sequencer_(time_.time, time_.unscaledTime, time_.frameCount) {
+  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+}
+
+Engine::~Engine() {
+  active_.reset();
+  persistent_.reset();
+}
+
+void Engine::RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build) {
+  entries_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const SceneEntry* Engine::FindEntry(const std::string& name) const {
+  for (const SceneEntry& e : entries_) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+void Engine::LoadScene(const std::string& name) {
+  if (!FindEntry(name)) {
+    Log::Error("scene not registered: " + name);
+    return;
+  }
+  pendingScene_ = name;
+}
+
+void Engine::LoadScene(int buildIndex) {
+  for (const SceneEntry& e : entries_) {
+    if (e.buildIndex == buildIndex) return LoadScene(e.name);
+  }
+  Log::Error("no scene with build index " + std::to_string(buildIndex));
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+  LoadScene(name);
+  SwitchScene();
+  RunStarts();
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+  std::vector<Scene*> scenes;
+  if (active_) scenes.push_back(active_.get());
+  scenes.push_back(persistent_.get());
+  return scenes;
+}
+
+void Engine::KeepAcrossLoads(Object& object) {
+  Object* root = &object;
+  while (root->parent()) root = root->parent();
+  Scene* from = root->scene();
+  if (!from || from == persistent_.get()) return;
+  std::unique_ptr<Object> owned = from->DetachRoot(*root);
+  if (owned) persistent_->AdoptRoot(std::move(owned));
+}
+
+namespace {
+
+Object* FindByName(Object& o, std::string_view name) {
+  if (o.name == name && !o.pendingDestroy()) return &o;
+  for (const auto& c : o.children()) {
+    if (Object* found = FindByName(*c, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Object* Engine::FindObject(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (Scene* s : loadedScenes()) {
+    for (const auto& root : s->roots()) {
+      Object* found = FindByName(*root, first);
+      if (!found) continue;
+      if (slash == std::string_view::npos) return found;
+      if (Object* rest = found->Find(path.substr(slash + 1))) return rest;
+    }
+  }
+  return nullptr;
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn) const {
+  std::function<void(Object&)> walk = [&](Object& o) {
+    for (size_t i = 0; i < o.components().size(); ++i) fn(*o.components()[i]);
+    for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
+  };
+  for (Scene* s : loadedScenes()) {
+    for (size_t i = 0; i < s->roots().size(); ++i) walk(*s->roots()[i]);
+  }
+}
+
+// --- frame -------------------------------------------------------------------------------------
+
+void Engine::Step(float seconds) {
+  time_.unscaledDeltaTime = seconds;
+  time_.deltaTime = seconds * time_.timeScale;
+  time_.unscaledTime += seconds;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+  keepAwake_ = false;
+
+  DispatchInput();
+  RunStarts();
+  for (Scene* s : loadedScenes()) {
+    for (size_t i = 0; i < s->roots().size(); ++i) UpdateTree(*s->roots()[i]);
+  }
+  sequencer_.Tick();
+  FlushDestroys();
+  SwitchScene();
+  RunStarts();
+  keepAwakeLast_ = keepAwake_;
+}
+
+void Engine::RunStarts() {
+  for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
+    std::vector<Handle<Component>> queue;
+    queue.swap(startQueue_);
+    for (const Handle<Component>& h : queue) {
+      Component* c = h.get();
+      if (!c || c->started_ || !c->awoken_ || !c->enabled) continue;
+      if (!c->object().activeInHierarchy() || c->object().pendingDestroy()) continue;
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::UpdateTree(Object& o) {
+  if (!o.active_ || o.pendingDestroy_) return;
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.enabled && c.started_) c.Update();
+    if (!o.active_) return;
+  }
+  for (size_t i = 0; i < o.children_.size(); ++i) UpdateTree(*o.children_[i]);
+}
+
+void Engine::FlushDestroys() {
+  for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+    std::vector<Handle<Object>> queue;
+    queue.swap(destroyQueue_);
+    for (const Handle<Object>& h : queue) {
+      Object* o = h.get();
+      if (!o) continue;
+      std::unique_ptr<Object> owned =
+          o->parent() ? o->parent()->DetachChild(*o) : o->scene()->DetachRoot(*o);
+      if (!owned) continue;
+      owned->DestroyNow();
+    }
+  }
+}
+
+void Engine::SwitchScene() {
+  if (pendingScene_.empty()) return;
+  const SceneEntry* entry = FindEntry(pendingScene_);
+  pendingScene_.clear();
+  if (!entry) return;
+  active_.reset();
+  FlushDestroys();
+  BuildScene(*entry);
+}
+
+void Engine::BuildScene(const SceneEntry& entry) {
+  active_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
+  ++building_;
+  entry.build(*active_);
+  --building_;
+  // Every creation step of the scene runs before any start step.
+  for (size_t i = 0; i < active_->roots().size(); ++i) active_->roots()[i]->AwakeTree();
+}
+
+double Engine::IdleSeconds() const {
+  if (keepAwakeLast_ || !events_.empty() || !pendingScene_.empty() || !startQueue_.empty() ||
+      !destroyQueue_.empty()) {
+    return 0;
+  }
+  return sequencer_.SecondsToNextWake(time_.timeScale);
+}
+
+// --- input -------------------------------------------------------------------------------------
+
+void Engine::PointerDown(Vec2 screen) {
+  events_.push_back({PointerEvent::Down, screen});
+}
+void Engine::PointerMove(Vec2 screen) {
+  events_.push_back({PointerEvent::Move, screen});
+}
+void Engine::PointerUp(Vec2 screen) {
+  events_.push_back({PointerEvent::Up, screen});
+}
+void Engine::BackKey() {
+  events_.push_back({PointerEvent::Back, {}});
+}
+
+void Engine::ApplicationPause(bool paused) {
+  ForEachComponent([paused](Component& c) {
+    if (c.awoken_) c.OnApplicationPause(paused);
+  });
+}
+
+void Engine::DispatchInput() {
+  input_.pressedThisFrame = false;
+  input_.releasedThisFrame = false;
+  input_.backPressed = false;
+  std::vector<PointerEvent> events;
+  events.swap(events_);
+  for (const PointerEvent& e : events) {
+    switch (e.kind) {
+      case PointerEvent::Down:
+        HandleDown(e.position);
+        break;
+      case PointerEvent::Move:
+        HandleMove(e.position);
+        break;
+      case PointerEvent::Up:
+        HandleUp(e.position);
+        break;
+      case PointerEvent::Back:
+        input_.backPressed = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+namespace {
+
+// The rectangle of an object on screen, in reference pixels.
+Rect ScreenRect(const Object& o, const Camera& camera) {
+  Affine m = o.WorldMatrix();
+  if (o.space() == Space::World) m = camera.WorldToScreenMatrix() * m;
+  Vec2 c = m.Origin();
+  Vec2 s = m.Scale();
+  float w = o.transform.size.x * s.x, h = o.transform.size.y * s.y;
+  return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+struct ScreenHit {
+  Component* target = nullptr;
+};
+
+void FindScreenTarget(Object& o, Vec2 p, const Camera& camera, const Rect* clip, ScreenHit& hit) {
+  if (!o.activeSelf() || o.pendingDestroy()) return;
+  Rect rect = ScreenRect(o, camera);
+  bool inside = rect.Contains(p) && (!clip || clip->Contains(p));
+  bool clips = false;
+  for (const auto& c : o.components()) {
+    if (c->enabled && c->IsPointerTarget() && inside) hit.target = c.get();
+    clips = clips || c->ClipsChildren();
+  }
+  Rect childClip = clips ? (clip ? clip->Intersect(rect) : rect) : Rect{};
+  const Rect* next = clips ? &childClip : clip;
+  for (const auto& child : o.children()) FindScreenTarget(*child, p, camera, next, hit);
+}
+
+Object* FindCollider(Object& o, Vec2 world, Object* best) {
+  if (!o.activeSelf() || o.pendingDestroy()) return best;
+  for (const auto& c : o.components()) {
+    if (c->enabled && c->IsCollider() && c->ContainsWorldPoint(world)) best = &o;
+  }
+  for (const auto& child : o.children()) best = FindCollider(*child, world, best);
+  return best;
+}
+
+std::vector<Object*> CanvasesInOrder(const std::vector<Scene*>& scenes) {
+  std::vector<Object*> canvases;
+  for (Scene* s : scenes) {
+    for (const auto& root : s->roots()) {
+      if (root->space() == Space::Screen) canvases.push_back(root.get());
+    }
+  }
+  auto order = [](Object* o) {
+    Canvas* c = o->Get<Canvas>();
+    return c ? c->sortOrder : 0;
+  };
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [&](Object* a, Object* b) { return order(a) < order(b); });
+  return canvases;
+}
+
+}  // namespace
+
+Component* Engine::ScreenTargetAt(Vec2 screen) const {
+  ScreenHit hit;
+  for (Object* canvas : CanvasesInOrder(loadedScenes())) {
+    FindScreenTarget(*canvas, screen, camera_, nullptr, hit);
+  }
+  return hit.target;
+}
+
+Object* Engine::PointQuery(Vec2 world) const {
+  Object* best = nullptr;
+  // The persistent scene is drawn first, so the active scene's colliders lie on top.
+  std::vector<Scene*> scenes = loadedScenes();
+  std::reverse(scenes.begin(), scenes.end());
+  for (Scene* s : scenes) {
+    for (const auto& root : s->roots()) {
+      if (root->space() == Space::World) best = FindCollider(*root, world, best);
+    }
+  }
+  return best;
+}
+
+namespace {
+
+Component* DragTargetOf(Component* target) {
+  for (Object* o = &target->object(); o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      if (c->enabled && c->IsDragTarget()) return c.get();
+    }
+  }
+  return nullptr;
+}
+
+void SendEnter(Object& o) {
+  for (size_t i = 0; i < o.components().size(); ++i) {
+    Component& c = *o.components()[i];
+    if (c.enabled) c.OnPointerEnter();
+  }
+}
+
+void SendDown(Object& o) {
+  for (size_t i = 0; i < o.components().size(); ++i) {
+    Component& c = *o.components()[i];
+    if (c.enabled) c.OnPointerDown();
+  }
+}
+
+}  // namespace
+
+void Engine::HandleDown(Vec2 p) {
+  input_.held = true;
+  input_.pressedThisFrame = true;
+  input_.position = p;
+  pressStart_ = lastPointer_ = p;
+  dragVelocity_ = {};
+  dragging_ = false;
+  pressed_.Reset();
+  dragTarget_.Reset();
+  entered_.Reset();
+  pressOnWorld_ = false;
+  if (Component* target = ScreenTargetAt(p)) {
+    pressed_ = target;
+    dragTarget_ = DragTargetOf(target);
+    target->OnPress();
+    return;
+  }
+  pressOnWorld_ = true;
+  // A finger that lands on a tile has entered it, then pressed it.
+  if (Object* hit = PointQuery(camera_.ScreenToWorld(p))) {
+    entered_ = hit;
+    SendEnter(*hit);
+    if (entered_) SendDown(*hit);
+  }
+}
+
+void Engine::HandleMove(Vec2 p) {
+  Vec2 delta = p - lastPointer_;
+  float dt = std::max(time_.unscaledDeltaTime, 1.f / 240.f);
+  dragVelocity_ = dragVelocity_ * 0.5f + delta * (0.5f / dt);
+  lastPointer_ = p;
+  input_.position = p;
+  if (!input_.held) return;
+  if (pressOnWorld_) {
+    Object* hit = PointQuery(camera_.ScreenToWorld(p));
+    if (hit != entered_.get()) {
+      entered_ = hit;
+      if (hit) SendEnter(*hit);
+    }
+    return;
+  }
+  Component* scroll = dragTarget_.get();
+  if (!scroll) return;
+  if (!dragging_ && (p - pressStart_).Length() > kDragThreshold) {
+    dragging_ = true;
+    if (Component* pressed = pressed_.get(); pressed && pressed != scroll) pressed->OnCancelPress();
+    pressed_.Reset();
+    scroll->OnDrag(p - pressStart_);
+  } else if (dragging_) {
+    scroll->OnDrag(delta);
+  }
+}
+
+void Engine::HandleUp(Vec2 p) {
+  input_.held = false;
+  input_.releasedThisFrame = true;
+  input_.position = p;
+  if (dragging_) {
+    if (Component* scroll = dragTarget_.get()) scroll->OnDragEnd(dragVelocity_);
+  } else if (Component* pressed = pressed_.get()) {
+    if (ScreenTargetAt(p) == pressed) {
+      pressed->OnClick();
+    } else {
+      pressed->OnCancelPress();
+    }
+  }
+  dragging_ = false;
+  pressed_.Reset();
+  dragTarget_.Reset();
+  entered_.Reset();
+  pressOnWorld_ = false;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void Engine::DrawTree(Object& o, const Affine& parentMatrix, float alpha, bool dimmed) {
+  if (!o.activeSelf() || o.pendingDestroy()) return;
+  Affine m = parentMatrix * o.LocalMatrix();
+  float a = alpha * o.transform.alpha * o.anim.alpha;
+  if (a <= 0.002f) return;
+  bool clips = false;
+  for (const auto& c : o.components()) {
+    if (c->enabled && c->Dims()) dimmed = true;
+  }
+  DrawContext ctx{render_, m, a, dimmed};
+  for (const auto& c : o.components()) {
+    if (c->enabled && c->IsDrawable()) c->Draw(ctx);
+    clips = clips || (c->enabled && c->ClipsChildren());
+  }
+  if (clips) render_.PushClip(ScreenRect(o, camera_));
+  for (size_t i = 0; i < o.children().size(); ++i) DrawTree(*o.children()[i], m, a, dimmed);
+  if (clips) render_.PopClip();
+}
+
+void Engine::Draw() {
+  render_.BeginFrame(kLinen);
+  std::vector<Scene*> scenes = loadedScenes();
+  std::reverse(scenes.begin(), scenes.end());
+  Affine world = camera_.WorldToScreenMatrix();
+  for (Scene* s : scenes) {
+    for (size_t i = 0; i < s->roots().size(); ++i) {
+      Object& root = *s->roots()[i];
+      if (root.space() == Space::World) DrawTree(root, world, 1, false);
+    }
+  }
+  for (Object* canvas : CanvasesInOrder(scenes)) DrawTree(*canvas, Affine{}, 1, false);
+  render_.EndFrame();
+}
+
+bool Engine::SaveFrame(const std::string& pngFile) {
+  Draw();
+  return render_.SaveFrame(pngFile);
+}
+
+void Engine::DumpScenes(std::ostream& out) const {
+  for (Scene* s : loadedScenes()) {
+    out << "# scene " << s->name() << "\n";
+    for (const auto& root : s->roots()) root->DumpTree(out);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+// The frame loop and what it owns: clocks, scenes, input routing, timed sequences, resources,
+// random, drawing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Random.h"
+#include "Resources.h"
+#include "Scene.h"
+#include "Sequence.h"
+
+namespace engine {
+
+inline constexpr float kReferenceWidth = 720;
+inline constexpr float kReferenceHeight = 1280;
+
+struct Time {
+  double time = 0;  // game seconds (scaled)
+  double unscaledTime = 0;
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  uint64_t frameCount = 0;
+};
+
+// Maps world units (y up) to reference pixels (y down).
+struct Camera {
+  Vec2 centre;
+  float pixelsPerUnit = 72;
+  Vec2 WorldToScreen(Vec2 w) const {
+    return {kReferenceWidth / 2 + (w.x - centre.x) * pixelsPerUnit,
+            kReferenceHeight / 2 - (w.y - centre.y) * pixelsPerUnit};
+  }
+  Vec2 ScreenToWorld(Vec2 s) const {
+    return {centre.x + (s.x - kReferenceWidth / 2) / pixelsPerUnit,
+            centre.y - (s.y - kReferenceHeight / 2) / pixelsPerUnit};
+  }
+  Affine WorldToScreenMatrix() const {
+    return {pixelsPerUnit,
+            0,
+            0,
+            -pixelsPerUnit,
+            kReferenceWidth / 2 - centre.x * pixelsPerUnit,
+            kReferenceHeight / 2 + centre.y * pixelsPerUnit};
+  }
+};
+
+// What the game can read of the pointer and keys in a frame.
+struct InputState {
+  bool held = false;
+  bool pressedThisFrame = false;
+  bool releasedThisFrame = false;
+  bool backPressed = false;
+  Vec2 position;  // reference pixels
+};
+
+class Engine {
+ public:
+  Engine(std::string resourceRoot, RenderBackend& render, AudioBackend& audio, uint32_t seed);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Camera& camera() { return camera_; }
+  Random& random() { return random_; }
+  Resources& resources() { return resources_; }
+  RenderBackend& render() { return render_; }
+  AudioBackend& audio() { return audio_; }
+  Sequencer& sequencer() { return sequencer_; }
+  const InputState& input() const { return input_; }
+
+  // Scenes.
+  void RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build);
+  // The switch happens at the end of the frame.
+  void LoadScene(const std::string& name);
+  void LoadScene(int buildIndex);
+  // Loads at once (start-up and tests).
+  void LoadSceneNow(const std::string& name);
+  Scene* activeScene() const { return active_.get(); }
+  Scene& persistentScene() { return *persistent_; }
+  std::vector<Scene*> loadedScenes() const;
+  void KeepAcrossLoads(Object& object);
+  Object* FindObject(std::string_view pathOrName) const;
+  template <class T>
+  T* FindComponent() const {
+    for (Scene* s : loadedScenes()) {
+      for (const auto& root : s->roots()) {
+        if (T* t = root->GetInChildren<T>()) return t;
+      }
+    }
+    return nullptr;
+  }
+
+  // One frame of the loop: input, start steps, frame steps, sequences, destruction, scene switch.
+  void Step(float seconds);
+  void Draw();
+  bool SaveFrame(const std::string& pngFile);
+
+  // Input, queued for the next frame.
+  void PointerDown(Vec2 screen);
+  void PointerMove(Vec2 screen);
+  void PointerUp(Vec2 screen);
+  void BackKey();
+  void ApplicationPause(bool paused);
+  // The topmost active world collider at a world point, or none.
+  Object* PointQuery(Vec2 world) const;
+  // The topmost screen pointer target at a screen point (what a tap there would press), or none.
+  Component* ScreenTargetAt(Vec2 screen) const;
+
+  // Idle: a component that animates asks for the next frame; otherwise the loop may sleep.
+  void KeepAwake() { keepAwake_ = true; }
+  // Seconds the loop may sleep before the next frame is due (negative: until an event comes).
+  double IdleSeconds() const;
+  bool quitRequested = false;
+
+  // Plumbing for objects.
+  void QueueStart(Component& c) { startQueue_.push_back(Handle<Component>(&c)); }
+  void QueueDestroy(Object& o) { destroyQueue_.push_back(Handle<Object>(&o)); }
+  bool building() const { return building_ > 0; }
+  void DumpScenes(std::ostream& out) const;
+
+ private:
+  struct PointerEvent {
+    enum Kind { Down, Move, Up, Back, Pause, Resume } kind;
+    Vec2 position;
+  };
+  void DispatchInput();
+  void HandleDown(Vec2 p);
+  void HandleMove(Vec2 p);
+  void HandleUp(Vec2 p);
+  void RunStarts();
+  void UpdateTree(Object& o);
+  void FlushDestroys();
+  void SwitchScene();
+  void BuildScene(const SceneEntry& entry);
+  void DrawTree(Object& o, const Affine& parentMatrix, float alpha, bool dimmed);
+  void ForEachComponent(const std::function<void(Component&)>& fn) const;
+  const SceneEntry* FindEntry(const std::string& name) const;
+
+  RenderBackend& render_;
+  AudioBackend& audio_;
+  Time time_;
+  Camera camera_;
+  Random random_;
+  Resources resources_;
+  Sequencer sequencer_;
+  InputState input_;
+  std::vector<PointerEvent> events_;
+  std::vector<SceneEntry> entries_;
+  std::unique_ptr<Scene> persistent_;
+  std::unique_ptr<Scene> active_;
+  std::string pendingScene_;
+  std::vector<Handle<Component>> startQueue_;
+  std::vector<Handle<Object>> destroyQueue_;
+  int building_ = 0;
+  bool keepAwake_ = false;
+  bool keepAwakeLast_ = false;
+
+  // Pointer routing state.
+  Handle<Component> pressed_;     // screen target under the press
+  Handle<Component> dragTarget_;  // scroll list that may take the drag
+  bool dragging_ = false;
+  Vec2 pressStart_;
+  Vec2 lastPointer_;
+  Vec2 dragVelocity_;
+  bool pressOnWorld_ = false;
+  Handle<Object> entered_;  // world collider the finger is over
+};
+
+}  // namespace engine

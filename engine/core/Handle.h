@@ -1,0 +1,58 @@
+// Handles that know when their object is gone: every tracked object owns a token that it clears
+// when it dies.
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+struct LifeToken {
+  bool alive = true;
+};
+
+class Tracked {
+ public:
+  Tracked() : token_(std::make_shared<LifeToken>()) {}
+  // A copy is a new object with a life of its own.
+  Tracked(const Tracked&) : token_(std::make_shared<LifeToken>()) {}
+  Tracked& operator=(const Tracked&) { return *this; }
+  virtual ~Tracked() { token_->alive = false; }
+
+  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+
+ protected:
+  // Objects destroyed by the scene read as gone from this moment, before their memory is released.
+  void MarkGone() { token_->alive = false; }
+
+ private:
+  std::shared_ptr<LifeToken> token_;
+};
+
+template <class T>
+class Handle {
+ public:
+  Handle() = default;
+  Handle(std::nullptr_t) {}
+  Handle(T* object) : ptr_(object) {
+    if (object) token_ = object->lifeToken();
+  }
+  template <class U>
+  Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+
+  T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Handle& o) const { return get() == o.get(); }
+  bool operator==(const T* o) const { return get() == o; }
+  void Reset() {
+    token_.reset();
+    ptr_ = nullptr;
+  }
+
+ private:
+  std::shared_ptr<LifeToken> token_;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace engine

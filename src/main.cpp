@@ -1,0 +1,2 @@
+// Quiltra's entry point (being built up).
+int main() { return 0; }
