@@ -150,7 +150,7 @@ class LevelReader {
   bool ReadCols(std::string_view line) {
     if (!ReadSize(line, "COLS", level_.cols)) return false;
     sawCols_ = true;
-    tableRows_ = sawRows_ ? level_.rows : 0;
+    tableRows_ = level_.rows;
     level_.values.assign(static_cast<size_t>(tableRows_),
                          std::vector<int>(static_cast<size_t>(level_.cols), 0));
     return true;
