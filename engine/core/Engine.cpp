@@ -305,6 +305,10 @@ std::vector<Object*> CanvasesInOrder(const std::vector<Scene*>& scenes) {
 
 }  // namespace
 
+Rect Engine::ScreenRectOf(const Object& object) const {
+  return ScreenRect(object, camera_);
+}
+
 Component* Engine::ScreenTargetAt(Vec2 screen) const {
   ScreenHit hit;
   for (Object* canvas : CanvasesInOrder(loadedScenes())) {

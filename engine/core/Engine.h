@@ -115,6 +115,9 @@ class Engine {
   // The topmost screen pointer target at a screen point (what a tap there would press), or none.
   Component* ScreenTargetAt(Vec2 screen) const;
 
+  // Where an object's rectangle lies on screen, in reference pixels.
+  Rect ScreenRectOf(const Object& object) const;
+
   // Idle: a component that animates asks for the next frame; otherwise the loop may sleep.
   void KeepAwake() { keepAwake_ = true; }
   // Seconds the loop may sleep before the next frame is due (negative: until an event comes).

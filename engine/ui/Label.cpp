@@ -1,0 +1,34 @@
+// Label drawing and dump.
+#include "Label.h"
+
+#include "Image.h"
+
+namespace engine {
+
+void Label::Draw(DrawContext& ctx) {
+  if (text.empty()) return;
+  Vec2 scale = ctx.toScreen.Scale();
+  Vec2 c = ctx.toScreen.Origin();
+  Vec2 size = object().transform.size;
+  float w = size.x * scale.x, h = size.y * scale.y;
+  TextStyle s = style;
+  s.color = DrawTint(style.color, ctx);
+  if (s.color.a == 0) return;
+  ctx.render.DrawText(text, s, {c.x - w / 2, c.y - h / 2, w, h}, scale.y);
+}
+
+void Label::Dump(std::ostream& out) const {
+  out << " text=\"";
+  for (char ch : text) {
+    if (ch == '\n') {
+      out << "\\n";
+    } else if (ch == '"') {
+      out << "\\\"";
+    } else {
+      out << ch;
+    }
+  }
+  out << "\"";
+}
+
+}  // namespace engine
