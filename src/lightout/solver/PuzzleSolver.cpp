@@ -1,0 +1,464 @@
+// Modular Gauss-Jordan elimination of a board's press system, and the presses read from its result.
+#include "PuzzleSolver.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "FewestPresses.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+constexpr char kNotInvertible[] = "Internal error - contact the author to obtain a full solver";
+// Products of residues stay within an int up to this modulus.
+constexpr int kMaxModulus = 46340;
+// Up to this modulus a table of products replaces a division per entry while clearing a column.
+constexpr int kMaxProductTable = 64;
+
+std::string BoardProblem(const SolverBoard& board) {
+  if (board.rows < 0 || board.cols < 0) {
+    return fmt::format("size {} x {} is negative", board.rows, board.cols);
+  }
+  const long long tiles = static_cast<long long>(board.rows) * board.cols;
+  if (tiles > kSolverMaxTiles) {
+    return fmt::format("{} x {} is more than {} tiles", board.rows, board.cols, kSolverMaxTiles);
+  }
+  if (board.modulus < 1 || board.modulus > kMaxModulus) {
+    return fmt::format("{} states is not between 1 and {}", board.modulus, kMaxModulus);
+  }
+  const auto size = static_cast<std::size_t>(tiles);
+  if (!board.holes.empty() && board.holes.size() != size) {
+    return fmt::format("{} hole flags for {} tiles", board.holes.size(), size);
+  }
+  if (board.current.size() != size) {
+    return fmt::format("{} current states for {} tiles", board.current.size(), size);
+  }
+  if (!board.goal.empty() && board.goal.size() != size) {
+    return fmt::format("{} goal states for {} tiles", board.goal.size(), size);
+  }
+  for (std::size_t t = 0; t < size; ++t) {
+    const int state = board.current[t];
+    const int goal = board.goal.empty() ? 0 : board.goal[t];
+    if (state < 0 || state >= board.modulus || goal < 0 || goal >= board.modulus) {
+      return fmt::format("tile {} has state {} and goal {}, outside 0 .. {}", t, state, goal,
+                         board.modulus - 1);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+int PuzzleSolver::Modulate(int x) const {
+  return Reduce(x);
+}
+
+int PuzzleSolver::Reduce(long long x) const {
+  if (imgCount <= 0) return 0;  // no states to reduce into, and x mod 0 would trap
+  if (x >= 0) return static_cast<int>(x % imgCount);
+  const long long q = (-x) % imgCount;
+  return q != 0 ? static_cast<int>(imgCount - q) : 0;
+}
+
+int PuzzleSolver::Gcd(int x, int y) const {
+  if (y == 0 || x == y) return x;
+  int result = y;
+  if (y < x) x = x % y;
+  while (x > 0) {
+    result = result % x;
+    if (result == 0) break;
+    x = x % result;
+  }
+  return x > 0 ? x : result;
+}
+
+int PuzzleSolver::Invert(int value) const {
+  if (value < 2) return value;
+  if (imgCount == 0 || value == imgCount) return 0;
+  if (Gcd(value, imgCount) != 1) return 0;
+  // Extended Euclid; the result stays unreduced (it may be negative) and Setmat reduces products.
+  long long a = imgCount;
+  long long c = value;
+  long long s = 1;
+  long long t = 0;
+  while (c > 1) {
+    const long long q = a / c;
+    const long long nextS = t - s * q;
+    t = s;
+    s = nextS;
+    const long long nextC = a - c * q;
+    a = c;
+    c = nextC;
+  }
+  return static_cast<int>(s);
+}
+
+int PuzzleSolver::A(int i, int j) const {
+  if (i < 0 || i >= mat.Rows() || j < 0 || j >= static_cast<int>(cols.size())) return 0;
+  const int column = cols[j];
+  if (column < 0 || column >= mat.Cols()) return 0;
+  return mat.Get(i, column);
+}
+
+void PuzzleSolver::Setmat(int i, int j, int value) {
+  const bool inside = i >= 0 && i < mat.Rows() && j >= 0 && j < static_cast<int>(cols.size()) &&
+                      cols[j] >= 0 && cols[j] < mat.Cols();
+  if (!inside) {
+    engine::Log::Error(fmt::format("PuzzleSolver: no matrix entry at row {}, column {}", i, j));
+    return;
+  }
+  mat.Set(i, cols[j], Modulate(value));
+}
+
+bool PuzzleSolver::InitMatrix(const SolverBoard& board) {
+  const std::string problem = BoardProblem(board);
+  if (!problem.empty()) {
+    engine::Log::Error("PuzzleSolver: board refused: " + problem);
+    Forget();
+    return false;
+  }
+  board_ = board;
+  described_ = true;
+  colcount = board.cols;
+  rowcount = board.rows;
+  imgCount = board.modulus;
+  const int tiles = colcount * rowcount;
+  holes_.assign(tiles, false);
+  for (int t = 0; t < static_cast<int>(board.holes.size()); ++t) holes_[t] = board.holes[t];
+  cells.assign(colcount, std::vector<int>(rowcount, 0));
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) cells[c][w] = board.current[c + colcount * w];
+  }
+
+  // Column p holds what a press of tile p adds to every tile; holes are never pressed and never
+  // need to reach a goal, so their column and their row stay empty.
+  system_.Reset(tiles, tiles + 1, imgCount == 2 && bitPacking_);
+  for (int pw = 0; pw < rowcount; ++pw) {
+    for (int pc = 0; pc < colcount; ++pc) {
+      const int press = pc + colcount * pw;
+      if (holes_[press]) continue;
+      for (const PressEffect& effect : board.press) {
+        const long long tc = static_cast<long long>(pc) + effect.dc;
+        const long long tw = static_cast<long long>(pw) + effect.dr;
+        if (tc < 0 || tc >= colcount || tw < 0 || tw >= rowcount) continue;
+        const int tile = static_cast<int>(tc + colcount * tw);
+        if (holes_[tile]) continue;
+        system_.Set(tile, press,
+                    Reduce(static_cast<long long>(system_.Get(tile, press)) + effect.steps));
+      }
+    }
+  }
+  InitMatrix();
+  return true;
+}
+
+void PuzzleSolver::InitMatrix() {
+  if (!described_) return;
+  m = n = colcount * rowcount;
+  np = n + 1;
+  mat = system_;
+  cols.resize(np);
+  std::iota(cols.begin(), cols.end(), 0);
+  maxr = std::min(m, n);
+  r = 0;
+}
+
+void PuzzleSolver::Forget() {
+  described_ = false;
+  board_ = SolverBoard{};
+  holes_.clear();
+  system_.Reset(0, 0, false);
+  colcount = rowcount = imgCount = 0;
+  cells.clear();
+  m = n = r = np = maxr = 0;
+  mat.Reset(0, 0, false);
+  cols.clear();
+}
+
+bool PuzzleSolver::BoardStillDescribed() {
+  if (!described_) return false;
+  if (colcount == board_.cols && rowcount == board_.rows && imgCount == board_.modulus) return true;
+  engine::Log::Warning(
+      "PuzzleSolver: the board's size or states changed since it was described; the matrix is "
+      "swept as it stands");
+  described_ = false;
+  holes_.clear();
+  return false;
+}
+
+bool PuzzleSolver::Consistent() const {
+  if (imgCount < 1) {
+    engine::Log::Error(fmt::format("PuzzleSolver: {} states leave nothing to solve", imgCount));
+    return false;
+  }
+  if (m < 0 || n < 0 || np != n + 1 || mat.Rows() != m || mat.Cols() != np) {
+    engine::Log::Error(
+        fmt::format("PuzzleSolver: the matrix is {} x {}, not {} x {} with {} presses", mat.Rows(),
+                    mat.Cols(), m, np, n));
+    return false;
+  }
+  if (mat.Packed() && imgCount != 2) {
+    engine::Log::Error(
+        fmt::format("PuzzleSolver: a two-state matrix cannot hold {} states", imgCount));
+    return false;
+  }
+  bool permutation = static_cast<int>(cols.size()) == np && cols[n] == n;
+  std::vector<bool> seen(permutation ? np : 0, false);
+  for (int j = 0; permutation && j < np; ++j) {
+    permutation = cols[j] >= 0 && cols[j] < np && !seen[cols[j]];
+    if (permutation) seen[cols[j]] = true;
+  }
+  if (!permutation) {
+    engine::Log::Error(fmt::format(
+        "PuzzleSolver: cols is not an order of the columns 0 .. {} ending in {}", n, n));
+    return false;
+  }
+  return true;
+}
+
+std::vector<PuzzleSolution> PuzzleSolver::Solve() {
+  std::vector<PuzzleSolution> solutions;
+  for (int goal = 0; goal < imgCount; ++goal) {
+    if (!SolveProblem(goal)) continue;
+    solutions.push_back(ReadSolution(goal));
+  }
+  return solutions;
+}
+
+std::optional<PuzzleSolution> PuzzleSolver::SolveToGoal() {
+  if (!BoardStillDescribed()) {
+    engine::Log::Warning("PuzzleSolver: no board is described, so there is no goal to solve for");
+    return std::nullopt;
+  }
+  if (board_.goal.empty()) {
+    engine::Log::Warning("PuzzleSolver: the described board has no goal of its own");
+    return std::nullopt;
+  }
+  if (!PrepareAndSweep(0, &board_.goal)) return std::nullopt;
+  return ReadSolution(-1);
+}
+
+bool PuzzleSolver::SolveProblem(int goal) {
+  return PrepareAndSweep(goal, nullptr);
+}
+
+bool PuzzleSolver::PrepareAndSweep(int goal, const std::vector<int>* tileGoals) {
+  const long long tiles = static_cast<long long>(colcount) * rowcount;
+  if (colcount < 0 || rowcount < 0 || tiles > kSolverMaxTiles) {
+    engine::Log::Error(
+        fmt::format("PuzzleSolver: a board of {} x {} tiles cannot be solved", colcount, rowcount));
+    return false;
+  }
+  if (BoardStillDescribed()) InitMatrix();
+  m = n = static_cast<int>(tiles);
+  np = n + 1;
+  bool cellsFit = static_cast<int>(cells.size()) == colcount;
+  for (std::size_t c = 0; cellsFit && c < cells.size(); ++c) {
+    cellsFit = static_cast<int>(cells[c].size()) == rowcount;
+  }
+  if (!cellsFit) {
+    engine::Log::Error(
+        fmt::format("PuzzleSolver: cells does not hold {} columns of {} rows", colcount, rowcount));
+    return false;
+  }
+  if (!Consistent()) return false;
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) {
+      const int tile = c + colcount * w;
+      const bool hole = !holes_.empty() && holes_[tile];
+      const long long target = tileGoals ? (*tileGoals)[tile] : goal;
+      mat.Set(tile, n, hole ? 0 : Reduce(target - cells[c][w]));
+    }
+  }
+  return Sweep();
+}
+
+bool PuzzleSolver::Sweep() {
+  r = 0;
+  if (maxr <= 0) return true;
+  if (!Consistent()) return false;
+  while (true) {
+    if (!StepAtRow()) return false;
+    if (r == maxr) return true;
+    ++r;
+    if (r >= maxr) return true;
+  }
+}
+
+bool PuzzleSolver::SweepStep() {
+  if (r < 0) {
+    engine::Log::Error(fmt::format("PuzzleSolver: no pivot row {}", r));
+    return false;
+  }
+  if (!Consistent()) return false;
+  return StepAtRow();
+}
+
+bool PuzzleSolver::StepAtRow() {
+  if (r < n) {
+    // Column by column, and within a column row by row: the first invertible entry is the pivot.
+    bool allZero = true;
+    for (int k = r; k < n; ++k) {
+      const int column = cols[k];
+      for (int j = r; j < m; ++j) {
+        const int b = mat.Get(j, column);
+        if (b == 0) continue;
+        allZero = false;
+        const int c = Invert(b);
+        if (c == 0) continue;
+        if (c != 1) {
+          for (int l = r; l < np; ++l) {
+            mat.Set(j, cols[l], Reduce(static_cast<long long>(mat.Get(j, cols[l])) * c));
+          }
+        }
+        MovePivot(j, k);
+        ClearPivotColumn();
+        return true;
+      }
+    }
+    if (!allZero) {
+      engine::Log::Error(kNotInvertible);
+      return false;
+    }
+  }
+  // The rest of the coefficients is zero: r is the rank, and every remaining equation must already
+  // be satisfied.
+  maxr = r;
+  for (int k = n; k < np; ++k) {
+    for (int j = r; j < m; ++j) {
+      if (mat.Get(j, cols[k]) != 0) return false;
+    }
+  }
+  return true;
+}
+
+void PuzzleSolver::MovePivot(int row, int column) {
+  mat.SwapRows(row, r);
+  std::swap(cols[column], cols[r]);
+}
+
+void PuzzleSolver::ClearPivotColumn() {
+  const int pivotColumn = cols[r];
+  if (mat.Packed()) {
+    const int words = mat.Words();
+    const std::uint64_t* pivot = mat.BitRow(r);
+    int first = 0;
+    int last = words;
+    while (first < last && pivot[first] == 0) ++first;
+    while (last > first && pivot[last - 1] == 0) --last;
+    const int word = pivotColumn >> 6;
+    const int bit = pivotColumn & 63;
+    for (int i = 0; i < m; ++i) {
+      if (i == r) continue;
+      std::uint64_t* row = mat.BitRow(i);
+      if (!((row[word] >> bit) & 1u)) continue;
+      for (int w = first; w < last; ++w) row[w] ^= pivot[w];
+    }
+    return;
+  }
+
+  const int* pivot = mat.Row(r);
+  rowTerms_.clear();
+  for (int l = 0; l < np; ++l) {
+    if (pivot[l] != 0) rowTerms_.push_back(l);
+  }
+  const bool table = imgCount <= kMaxProductTable;
+  if (table && productsModulus_ != imgCount) {
+    products_.resize(static_cast<std::size_t>(imgCount) * imgCount);
+    for (int a = 0; a < imgCount; ++a) {
+      for (int b = 0; b < imgCount; ++b) products_[a * imgCount + b] = a * b % imgCount;
+    }
+    productsModulus_ = imgCount;
+  }
+  for (int i = 0; i < m; ++i) {
+    if (i == r) continue;
+    int* row = mat.Row(i);
+    const int factor = row[pivotColumn];
+    if (factor == 0) continue;
+    // Adding (imgCount - factor) times the pivot row clears the pivot column of this row.
+    const int negated = imgCount - factor;
+    if (table) {
+      const int* times = &products_[static_cast<std::size_t>(negated) * imgCount];
+      for (int l : rowTerms_) {
+        int value = row[l] + times[pivot[l]];
+        if (value >= imgCount) value -= imgCount;
+        row[l] = value;
+      }
+    } else {
+      for (int l : rowTerms_) row[l] = Reduce(row[l] + static_cast<long long>(negated) * pivot[l]);
+    }
+  }
+}
+
+PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
+  PuzzleSolution solution;
+  solution.goal = goal;
+  solution.presses.assign(n, 0);
+
+  // With every free press at 0, a pivot press is the right-hand side of its row.
+  std::vector<int> ix(n, 0);
+  for (int j = 0; j < n; ++j) ix[cols[j]] = j;
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) {
+      const int p = ix[c + colcount * w];
+      if (p < r) solution.presses[c + colcount * w] = A(p, n);
+    }
+  }
+
+  // Free presses that change no pivot only ever add presses; the others are chosen below.
+  std::vector<int> freeColumns;
+  for (int k = r; k < n; ++k) {
+    for (int p = 0; p < r; ++p) {
+      if (A(p, k) != 0) {
+        freeColumns.push_back(k);
+        break;
+      }
+    }
+  }
+
+  PressChoice choice;
+  if (mat.Packed()) {
+    const std::size_t words = (static_cast<std::size_t>(r) + 63) / 64;
+    std::vector<std::uint64_t> base(words, 0);
+    std::vector<std::vector<std::uint64_t>> free(freeColumns.size(),
+                                                 std::vector<std::uint64_t>(words, 0));
+    for (int p = 0; p < r; ++p) {
+      const std::uint64_t bit = std::uint64_t{1} << (p & 63);
+      if (A(p, n)) base[p >> 6] |= bit;
+      for (std::size_t f = 0; f < freeColumns.size(); ++f) {
+        if (A(p, freeColumns[f])) free[f][p >> 6] |= bit;
+      }
+    }
+    choice = ChooseFewestPressesBits(r, base, free);
+  } else {
+    std::vector<int> base(r);
+    for (int p = 0; p < r; ++p) base[p] = A(p, n);
+    std::vector<FreePress> free(freeColumns.size());
+    for (std::size_t f = 0; f < freeColumns.size(); ++f) {
+      for (int p = 0; p < r; ++p) {
+        const int coefficient = A(p, freeColumns[f]);
+        if (coefficient == 0) continue;
+        free[f].pivots.push_back(p);
+        free[f].coefficients.push_back(coefficient);
+      }
+    }
+    choice = ChooseFewestPresses(std::move(base), free, imgCount);
+  }
+
+  for (int p = 0; p < r; ++p) solution.presses[cols[p]] = choice.pivotValues[p];
+  for (std::size_t f = 0; f < freeColumns.size(); ++f) {
+    solution.presses[cols[freeColumns[f]]] = choice.freeValues[f];
+  }
+  solution.total = choice.total;
+  solution.fewest = choice.fewest;
+  if (!choice.fewest) {
+    engine::Log::Info(fmt::format(
+        "PuzzleSolver: {} free presses are too many to try every combination; goal {} may take "
+        "more presses than needed",
+        freeColumns.size(), goal));
+  }
+  return solution;
+}

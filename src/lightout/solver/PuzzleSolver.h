@@ -1,0 +1,83 @@
+// Finds presses that bring a board to a goal by solving its linear system modulo the number of
+// states.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ModMatrix.h"
+#include "SolverBoard.h"
+
+// One solved goal: how often to press each tile, indexed like the board's tiles (c + colcount * w).
+struct PuzzleSolution {
+  int goal = 0;  // the state every tile reaches, or -1 for the board's own per-tile goal
+  std::vector<int> presses;
+  long long total = 0;  // all presses together
+  bool fewest = false;  // true when no solution of this goal takes fewer presses
+};
+
+class PuzzleSolver {
+ public:
+  int colcount = 0;
+  int rowcount = 0;
+  int imgCount = 0;                     // number of tile states: the modulus of all arithmetic
+  std::vector<std::vector<int>> cells;  // [column][row] current state of every tile
+  int m = 0;                            // matrix rows (equations)
+  int n = 0;                            // variables (presses)
+  int r = 0;                            // the current pivot row during a sweep
+  int np = 0;                           // matrix columns; column n is the right-hand side
+  ModMatrix mat;                        // [row][physical column]
+  std::vector<int> cols;                // logical column j is stored in physical column cols[j]
+  int maxr = 0;                         // pivot steps a sweep may take; lowered to the rank
+  std::vector<std::string> nums;
+
+  // Every goal state from 0 to imgCount - 1 in turn; the solutions of those that have one.
+  std::vector<PuzzleSolution> Solve();
+  // The board's own goal (SolverBoard::goal), when one was described and can be reached.
+  std::optional<PuzzleSolution> SolveToGoal();
+
+  // Writes the right-hand side for that common goal and sweeps; true when the system is consistent.
+  // With a described board the matrix is rebuilt first, so every goal starts from the board's
+  // system.
+  bool SolveProblem(int goal);
+  bool Sweep();
+  bool SweepStep();
+
+  int A(int i, int j) const;
+  void Setmat(int i, int j, int value);
+
+  // Describes the board: fills colcount, rowcount, imgCount, cells and the matrix. A board that
+  // makes no sense is refused with a log line and leaves an empty solver with no goals to try.
+  bool InitMatrix(const SolverBoard& board);
+  // Rebuilds mat, cols and maxr from the described board; without one it does nothing.
+  void InitMatrix();
+
+  int Invert(int value) const;
+  int Gcd(int x, int y) const;
+  int Modulate(int x) const;
+
+  // Two-state boards are kept as bit rows unless this is switched off before InitMatrix; both
+  // stores give the same results, the bit rows far sooner.
+  void SetBitPacking(bool on) { bitPacking_ = on; }
+
+ private:
+  bool PrepareAndSweep(int goal, const std::vector<int>* tileGoals);
+  bool StepAtRow();
+  void MovePivot(int row, int column);
+  void ClearPivotColumn();
+  bool Consistent() const;
+  bool BoardStillDescribed();
+  void Forget();
+  PuzzleSolution ReadSolution(int goal) const;
+  int Reduce(long long x) const;
+
+  bool described_ = false;
+  bool bitPacking_ = true;
+  SolverBoard board_;
+  std::vector<bool> holes_;    // per tile index; empty without a described board
+  ModMatrix system_;           // the described board's matrix before any sweep
+  std::vector<int> products_;  // products modulo small moduli: products_[a * imgCount + b]
+  int productsModulus_ = 0;    // the modulus products_ was built for
+  std::vector<int> rowTerms_;  // scratch: physical columns where the pivot row is not 0
+};
