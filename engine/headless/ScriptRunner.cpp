@@ -1,0 +1,248 @@
+// Script parsing and playback on the fixed frame step.
+#include "ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Collider.h"
+#include "engine/ui/Label.h"
+
+namespace engine {
+namespace {
+
+std::string Trim(std::string_view s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string_view::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+// Splits at spaces, keeping "quoted text" (with \" and \n escapes) as one token.
+std::vector<std::string> Tokens(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && s[i] == ' ') ++i;
+    if (i >= s.size()) break;
+    std::string token;
+    if (s[i] == '"') {
+      ++i;
+      while (i < s.size() && s[i] != '"') {
+        if (s[i] == '\\' && i + 1 < s.size()) {
+          ++i;
+          token += s[i] == 'n' ? '\n' : s[i];
+        } else {
+          token += s[i];
+        }
+        ++i;
+      }
+      ++i;
+    } else {
+      while (i < s.size() && s[i] != ' ') token += s[i++];
+    }
+    out.push_back(token);
+  }
+  return out;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  in >> out;
+  return !in.fail() && in.eof() && std::isfinite(out);
+}
+
+bool SameValue(const std::string& expected, const std::string& actual) {
+  if (expected == actual) return true;
+  float a = 0, b = 0;
+  return ParseFloat(expected, a) && ParseFloat(actual, b) &&
+         std::fabs(a - b) <= 1e-4f * (1 + std::fabs(a));
+}
+
+}  // namespace
+
+int ScriptRunner::RunFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out_ << "script cannot be read: " << path << "\n";
+    return 2;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return RunText(buffer.str(), path);
+}
+
+int ScriptRunner::RunText(std::string_view text, const std::string& name) {
+  name_ = name;
+  bool ok = true;
+  std::istringstream lines{std::string(text)};
+  std::string raw;
+  lineNo_ = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo_;
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    current_ = line;
+    if (!RunLine(line)) ok = false;
+  }
+  Frames(1);
+  return ok ? 0 : 1;
+}
+
+void ScriptRunner::Frames(int n) {
+  for (int i = 0; i < n; ++i) engine_.Step(kFrame);
+}
+
+bool ScriptRunner::Fail(const std::string& why) {
+  out_ << name_ << ":" << lineNo_ << ": " << current_ << "\n  " << why << "\n";
+  return false;
+}
+
+std::optional<Vec2> ScriptRunner::PointOf(const std::string& name) const {
+  Object* o = engine_.FindObject(name);
+  if (!o || !o->activeInHierarchy()) return std::nullopt;
+  if (const BoxCollider* box = o->Get<BoxCollider>(); box && o->space() == Space::World) {
+    Vec2 world = o->WorldMatrix().Apply(box->offset);
+    return engine_.camera().WorldToScreen(world);
+  }
+  return engine_.ScreenRectOf(*o).Centre();
+}
+
+std::optional<Vec2> ScriptRunner::ParsePoint(const std::string& token) const {
+  if (!token.empty() && token[0] == '@') return PointOf(token.substr(1));
+  size_t comma = token.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  float x = 0, y = 0;
+  if (!ParseFloat(token.substr(0, comma), x) || !ParseFloat(token.substr(comma + 1), y))
+    return std::nullopt;
+  return Vec2{x, y};
+}
+
+bool ScriptRunner::RunLine(const std::string& line) {
+  size_t space = line.find(' ');
+  std::string verb = line.substr(0, space);
+  std::string args = space == std::string::npos ? "" : Trim(line.substr(space + 1));
+  if (verb == "tap") return Tap(args);
+  if (verb == "drag") return Drag(args);
+  if (verb == "expect") return Expect(args);
+  if (verb == "key") {
+    if (args != "back") return Fail("unknown key: " + args);
+    engine_.BackKey();
+    Frames(1);
+    return true;
+  }
+  if (verb == "wait") {
+    float seconds = 0;
+    if (!ParseFloat(args, seconds) || seconds < 0) return Fail("wait needs seconds");
+    Frames(int(std::ceil(seconds / kFrame - 1e-3f)));
+    return true;
+  }
+  if (verb == "frames") {
+    float n = 0;
+    if (!ParseFloat(args, n) || n < 0) return Fail("frames needs a count");
+    Frames(int(n));
+    return true;
+  }
+  if (verb == "pause" || verb == "resume") {
+    engine_.ApplicationPause(verb == "pause");
+    Frames(1);
+    return true;
+  }
+  if (verb == "shot") {
+    if (!engine_.SaveFrame(args)) return Fail("screenshot could not be written: " + args);
+    return true;
+  }
+  if (verb == "dump") {
+    std::ofstream out(args);
+    if (!out) return Fail("dump could not be written: " + args);
+    engine_.DumpScenes(out);
+    return true;
+  }
+  return Fail("unknown command: " + verb);
+}
+
+bool ScriptRunner::Tap(const std::string& args) {
+  std::vector<std::string> t = Tokens(args);
+  std::optional<Vec2> p;
+  if (t.size() == 1) {
+    p = ParsePoint(t[0]);
+  } else if (t.size() == 2) {
+    p = ParsePoint(t[0] + "," + t[1]);
+  }
+  if (!p) return Fail("no such point or active object: " + args);
+  engine_.PointerDown(*p);
+  Frames(1);
+  engine_.PointerUp(*p);
+  Frames(1);
+  return true;
+}
+
+bool ScriptRunner::Drag(const std::string& args) {
+  std::vector<Vec2> points;
+  for (const std::string& token : Tokens(args)) {
+    std::optional<Vec2> p = ParsePoint(token);
+    if (!p) return Fail("no such point or active object: " + token);
+    points.push_back(*p);
+  }
+  if (points.size() < 2) return Fail("drag needs two points or more");
+  engine_.PointerDown(points[0]);
+  Frames(1);
+  constexpr int kStepsPerLeg = 6;
+  for (size_t i = 1; i < points.size(); ++i) {
+    for (int s = 1; s <= kStepsPerLeg; ++s) {
+      float u = float(s) / kStepsPerLeg;
+      engine_.PointerMove(points[i - 1] + (points[i] - points[i - 1]) * u);
+      Frames(1);
+    }
+  }
+  engine_.PointerUp(points.back());
+  Frames(1);
+  return true;
+}
+
+bool ScriptRunner::Expect(const std::string& args) {
+  std::vector<std::string> t = Tokens(args);
+  if (t.size() >= 2 && t[0] == "pref") {
+    std::optional<std::string> actual = hooks_.readPref ? hooks_.readPref(t[1]) : std::nullopt;
+    std::string expected = t.size() >= 3 ? t[2] : "";
+    if (!actual) return Fail("pref " + t[1] + " is absent");
+    if (!SameValue(expected, *actual)) return Fail("actual: " + *actual);
+    return true;
+  }
+  if (t.size() >= 2 && t[0] == "log") {
+    if (!Log::Contains(t[1])) return Fail("no log line contains \"" + t[1] + "\"");
+    return true;
+  }
+  if (t.size() < 2 || t[0].empty() || t[0][0] != '@') return Fail("cannot read this expectation");
+  Object* o = engine_.FindObject(t[0].substr(1));
+  const std::string& what = t[1];
+  if (!o) return what == "inactive" ? true : Fail("actual: no such object");
+  if (what == "active" || what == "inactive") {
+    bool active = o->activeInHierarchy();
+    if (active != (what == "active"))
+      return Fail(std::string("actual: ") + (active ? "active" : "inactive"));
+    return true;
+  }
+  if (what == "interactable" || what == "disabled") {
+    Button* b = o->Get<Button>();
+    if (!b) return Fail("actual: not a button");
+    if (b->interactable != (what == "interactable")) {
+      return Fail(std::string("actual: ") + (b->interactable ? "interactable" : "disabled"));
+    }
+    return true;
+  }
+  if (what == "text") {
+    Label* label = o->GetInChildren<Label>();
+    if (!label) return Fail("actual: no label");
+    std::string expected = t.size() >= 3 ? t[2] : "";
+    if (label->text != expected) return Fail("actual: \"" + label->text + "\"");
+    return true;
+  }
+  return Fail("unknown expectation: " + what);
+}
+
+}  // namespace engine

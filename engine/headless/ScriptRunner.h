@@ -1,0 +1,59 @@
+// The headless script runner: plays a plain-text script of taps, drags, waits, screenshots, dumps
+// and expectations.
+//
+//   tap X Y | tap @Name          press and release (reference pixels, or the centre of a named
+//   object) drag P P ...                 press on the first point, move through the rest, release
+//   (P: X,Y or @Name) key back                     the back key wait SECONDS | frames N advance
+//   game time by fixed 1/60 s frames pause | resume               the application's pause events
+//   shot FILE.png | dump FILE    a screenshot, a dump of every object of the loaded scenes
+//   expect @Name text "..." | active | inactive | interactable | disabled
+//   expect pref KEY VALUE | expect log "fragment"
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+struct ScriptHooks {
+  // The stored value of a preference as text, or none when the key is absent.
+  std::function<std::optional<std::string>(const std::string&)> readPref;
+};
+
+class ScriptRunner {
+ public:
+  static constexpr float kFrame = 1.f / 60.f;
+
+  ScriptRunner(Engine& engine, ScriptHooks hooks, std::ostream& out)
+      : engine_(engine), hooks_(std::move(hooks)), out_(out) {}
+
+  // 0 when every line ran and every expectation held, 1 when one failed, 2 when the script cannot
+  // be read.
+  int RunFile(const std::string& path);
+  int RunText(std::string_view text, const std::string& name);
+  void Frames(int n);
+  // The screen point of a named object: its collider's centre, else its rectangle's centre.
+  std::optional<Vec2> PointOf(const std::string& name) const;
+
+ private:
+  bool RunLine(const std::string& line);
+  bool Tap(const std::string& args);
+  bool Drag(const std::string& args);
+  bool Expect(const std::string& args);
+  bool Fail(const std::string& why);
+  std::optional<Vec2> ParsePoint(const std::string& token) const;
+
+  Engine& engine_;
+  ScriptHooks hooks_;
+  std::ostream& out_;
+  std::string current_;
+  int lineNo_ = 0;
+  std::string name_;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// Scene objects: lifecycle order, deferred destruction with handles, templates, scenes and
+// survivors.
+#include <string>
+#include <vector>
+
+#include "Fixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+struct Recorder : ComponentOf<Recorder> {
+  std::string tag;
+  explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+  void Awake() override { gJournal->push_back("awake " + tag); }
+  void Start() override { gJournal->push_back("start " + tag); }
+  void Update() override { gJournal->push_back("update " + tag); }
+  void OnDestroy() override { gJournal->push_back("destroy " + tag); }
+};
+
+struct LifecycleTest : EngineFixture {
+  std::vector<std::string> journal;
+  void SetUp() override { gJournal = &journal; }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, CreationStepsOfASceneAllRunBeforeAnyStartStepThenFrames) {
+  Load("A", [](Scene& s) {
+    s.CreateRoot("one").Add<Recorder>("1");
+    Object& two = s.CreateRoot("two");
+    two.Add<Recorder>("2");
+    two.CreateChild("child").Add<Recorder>("3");
+  });
+  Frames(1);
+  std::vector<std::string> expected = {"awake 1", "awake 2",  "awake 3",  "start 1", "start 2",
+                                       "start 3", "update 1", "update 2", "update 3"};
+  EXPECT_EQ(journal, expected);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForTheirStartUntilShown) {
+  Object* hidden = nullptr;
+  Load("A", [&](Scene& s) {
+    hidden = &s.CreateRoot("hidden");
+    hidden->Add<Recorder>("h");
+    hidden->SetActive(false);
+  });
+  Frames(2);
+  EXPECT_TRUE(journal.empty());
+  hidden->SetActive(true);
+  Frames(1);
+  std::vector<std::string> expected = {"awake h", "start h", "update h"};
+  EXPECT_EQ(journal, expected);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenReadAsGone) {
+  Object* root = nullptr;
+  Load("A", [&](Scene& s) {
+    root = &s.CreateRoot("root");
+    root->CreateChild("kid").Add<Recorder>("kid");
+  });
+  Handle<Object> kid(root->Find("kid"));
+  Handle<Recorder> rec(kid->Get<Recorder>());
+  kid->Destroy();
+  EXPECT_TRUE(kid);                       // still there within the frame
+  EXPECT_EQ(root->Find("kid"), nullptr);  // but no longer found by name
+  Frames(1);
+  EXPECT_FALSE(kid);
+  EXPECT_FALSE(rec);
+  EXPECT_EQ(root->childCount(), 0);
+  EXPECT_EQ(journal.back(), "destroy kid");
+}
+
+TEST_F(LifecycleTest, TemplatesCloneComponentsAndChildrenAndWakeInALiveScene) {
+  auto tmpl = Object::MakeTemplate("tile");
+  tmpl->Add<Recorder>("tile");
+  tmpl->CreateChild("face").transform.position = {1, 2};
+  Object* board = nullptr;
+  Load("A", [&](Scene& s) { board = &s.CreateRoot("board"); });
+  Frames(1);
+  EXPECT_TRUE(journal.empty()) << "a template never wakes";
+  Object& a = Object::Instantiate(*tmpl, *board);
+  Object& b = Object::Instantiate(*tmpl, *board);
+  EXPECT_NE(a.Get<Recorder>(), b.Get<Recorder>());
+  ASSERT_NE(b.Find("face"), nullptr);
+  EXPECT_EQ(b.Find("face")->transform.position, (Vec2{1, 2}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"awake tile", "awake tile"}));
+  Frames(1);
+  EXPECT_EQ(journal.size(), 6u);  // two starts and two frames
+}
+
+TEST_F(LifecycleTest, LoadingASceneReplacesItButKeepsSurvivors) {
+  Handle<Object> keeper, plain;
+  engine.RegisterScene("B", 1, [](Scene& s) { s.CreateRoot("fromB"); });
+  Load("A", [&](Scene& s) {
+    keeper = &s.CreateRoot("keeper");
+    plain = &s.CreateRoot("plain");
+  });
+  engine.KeepAcrossLoads(*keeper);
+  engine.LoadScene(1);
+  EXPECT_EQ(engine.activeScene()->name(), "A");  // switched at the end of the frame
+  Frames(1);
+  EXPECT_EQ(engine.activeScene()->name(), "B");
+  EXPECT_TRUE(keeper);
+  EXPECT_FALSE(plain);
+  EXPECT_NE(engine.FindObject("fromB"), nullptr);
+  EXPECT_EQ(engine.FindObject("keeper"), keeper.get());
+}
+
+TEST_F(LifecycleTest, FindsObjectsByNameAndByPath) {
+  Load("A", [](Scene& s) {
+    Object& a = s.CreateRoot("Panel");
+    a.CreateChild("Title");
+    Object& b = s.CreateRoot("Other");
+    b.CreateChild("Title").CreateChild("Deep");
+  });
+  EXPECT_EQ(engine.FindObject("Other/Title")->parent()->name, "Other");
+  EXPECT_EQ(engine.FindObject("Panel/Title")->parent()->name, "Panel");
+  EXPECT_EQ(engine.FindObject("Deep")->Path(), "Other/Title/Deep");
+  EXPECT_EQ(engine.FindObject("Missing"), nullptr);
+}
