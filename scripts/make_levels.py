@@ -363,11 +363,11 @@ def foreign_files(folder, planned, stale):
 
 def print_pictures(levels):
     print("Picture levels (PatternFlip)")
-    print(f"{'n':>3}  {'size':>5}  {'tiles':>5}  {'colours':>7}  {'stars':>10}  name")
+    print(f"{'n':>3}  {'size':>5}  {'tiles':>5}  {'colours':>7}  {'stars':>11}  name")
     for n, lv in enumerate(levels, 1):
         size = f"{len(lv['values'])}x{len(lv['values'][0])}"
         stars = "/".join(star_text(s) for s in lv["stars"])
-        print(f"{n:>3}  {size:>5}  {lv['tiles']:>5}  {lv['colours']:>7}  {stars:>10}  {lv['name']}")
+        print(f"{n:>3}  {size:>5}  {lv['tiles']:>5}  {lv['colours']:>7}  {stars:>11}  {lv['name']}")
 
 
 def print_layouts(levels):
