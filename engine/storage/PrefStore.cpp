@@ -1,0 +1,407 @@
+// The preference store on SQLite: one table of typed values, damaged files moved aside at open.
+#include "PrefStore.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// The value column has no declared type, so SQLite stores exactly what is bound. Floats are stored
+// as their 32-bit pattern in an integer: binding a double would turn NaN into NULL and lets SQLite
+// fold -0.0 into 0, and best times must read back bit-identical.
+struct PrefStore::Statements {
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  sqlite3_stmt* removeAll = nullptr;
+
+  ~Statements() {
+    for (sqlite3_stmt* statement : {get, upsert, remove, removeAll}) sqlite3_finalize(statement);
+  }
+};
+
+namespace {
+
+// Long enough for a second copy of the game finishing a write, short enough not to hang a frame.
+constexpr int kBusyTimeoutMs = 1000;
+
+// SQLite's write-ahead log and shared-memory index beside the main file.
+constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kGet = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kRemove = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kRemoveAll = "DELETE FROM prefs";
+
+// Resets a kept statement and drops its bindings when a call is done with it, so no binding
+// outlives the caller's strings.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+enum class Outcome { Ok, Damaged, Failed };
+
+struct Attempt {
+  Outcome outcome = Outcome::Failed;
+  std::string reason;
+};
+
+Attempt Damaged(std::string reason) {
+  return {Outcome::Damaged, std::move(reason)};
+}
+Attempt Failed(std::string reason) {
+  return {Outcome::Failed, std::move(reason)};
+}
+
+// Only codes that say the file itself is bad make us move it aside; a busy or full disk must never
+// cost the player a healthy store.
+Attempt Classify(sqlite3* db, int rc, const std::string& path) {
+  std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return Damaged(reason);
+    case SQLITE_CANTOPEN: {
+      std::error_code ec;
+      if (fs::exists(path, ec)) return Damaged(reason);
+      return Failed(reason);
+    }
+    default:
+      return Failed(reason);
+  }
+}
+
+// Runs a statement that returns at most one text row (a pragma); the row lands in result.
+int QueryText(sqlite3* db, const char* sql, std::string* result) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) {
+    const unsigned char* text = sqlite3_column_text(statement, 0);
+    *result = text ? reinterpret_cast<const char*>(text) : "";
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+Attempt CheckIntegrity(sqlite3* db, const std::string& path) {
+  std::string verdict;
+  int rc = QueryText(db, "PRAGMA quick_check(1)", &verdict);
+  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (verdict != "ok") return Damaged("integrity check: " + verdict);
+  return {Outcome::Ok, ""};
+}
+
+// A file SQLite would not recognise is judged before SQLite opens it, so that nothing (not even a
+// stale write-ahead log beside it) is touched before it is moved aside.
+Attempt CheckHeader(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {Outcome::Ok, ""};  // missing, or left for SQLite to report
+  char header[sizeof kMagic] = {};
+  in.read(header, sizeof header);
+  std::streamsize got = in.gcount();
+  if (got == 0) return {Outcome::Ok, ""};  // an empty file is an empty store
+  if (got < static_cast<std::streamsize>(sizeof header) ||
+      std::memcmp(header, kMagic, sizeof header) != 0) {
+    return Damaged("not a database file");
+  }
+  return {Outcome::Ok, ""};
+}
+
+bool TableExists(sqlite3* db, int* rc) {
+  std::string count;
+  *rc = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                  &count);
+  return *rc == SQLITE_OK && count != "0";
+}
+
+Attempt Prepare(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqlite3_stmt** upsert,
+                sqlite3_stmt** remove, sqlite3_stmt** removeAll) {
+  const std::pair<const char*, sqlite3_stmt**> all[] = {
+      {kGet, get}, {kUpsert, upsert}, {kRemove, remove}, {kRemoveAll, removeAll}};
+  for (const auto& [sql, slot] : all) {
+    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+    if (rc == SQLITE_ERROR) {
+      // A prefs table of another shape: not ours to read, so it is kept aside like a damaged one.
+      return Damaged(std::string("unexpected table layout: ") + sqlite3_errmsg(db));
+    }
+    if (rc != SQLITE_OK) return Classify(db, rc, path);
+  }
+  return {Outcome::Ok, ""};
+}
+
+// Everything that judges the file runs before anything writes to it, so a file moved aside is
+// exactly the file we found.
+Attempt Configure(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqlite3_stmt** upsert,
+                  sqlite3_stmt** remove, sqlite3_stmt** removeAll) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file is judged sound, closing must not fold a write-ahead log into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  Attempt check = CheckIntegrity(db, path);
+  if (check.outcome != Outcome::Ok) return check;
+  int rc = SQLITE_OK;
+  bool existing = TableExists(db, &rc);
+  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (existing) {
+    Attempt layout = Prepare(db, path, get, upsert, remove, removeAll);
+    if (layout.outcome != Outcome::Ok) return layout;
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  std::string mode;
+  rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
+  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (mode != "wal") {
+    // The rollback journal with full sync still commits every write; only speed differs.
+    Log::Warning("preference store " + path + " stays in journal mode " + mode);
+  }
+  rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && !existing) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (!existing) return Prepare(db, path, get, upsert, remove, removeAll);
+  return {Outcome::Ok, ""};
+}
+
+std::string TimestampSuffix() {
+  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Picks a free name beside the store, so an older damaged copy is never overwritten.
+std::string AsideName(const std::string& path) {
+  std::string base = path + ".damaged-" + TimestampSuffix();
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-wal", ec); ++n) {
+    name = base + "-" + std::to_string(n);
+  }
+  return name;
+}
+
+// The write-ahead log and shared-memory files travel with the main file: left behind, the log
+// could be replayed into the fresh store.
+bool MoveAside(const std::string& path, const std::string& aside) {
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    Log::Error("damaged preference store " + path + " could not be moved aside: " + ec.message());
+    return false;
+  }
+  for (const char* companion : kCompanions) {
+    std::string from = path + companion;
+    if (!fs::exists(from, ec)) continue;
+    fs::rename(from, aside + companion, ec);
+    if (ec) {
+      Log::Error("preference store file " + from + " could not be moved aside: " + ec.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements)
+    : path_(std::move(path)), db_(db), statements_(std::move(statements)) {}
+
+PrefStore::~PrefStore() {
+  statements_.reset();
+  sqlite3_close(db_);
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
+  std::error_code ec;
+  fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec) {
+    Log::Error("preference folder " + folder.string() + " could not be created: " + ec.message());
+    return nullptr;
+  }
+  for (int tries = 0; tries < 2; ++tries) {
+    sqlite3* db = nullptr;
+    auto statements = std::make_unique<Statements>();
+    const bool hadCompanions[] = {fs::exists(path + kCompanions[0], ec),
+                                  fs::exists(path + kCompanions[1], ec)};
+    Attempt attempt = CheckHeader(path);
+    if (attempt.outcome == Outcome::Ok) {
+      int rc =
+          sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      attempt = rc == SQLITE_OK ? Configure(db, path, &statements->get, &statements->upsert,
+                                            &statements->remove, &statements->removeAll)
+                                : Classify(db, rc, path);
+    }
+    if (attempt.outcome == Outcome::Ok) {
+      return std::unique_ptr<PrefStore>(new PrefStore(path, db, std::move(statements)));
+    }
+    statements.reset();
+    sqlite3_close(db);
+    if (attempt.outcome == Outcome::Failed || tries > 0) {
+      Log::Error("preference store " + path + " could not be opened: " + attempt.reason +
+                 "; settings and progress will not be saved");
+      return nullptr;
+    }
+    // Companions our own look at the file created are empty and not worth keeping.
+    for (int i = 0; i < 2; ++i) {
+      if (!hadCompanions[i]) fs::remove(path + kCompanions[i], ec);
+    }
+    std::string aside = AsideName(path);
+    if (!MoveAside(path, aside)) return nullptr;
+    Log::Warning("preference store " + path + " is damaged (" + attempt.reason + "); kept as " +
+                 aside + " and starting with defaults");
+  }
+  return nullptr;
+}
+
+bool PrefStore::FindRow(const std::string& key, Kind wanted) {
+  sqlite3_stmt* get = statements_->get;
+  BindText(get, 1, key);
+  int rc = sqlite3_step(get);
+  if (rc == SQLITE_ROW) return sqlite3_column_int64(get, 0) == static_cast<int>(wanted);
+  if (rc != SQLITE_DONE) {
+    Log::Error("preference '" + key + "' could not be read: " + sqlite3_errmsg(db_));
+  }
+  return false;
+}
+
+bool PrefStore::HasKey(const std::string& key) {
+  sqlite3_stmt* get = statements_->get;
+  StatementUse use(get);
+  BindText(get, 1, key);
+  int rc = sqlite3_step(get);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Log::Error("preference '" + key + "' could not be read: " + sqlite3_errmsg(db_));
+  }
+  return rc == SQLITE_ROW;
+}
+
+int PrefStore::GetInt(const std::string& key, int def) {
+  sqlite3_stmt* get = statements_->get;
+  StatementUse use(get);
+  if (!FindRow(key, Kind::Int)) return def;
+  sqlite3_int64 value = sqlite3_column_int64(get, 1);
+  if (sqlite3_column_type(get, 1) != SQLITE_INTEGER || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
+    Log::Warning("preference '" + key + "' holds a damaged int; using the default");
+    return def;
+  }
+  return static_cast<int>(value);
+}
+
+float PrefStore::GetFloat(const std::string& key, float def) {
+  sqlite3_stmt* get = statements_->get;
+  StatementUse use(get);
+  if (!FindRow(key, Kind::Float)) return def;
+  sqlite3_int64 bits = sqlite3_column_int64(get, 1);
+  if (sqlite3_column_type(get, 1) != SQLITE_INTEGER || bits < 0 ||
+      bits > std::numeric_limits<std::uint32_t>::max()) {
+    Log::Warning("preference '" + key + "' holds a damaged float; using the default");
+    return def;
+  }
+  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& def) {
+  sqlite3_stmt* get = statements_->get;
+  StatementUse use(get);
+  if (!FindRow(key, Kind::Text)) return def;
+  if (sqlite3_column_type(get, 1) != SQLITE_TEXT) {
+    Log::Warning("preference '" + key + "' holds a damaged text; using the default");
+    return def;
+  }
+  const unsigned char* text = sqlite3_column_text(get, 1);
+  int size = sqlite3_column_bytes(get, 1);
+  return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : "";
+}
+
+bool PrefStore::SetInt(const std::string& key, int value) {
+  sqlite3_stmt* upsert = statements_->upsert;
+  StatementUse use(upsert);
+  sqlite3_bind_int64(upsert, 3, value);
+  return Upsert(key, Kind::Int, upsert);
+}
+
+bool PrefStore::SetFloat(const std::string& key, float value) {
+  sqlite3_stmt* upsert = statements_->upsert;
+  StatementUse use(upsert);
+  sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(value));
+  return Upsert(key, Kind::Float, upsert);
+}
+
+bool PrefStore::SetString(const std::string& key, const std::string& value) {
+  sqlite3_stmt* upsert = statements_->upsert;
+  StatementUse use(upsert);
+  BindText(upsert, 3, value);
+  return Upsert(key, Kind::Text, upsert);
+}
+
+bool PrefStore::Upsert(const std::string& key, Kind kind, sqlite3_stmt* bound) {
+  BindText(bound, 1, key);
+  sqlite3_bind_int(bound, 2, static_cast<int>(kind));
+  return RunWrite(bound, "preference '" + key + "'");
+}
+
+bool PrefStore::DeleteKey(const std::string& key) {
+  sqlite3_stmt* remove = statements_->remove;
+  StatementUse use(remove);
+  BindText(remove, 1, key);
+  return RunWrite(remove, "deleting preference '" + key + "'");
+}
+
+bool PrefStore::DeleteAll() {
+  StatementUse use(statements_->removeAll);
+  return RunWrite(statements_->removeAll, "deleting every preference");
+}
+
+// Outside a transaction each step is its own commit, synced before it returns.
+bool PrefStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
+  int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) return true;
+  Log::Error("write failed (" + what + ") in " + path_ + ": " + sqlite3_errmsg(db_));
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// The persistent preference store: typed ints, floats and texts by key, in one SQLite file.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Every setter has committed its value to disk (WAL, synchronous=FULL) before it returns, so a
+// process killed at any moment keeps every write that returned. A value keeps the kind it was
+// written with: reading it as another kind gives the default, as does a missing key.
+class PrefStore {
+ public:
+  // Opens or creates the store at path, creating missing folders. A file that is not a usable
+  // store (unreadable, not a database, failing its integrity check, foreign schema) is renamed
+  // aside with a timestamp suffix and a fresh store takes its place. Returns nullptr only when no
+  // store can be made at path at all (for example an unwritable folder); that is logged as an
+  // error.
+  static std::unique_ptr<PrefStore> Open(const std::string& path);
+
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  bool HasKey(const std::string& key);
+  int GetInt(const std::string& key, int def = 0);
+  float GetFloat(const std::string& key, float def = 0);
+  std::string GetString(const std::string& key, const std::string& def = "");
+
+  // A failed write is logged as an error and returns false; the previous value stays.
+  bool SetInt(const std::string& key, int value);
+  bool SetFloat(const std::string& key, float value);
+  bool SetString(const std::string& key, const std::string& value);
+  bool DeleteKey(const std::string& key);
+  bool DeleteAll();
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  enum class Kind { Int = 1, Float = 2, Text = 3 };
+  struct Statements;
+
+  PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements);
+
+  // Looks the key up; on success the get statement is left on the row and must be reset.
+  bool FindRow(const std::string& key, Kind wanted);
+  bool Upsert(const std::string& key, Kind kind, sqlite3_stmt* bound);
+  bool RunWrite(sqlite3_stmt* statement, const std::string& what);
+
+  std::string path_;
+  sqlite3* db_;
+  std::unique_ptr<Statements> statements_;
+};
+
+}  // namespace engine
