@@ -220,8 +220,19 @@ bool PuzzleSolver::Consistent() const {
 }
 
 std::vector<PuzzleSolution> PuzzleSolver::Solve() {
+  // Each sweep reduces the matrix in place, so the next goal must start from the system again: a
+  // described board is rebuilt by SolveProblem, a matrix filled by hand is restored from this copy.
+  const bool restore = !described_;
+  const ModMatrix startMat = restore ? mat : ModMatrix{};
+  const std::vector<int> startCols = restore ? cols : std::vector<int>{};
+  const int startMaxr = maxr;
   std::vector<PuzzleSolution> solutions;
   for (int goal = 0; goal < imgCount; ++goal) {
+    if (restore && goal > 0) {
+      mat = startMat;
+      cols = startCols;
+      maxr = startMaxr;
+    }
     if (!SolveProblem(goal)) continue;
     solutions.push_back(ReadSolution(goal));
   }
