@@ -1,6 +1,8 @@
 // The preference store on SQLite: one table of typed values, damaged files moved aside at open.
 #include "PrefStore.h"
 
+#include <sstream>
+
 #include <sqlite3.h>
 
 #include <bit>
@@ -402,6 +404,22 @@ bool PrefStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
   if (rc == SQLITE_DONE) return true;
   Log::Error("write failed (" + what + ") in " + path_ + ": " + sqlite3_errmsg(db_));
   return false;
+}
+
+std::optional<std::string> PrefStore::Describe(const std::string& key) {
+  auto holds = [&](Kind kind) {
+    StatementUse use(statements_->get);
+    return FindRow(key, kind);
+  };
+  if (holds(Kind::Int)) return std::to_string(GetInt(key));
+  if (holds(Kind::Float)) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << GetFloat(key);
+    return out.str();
+  }
+  if (holds(Kind::Text)) return GetString(key);
+  return std::nullopt;
 }
 
 }  // namespace engine

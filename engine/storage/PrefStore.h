@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -38,6 +39,8 @@ class PrefStore {
   bool DeleteAll();
 
   const std::string& Path() const { return path_; }
+  // The stored value as text in its own kind (for scripts and bug reports), or none when absent.
+  std::optional<std::string> Describe(const std::string& key);
 
  private:
   enum class Kind { Int = 1, Float = 2, Text = 3 };

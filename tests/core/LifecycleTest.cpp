@@ -14,15 +14,20 @@ std::vector<std::string>* gJournal = nullptr;
 struct Recorder : ComponentOf<Recorder> {
   std::string tag;
   explicit Recorder(std::string t = "") : tag(std::move(t)) {}
-  void Awake() override { gJournal->push_back("awake " + tag); }
-  void Start() override { gJournal->push_back("start " + tag); }
-  void Update() override { gJournal->push_back("update " + tag); }
-  void OnDestroy() override { gJournal->push_back("destroy " + tag); }
+  void Awake() override { Note("awake "); }
+  void Start() override { Note("start "); }
+  void Update() override { Note("update "); }
+  void OnDestroy() override { Note("destroy "); }
+  void Note(const char* what) {
+    if (gJournal) gJournal->push_back(what + tag);
+  }
 };
 
 struct LifecycleTest : EngineFixture {
   std::vector<std::string> journal;
   void SetUp() override { gJournal = &journal; }
+  // The journal goes before the engine does, and the engine's teardown still destroys objects.
+  void TearDown() override { gJournal = nullptr; }
 };
 
 }  // namespace

@@ -1,0 +1,11 @@
+// The game's scenes by name and build index.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace layout {
+
+void RegisterScenes(engine::Engine& engine);
+void BuildMain(engine::Scene& scene);
+
+}  // namespace layout

@@ -1,0 +1,85 @@
+// Widget builders over the platform's components.
+#include "Ui.h"
+
+#include "Theme.h"
+#include "engine/core/Scene.h"
+
+using engine::Object;
+using engine::Vec2;
+
+namespace ui {
+
+Object& Canvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+  Object& root = scene.CreateRoot(name, engine::Space::Screen);
+  root.transform.position = {engine::kReferenceWidth / 2, engine::kReferenceHeight / 2};
+  root.transform.size = {engine::kReferenceWidth, engine::kReferenceHeight};
+  root.Add<engine::Canvas>().sortOrder = sortOrder;
+  return root;
+}
+
+Object& Node(Object& parent, const std::string& name, Vec2 pos, Vec2 size) {
+  Object& o = parent.CreateChild(name);
+  o.transform.position = pos;
+  o.transform.size = size;
+  return o;
+}
+
+Object& Picture(Object& parent, const std::string& name, const std::string& picture, Vec2 pos,
+                Vec2 size) {
+  Object& o = Node(parent, name, pos, size);
+  engine::Image& image = o.Add<engine::Image>();
+  image.picture = parent.engine().resources().LoadPicture(picture);
+  image.preserveAspect = true;
+  return o;
+}
+
+Object& Sliced(Object& parent, const std::string& name, const std::string& picture, Vec2 pos,
+               Vec2 size, float border, float borderScale) {
+  Object& o = Node(parent, name, pos, size);
+  engine::Image& image = o.Add<engine::Image>();
+  image.picture = parent.engine().resources().LoadPicture(picture);
+  image.slice = border;
+  image.sliceScale = borderScale;
+  return o;
+}
+
+Object& Text(Object& parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
+             float fontSize, engine::Color color, bool bold, engine::HAlign align) {
+  Object& o = Node(parent, name, pos, size);
+  engine::TextStyle style;
+  style.size = fontSize;
+  style.color = color;
+  style.bold = bold;
+  style.halign = align;
+  o.Add<engine::Label>(text, style);
+  return o;
+}
+
+Object& TextButton(Object& parent, const std::string& name, const std::string& face,
+                   const std::string& caption, Vec2 pos, Vec2 size, std::function<void()> onClick,
+                   engine::Color ink) {
+  Object& o = Sliced(parent, name, face, pos, size);
+  o.Add<engine::Button>().AddListener(std::move(onClick));
+  Text(o, "Label", caption, {0, -2}, {size.x - 40, size.y - 16}, theme::kButton, ink, true);
+  return o;
+}
+
+Object& IconButton(Object& parent, const std::string& name, const std::string& icon, Vec2 pos,
+                   float size, std::function<void()> onClick, const std::string& face) {
+  Object& o = Sliced(parent, name, face, pos, {size, size});
+  o.Add<engine::Button>().AddListener(std::move(onClick));
+  Picture(o, "Icon", icon, {0, 0}, {size * 0.62f, size * 0.62f});
+  return o;
+}
+
+Object& Scrim(Object& parent, const std::string& name) {
+  Object& o = Node(parent, name, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight});
+  o.Add<engine::Fill>(theme::kScrim, true);
+  return o;
+}
+
+engine::Label* LabelOf(Object& o) {
+  return o.GetInChildren<engine::Label>();
+}
+
+}  // namespace ui

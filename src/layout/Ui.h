@@ -1,0 +1,42 @@
+// Builders for the widgets every screen is made of: canvases, panels, labels, pictures and buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace ui {
+
+// A full-screen canvas: children are placed relative to the screen's centre, in reference pixels.
+engine::Object& Canvas(engine::Scene& scene, const std::string& name, int sortOrder);
+// An empty screen object at a place, of a size.
+engine::Object& Node(engine::Object& parent, const std::string& name, engine::Vec2 pos,
+                     engine::Vec2 size);
+engine::Object& Picture(engine::Object& parent, const std::string& name, const std::string& picture,
+                        engine::Vec2 pos, engine::Vec2 size);
+// A nine-sliced card or button face.
+engine::Object& Sliced(engine::Object& parent, const std::string& name, const std::string& picture,
+                       engine::Vec2 pos, engine::Vec2 size, float border = 32,
+                       float borderScale = 0.75f);
+engine::Object& Text(engine::Object& parent, const std::string& name, const std::string& text,
+                     engine::Vec2 pos, engine::Vec2 size, float fontSize, engine::Color color,
+                     bool bold = false, engine::HAlign align = engine::HAlign::Centre);
+// A button with a face picture and a caption; the action is added as its first listener.
+engine::Object& TextButton(engine::Object& parent, const std::string& name, const std::string& face,
+                           const std::string& caption, engine::Vec2 pos, engine::Vec2 size,
+                           std::function<void()> onClick,
+                           engine::Color ink = engine::Color::Hex(0xFFFFFF));
+// A round or square icon button.
+engine::Object& IconButton(engine::Object& parent, const std::string& name, const std::string& icon,
+                           engine::Vec2 pos, float size, std::function<void()> onClick,
+                           const std::string& face = "Sprites/UI/ButtonLight");
+// A dark scrim that takes every tap, for dialogs.
+engine::Object& Scrim(engine::Object& parent, const std::string& name);
+
+engine::Label* LabelOf(engine::Object& o);
+
+}  // namespace ui
