@@ -1,0 +1,71 @@
+// Resources by path: found with any known extension, counted per folder, missing ones give none and
+// a warning.
+#include <filesystem>
+#include <fstream>
+
+#include "Fixture.h"
+#include "engine/log/Log.h"
+#include "engine/services/DeviceClock.h"
+
+#include <date/date.h>
+#include <unistd.h>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ResourcesTest : ::testing::Test {
+  fs::path root = fs::temp_directory_path() / ("quiltra-res-" + std::to_string(::getpid()));
+  NullRenderBackend render;
+  NullAudioBackend audio;
+  void SetUp() override {
+    fs::create_directories(root / "TextFiles/Levels");
+    for (const char* name : {"1.txt", "2.txt", "3.txt"})
+      std::ofstream(root / "TextFiles/Levels" / name) << "x";
+    std::ofstream(root / "note.json") << "{}";
+    Log::ClearRecent();
+  }
+  void TearDown() override { fs::remove_all(root); }
+};
+
+}  // namespace
+
+TEST_F(ResourcesTest, FindsTextsByPathWithoutExtensionAndCountsFolders) {
+  Resources res(root.string(), render, audio);
+  EXPECT_EQ(res.LoadText("TextFiles/Levels/2").value_or(""), "x");
+  EXPECT_EQ(res.LoadText("note").value_or(""), "{}");
+  EXPECT_EQ(res.CountFolder("TextFiles/Levels"), 3);
+  EXPECT_EQ(res.CountFolder("TextFiles/Nothing"), 0);
+}
+
+TEST_F(ResourcesTest, MissingOrBrokenResourcesGiveNoneAndAWarning) {
+  Resources res(root.string(), render, audio);
+  std::ofstream(root / "broken.png") << "not a picture";
+  EXPECT_FALSE(res.LoadText("TextFiles/Levels/9"));
+  EXPECT_EQ(res.LoadPicture("Sprites/None"), nullptr);
+  EXPECT_EQ(res.LoadPicture("broken"), nullptr);
+  EXPECT_EQ(res.LoadSound("Audio/None"), nullptr);
+  EXPECT_FALSE(res.LoadText("../outside")) << "paths never leave the resource folder";
+  EXPECT_TRUE(Log::Contains("resource not found: picture \"Sprites/None\""));
+  EXPECT_TRUE(Log::Contains("resource not found: sound \"Audio/None\""));
+}
+
+TEST(DeviceClockTest, RoundTripTextKeepsTheInstantAndTheOffset) {
+  using namespace std::chrono;
+  LocalDateTime t;
+  t.utc = date::sys_days(date::year{2026} / 12 / 23) + hours(22) + minutes(5) + seconds(9) +
+          microseconds(123456);
+  t.offset = minutes(-330);
+  std::string text = FormatRoundTrip(t);
+  EXPECT_EQ(text, "2026-12-23T16:35:09.1234560-05:30");
+  auto back = ParseRoundTrip(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->utc, t.utc);
+  EXPECT_EQ(back->offset, t.offset);
+  EXPECT_EQ(FormatInvariantUtc(t), "12/23/2026 22:05:09");
+  for (const char* bad :
+       {"", "yesterday", "2026-13-01T00:00:00+00:00", "2026-12-23T16:35:09+25:00"}) {
+    EXPECT_FALSE(ParseRoundTrip(bad)) << bad;
+  }
+}
