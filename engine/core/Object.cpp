@@ -170,22 +170,38 @@ void Object::AwakeTree() {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->AwakeTree();
 }
 
-Object& Object::Instantiate(const Object& source, Object& parent) {
+std::unique_ptr<Object> Object::CloneTree(const Object& source, CloneMap& map) {
   auto copy = std::make_unique<Object>(source.name);
+  map.Add(&source, copy.get());
   copy->transform = source.transform;
   copy->active_ = source.active_;
+  copy->space_ = source.space_;
   for (const auto& c : source.components_) {
     std::unique_ptr<Component> clone = c->Clone();
+    map.Add(c.get(), clone.get());
     clone->object_ = copy.get();
     clone->awoken_ = false;
     clone->started_ = false;
     copy->components_.push_back(std::move(clone));
   }
-  // Children are copied into the detached copy first, so that the whole tree wakes up together.
   for (const auto& child : source.children_) {
-    Object& childCopy = Instantiate(*child, *copy);
-    (void)childCopy;
+    std::unique_ptr<Object> childCopy = CloneTree(*child, map);
+    childCopy->parent_ = copy.get();
+    copy->children_.push_back(std::move(childCopy));
   }
+  return copy;
+}
+
+void Object::RemapTree(const CloneMap& map) {
+  for (auto& c : components_) c->RemapReferences(map);
+  for (auto& child : children_) child->RemapTree(map);
+}
+
+Object& Object::Instantiate(const Object& source, Object& parent) {
+  CloneMap map;
+  std::unique_ptr<Object> copy = CloneTree(source, map);
+  copy->RemapTree(map);
+  // The whole copy wakes up together, once it is in the tree.
   Object& ref = *copy;
   parent.AdoptChild(std::move(copy));
   return ref;

@@ -47,6 +47,28 @@ struct DrawContext {
   bool dimmed = false;
 };
 
+// Source-to-copy pairs of one cloning, so that references inside a template point into the copy.
+class CloneMap {
+ public:
+  void Add(const void* source, void* copy) { map_.emplace_back(source, copy); }
+  void* Find(const void* source) const {
+    for (const auto& [s, c] : map_) {
+      if (s == source) return c;
+    }
+    return nullptr;
+  }
+  // A handle to an object or component of the template now points to its copy; others stay.
+  template <class T>
+  void Remap(Handle<T>& h) const {
+    if (T* t = h.get()) {
+      if (void* copy = Find(t)) h = Handle<T>(static_cast<T*>(copy));
+    }
+  }
+
+ private:
+  std::vector<std::pair<const void*, void*>> map_;
+};
+
 class Component : public Tracked {
  public:
   virtual ~Component() = default;
@@ -91,6 +113,8 @@ class Component : public Tracked {
   // One line of the state worth seeing, for the script runner's dump ("" for nothing).
   virtual void Dump(std::ostream&) const {}
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // After a clone: point handles that referred into the template at the copy's own objects.
+  virtual void RemapReferences(const CloneMap&) {}
 
  private:
   friend class Object;
@@ -207,6 +231,8 @@ class Object : public Tracked {
 
  private:
   friend class Engine;
+  static std::unique_ptr<Object> CloneTree(const Object& source, CloneMap& map);
+  void RemapTree(const CloneMap& map);
   void Attach(std::unique_ptr<Component> component);
   void AwakeComponent(Component& c);
   void PurgeSequences();

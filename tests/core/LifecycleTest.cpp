@@ -126,3 +126,29 @@ TEST_F(LifecycleTest, FindsObjectsByNameAndByPath) {
   EXPECT_EQ(engine.FindObject("Deep")->Path(), "Other/Title/Deep");
   EXPECT_EQ(engine.FindObject("Missing"), nullptr);
 }
+
+namespace {
+
+struct Points : ComponentOf<Points> {
+  Handle<Object> inside, outside;
+  void RemapReferences(const CloneMap& map) override {
+    map.Remap(inside);
+    map.Remap(outside);
+  }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ReferencesIntoATemplatePointIntoEachCopy) {
+  Object* board = nullptr;
+  Load("A", [&](Scene& s) { board = &s.CreateRoot("board"); });
+  auto tmpl = Object::MakeTemplate("button");
+  Object& lock = tmpl->CreateChild("lock");
+  Points& p = tmpl->Add<Points>();
+  p.inside = &lock;
+  p.outside = board;
+  Object& copy = Object::Instantiate(*tmpl, *board);
+  Points* q = copy.Get<Points>();
+  EXPECT_EQ(q->inside.get(), copy.Find("lock"));
+  EXPECT_EQ(q->outside.get(), board);
+}
