@@ -135,6 +135,43 @@ std::vector<int> Unpack(const std::vector<std::uint64_t>& bits, int count) {
   return values;
 }
 
+struct GrayBest {
+  std::uint64_t mask = 0;
+  int total = 0;
+};
+
+// Gray code: consecutive combinations differ in one free press, so each costs one XOR per word.
+// Without a popcount instruction in the baseline x86-64 target, counting would be a library call
+// per word; an extra clone of this loop uses the instruction where the processor has it.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+__attribute__((target_clones("popcnt", "default")))
+#endif
+GrayBest
+TryEveryMask(const std::vector<std::uint64_t>& base,
+             const std::vector<std::vector<std::uint64_t>>& free) {
+  const std::size_t words = base.size();
+  std::vector<std::uint64_t> current = base;
+  std::uint64_t mask = 0;
+  GrayBest best;
+  best.total = Count(current);
+  const std::uint64_t combinations = std::uint64_t{1} << free.size();
+  for (std::uint64_t step = 1; step < combinations && best.total > 0; ++step) {
+    const int flipped = std::countr_zero(step);
+    mask ^= std::uint64_t{1} << flipped;
+    const std::uint64_t* column = free[flipped].data();
+    int total = std::popcount(mask);
+    for (std::size_t w = 0; w < words; ++w) {
+      current[w] ^= column[w];
+      total += std::popcount(current[w]);
+    }
+    if (total < best.total) {
+      best.total = total;
+      best.mask = mask;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 PressChoice ChooseFewestPressesBits(int pivots, const std::vector<std::uint64_t>& base,
@@ -152,27 +189,9 @@ PressChoice ChooseFewestPressesBits(int pivots, const std::vector<std::uint64_t>
     return ChooseFewestPresses(Unpack(base, pivots), sparse, 2);
   }
 
-  // Gray code: consecutive combinations differ in one free press, so each costs one XOR per word.
-  const std::size_t words = base.size();
-  std::vector<std::uint64_t> current = base;
-  std::uint64_t mask = 0;
-  std::uint64_t bestMask = 0;
-  int bestTotal = Count(current);
-  const std::uint64_t combinations = std::uint64_t{1} << free.size();
-  for (std::uint64_t step = 1; step < combinations && bestTotal > 0; ++step) {
-    const int flipped = std::countr_zero(step);
-    mask ^= std::uint64_t{1} << flipped;
-    const std::uint64_t* column = free[flipped].data();
-    int total = std::popcount(mask);
-    for (std::size_t w = 0; w < words; ++w) {
-      current[w] ^= column[w];
-      total += std::popcount(current[w]);
-    }
-    if (total < bestTotal) {
-      bestTotal = total;
-      bestMask = mask;
-    }
-  }
+  const GrayBest found = TryEveryMask(base, free);
+  const std::uint64_t bestMask = found.mask;
+  const int bestTotal = found.total;
 
   std::vector<std::uint64_t> chosen = base;
   PressChoice best;
@@ -180,7 +199,7 @@ PressChoice ChooseFewestPressesBits(int pivots, const std::vector<std::uint64_t>
   for (std::size_t f = 0; f < free.size(); ++f) {
     if (!((bestMask >> f) & 1u)) continue;
     best.freeValues[f] = 1;
-    for (std::size_t w = 0; w < words; ++w) chosen[w] ^= free[f][w];
+    for (std::size_t w = 0; w < chosen.size(); ++w) chosen[w] ^= free[f][w];
   }
   best.pivotValues = Unpack(chosen, pivots);
   best.total = bestTotal;

@@ -50,6 +50,49 @@ std::string BoardProblem(const SolverBoard& board) {
   return {};
 }
 
+// Adds the pivot row to every other row holding the pivot bit. Half the rows hold it,
+// unpredictably, so a mask replaces the branch; a row length known at compile time lets the XORs
+// unroll.
+template <int Words>
+void ClearBitRows(ModMatrix& mat, int pivotRow, int word, std::uint64_t bit) {
+  std::uint64_t pivot[Words] = {};
+  std::copy(mat.BitRow(pivotRow), mat.BitRow(pivotRow) + Words, pivot);
+  for (int i = 0; i < mat.Rows(); ++i) {
+    if (i == pivotRow) continue;
+    std::uint64_t* row = mat.BitRow(i);
+    const std::uint64_t mask = std::uint64_t{0} - ((row[word] >> bit) & 1u);
+    for (int w = 0; w < Words; ++w) row[w] ^= pivot[w] & mask;
+  }
+}
+
+void ClearBitRowsAnyLength(ModMatrix& mat, int pivotRow, int word, std::uint64_t bit) {
+  const int words = mat.Words();
+  const std::vector<std::uint64_t> pivot(mat.BitRow(pivotRow), mat.BitRow(pivotRow) + words);
+  for (int i = 0; i < mat.Rows(); ++i) {
+    if (i == pivotRow) continue;
+    std::uint64_t* row = mat.BitRow(i);
+    const std::uint64_t mask = std::uint64_t{0} - ((row[word] >> bit) & 1u);
+    for (int w = 0; w < words; ++w) row[w] ^= pivot[w] & mask;
+  }
+}
+
+template <int... Lengths>
+void ClearBitColumnOf(ModMatrix& mat, int pivotRow, int column,
+                      std::integer_sequence<int, Lengths...>) {
+  const int word = column >> 6;
+  const std::uint64_t bit = static_cast<std::uint64_t>(column & 63);
+  const bool unrolled =
+      ((mat.Words() == Lengths + 1 ? (ClearBitRows<Lengths + 1>(mat, pivotRow, word, bit), true)
+                                   : false) ||
+       ...);
+  if (!unrolled) ClearBitRowsAnyLength(mat, pivotRow, word, bit);
+}
+
+// Rows of up to 16 words (1024 columns, a 32 x 32 board) get an unrolled loop.
+void ClearBitColumn(ModMatrix& mat, int pivotRow, int column) {
+  ClearBitColumnOf(mat, pivotRow, column, std::make_integer_sequence<int, 16>{});
+}
+
 }  // namespace
 
 int PuzzleSolver::Modulate(int x) const {
@@ -354,20 +397,7 @@ void PuzzleSolver::MovePivot(int row, int column) {
 void PuzzleSolver::ClearPivotColumn() {
   const int pivotColumn = cols[r];
   if (mat.Packed()) {
-    const int words = mat.Words();
-    const std::uint64_t* pivot = mat.BitRow(r);
-    int first = 0;
-    int last = words;
-    while (first < last && pivot[first] == 0) ++first;
-    while (last > first && pivot[last - 1] == 0) --last;
-    const int word = pivotColumn >> 6;
-    const int bit = pivotColumn & 63;
-    for (int i = 0; i < m; ++i) {
-      if (i == r) continue;
-      std::uint64_t* row = mat.BitRow(i);
-      if (!((row[word] >> bit) & 1u)) continue;
-      for (int w = first; w < last; ++w) row[w] ^= pivot[w];
-    }
+    ClearBitColumn(mat, r, pivotColumn);
     return;
   }
 
