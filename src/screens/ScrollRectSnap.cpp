@@ -1,0 +1,97 @@
+// Building the level lists of both games from the level files and the stored progress.
+#include "ScrollRectSnap.h"
+
+#include "LevelSelection.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "localisation/ApplicationLanguage.h"
+#include "profile/PlayerData.h"
+
+using engine::Handle;
+using engine::Object;
+
+void ScrollRectSnap::GenrateList(const std::string& folderName) {
+  isListgenrated = false;
+  if (folderName == "PatternFlip") object().Run(RefreshFlipList(folderName));
+  if (folderName == "Invert") object().Run(RefreshInvertList(folderName));
+}
+
+void ScrollRectSnap::GenerateFlipList(const std::string& folder) {
+  object().Run(RefreshFlipList(folder));
+}
+void ScrollRectSnap::GenerateInvertList(const std::string& folder) {
+  object().Run(RefreshInvertList(folder));
+}
+
+engine::Sequence ScrollRectSnap::RefreshFlipList(std::string levelName) {
+  return Refresh(std::move(levelName), {"FlipLevel", true});
+}
+
+engine::Sequence ScrollRectSnap::RefreshInvertList(std::string levelName) {
+  return Refresh(std::move(levelName), {"InvertLevel", false});
+}
+
+std::string ScrollRectSnap::ShortTime(float seconds) {
+  int m = int(seconds / 60);
+  int s = int(seconds) % 60;
+  return std::to_string(m) + ":" + std::to_string(s);
+}
+
+engine::Sequence ScrollRectSnap::Refresh(std::string levelName, Keys keys) {
+  isListgenrated = false;
+  Object* box = content.get();
+  if (!box || !flipListPrefab) co_return;
+  box->DestroyChildren();
+  totalLevel = engine().resources().CountFolder("TextFiles/" + levelName);
+  if (auto* grid = box->Get<engine::GridLayout>()) grid->constraintCount = std::max(1, totalLevel);
+  size_t b = 0;
+  for (int i = 1; i <= totalLevel; ++i) {
+    Object& button = Object::Instantiate(*flipListPrefab, *box);
+    if (auto* image = button.Get<engine::Image>(); image && !levelBgs.empty()) {
+      image->picture = levelBgs[b];
+      b = b + 1 == levelBgs.size() ? 0 : b + 1;
+    }
+    Fill(button, i, keys);
+    button.name = std::to_string(i);
+  }
+  if (auto* grid = box->Get<engine::GridLayout>()) grid->Rebuild();
+  // The list starts at its top: the content's top edge on the viewport's.
+  if (auto* scroll = object().Get<engine::ScrollList>()) scroll->SetOffset(0);
+  isListgenrated = true;
+  co_await engine::NextFrame();
+}
+
+void ScrollRectSnap::Fill(Object& button, int level, const Keys& keys) {
+  auto* buttonCore = button.Get<engine::Button>();
+  std::string caption = ApplicationLanguage::Text_label_level + " " + std::to_string(level);
+  bool open = level == 1 || PlayerData::LoadPref(keys.unlock + std::to_string(level), 0) == 1;
+  float best = PlayerData::LoadPref(keys.unlock + std::to_string(level) + "_besttime", 0.f);
+  auto apply = [&](auto& r) {
+    r.levelNo = level;
+    if (r.leveltxt) r.leveltxt->text = caption;
+    r.unlocked = open ? 1 : 0;
+    if (buttonCore) buttonCore->interactable = open;
+    if (r.levelBestTime) {
+      r.levelBestTime->object().SetActive(open);
+      r.levelBestTime->text = ShortTime(best);
+    }
+    if (r.lockImg) r.lockImg->SetActive(!open);
+  };
+  if (auto* r = button.Get<FlipLevelSelection>()) {
+    apply(*r);
+    int n =
+        keys.stars ? PlayerData::LoadPref("FlipLevel" + std::to_string(level) + "_stars", 0) : 0;
+    for (size_t k = 0; k < r->stars.size(); ++k) {
+      if (r->stars[k]) r->stars[k]->SetActive(int(k) < n);
+    }
+  } else if (auto* r2 = button.Get<InvertLevelSelection>()) {
+    apply(*r2);
+  }
+  if (buttonCore) {
+    Handle<ScrollRectSnap> self(this);
+    buttonCore->AddListener([self, level] {
+      if (self && self->startLevel) self->startLevel(level);
+    });
+  }
+}

@@ -1,0 +1,43 @@
+// The level list builder: one button per level file of a mode, locked or open, with best times and
+// stars.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Layout.h"
+
+class ScrollRectSnap : public engine::ComponentOf<ScrollRectSnap> {
+ public:
+  engine::Rect panel;                              // kept from the layout; nothing reads it
+  const engine::Object* flipListPrefab = nullptr;  // template of one level button
+  engine::Handle<engine::Object> content;          // holds the buttons; carries a grid layout
+  std::vector<engine::PictureRef> levelBgs;        // button backgrounds, used in turn
+  static inline int totalLevel = 0;
+  bool isListgenrated = false;
+  // What a level button starts: the layout points it at the board of its scene.
+  std::function<void(int level)> startLevel;
+
+  // Builds the list of the mode chosen in the main menu ("PatternFlip" or "Invert"); the caller
+  // passes the main menu's folder name.
+  void GenrateList(const std::string& folderName);
+  void GenerateFlipList(const std::string& folder);
+  void GenerateInvertList(const std::string& folder);
+  engine::Sequence RefreshFlipList(std::string levelName);
+  engine::Sequence RefreshInvertList(std::string levelName);
+
+  // "m:s" without leading zeros, as the list shows a best time (127 s reads 2:7).
+  static std::string ShortTime(float seconds);
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(content); }
+
+ private:
+  struct Keys {
+    std::string unlock;  // unlock key stem: stem + i
+    bool stars;
+  };
+  engine::Sequence Refresh(std::string levelName, Keys keys);
+  void Fill(engine::Object& button, int level, const Keys& keys);
+};
