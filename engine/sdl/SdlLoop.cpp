@@ -1,0 +1,133 @@
+// The window's frame loop and input translation.
+//
+// Touch: SDL turns each touch into mouse events as well as finger events. Presses are taken once,
+// through the mouse events (synthesised ones included); finger events are ignored.
+#include "SdlLoop.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+#include "SdlRender.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+SdlLoop::SdlLoop(Engine& engine, SdlRender& render) : engine_(engine), render_(render) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  lastFrame_ = Clock::now();
+}
+
+bool SdlLoop::Frame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  if (quit()) return false;
+  Clock::time_point now = Clock::now();
+  double elapsed =
+      firstFrame_ ? kFrameSeconds : std::chrono::duration<double>(now - lastFrame_).count();
+  firstFrame_ = false;
+  lastFrame_ = now;
+  engine_.Step(StepSeconds(elapsed, plannedSleep_));
+  plannedSleep_ = 0;
+  engine_.Draw();
+  return !quit();
+}
+
+void SdlLoop::WaitForNextFrame() {
+  if (quit()) return;
+  if (minimised_) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  double idle = engine_.IdleSeconds();
+  if (idle < 0) {
+    SDL_WaitEvent(nullptr);
+  } else if (idle > 0) {
+    // An event may end the wait early; then only the time that really passed is stepped.
+    SDL_WaitEventTimeout(nullptr, int(std::ceil(idle * 1000)));
+    plannedSleep_ = idle;
+  }
+  double since = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
+  if (since < kFrameSeconds) SDL_Delay(Uint32(std::ceil((kFrameSeconds - since) * 1000)));
+}
+
+void SdlLoop::UpdatePause() {
+  bool paused = background_ || minimised_ || !focused_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_.ApplicationPause(paused);
+}
+
+void SdlLoop::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      held_ = true;
+      engine_.PointerDown(render_.WindowToReference(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !held_) break;
+      held_ = false;
+      engine_.PointerUp(render_.WindowToReference(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      // A finger only moves while it touches: hovering sends nothing.
+      if (held_)
+        engine_.PointerMove(render_.WindowToReference(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+        engine_.BackKey();
+      }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      background_ = true;
+      UpdatePause();
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      UpdatePause();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
+        default:
+          // Exposed and resized windows are drawn again by the frame this event starts.
+          break;
+      }
+      UpdatePause();
+      break;
+    default:
+      break;
+  }
+}
+
+int RunWindow(Engine& engine, SdlRender& render) {
+  if (!render.ok()) {
+    Log::Error("no window to run in");
+    return 1;
+  }
+  SdlLoop loop(engine, render);
+  while (loop.Frame()) loop.WaitForNextFrame();
+  return 0;
+}
+
+}  // namespace engine

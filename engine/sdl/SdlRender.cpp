@@ -1,0 +1,404 @@
+// The SDL2 drawing backend: window or off-screen surface, pictures, nine-slices, clips and text.
+#include "SdlRender.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "SdlText.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+// Taken when the program is loaded: the nearest thing to the process start that needs no help
+// from main().
+const std::chrono::steady_clock::time_point kLoadedAt = std::chrono::steady_clock::now();
+
+constexpr Color kLetterbox = Color::Hex(0xF4EFE6);
+
+SDL_Rect ToSdl(const PixelRect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
+
+bool WantsAccelerated(const SdlRenderOptions& options) {
+  if (options.accelerated) return true;
+  const char* env = std::getenv("QUILTRA_RENDERER");
+  if (!env || !*env) return false;
+  std::string choice(env);
+  if (choice == "accelerated") return true;
+  if (choice != "software") {
+    Log::Warning("QUILTRA_RENDERER=" + choice +
+                 " is not known (accelerated, software): using software");
+  }
+  return false;
+}
+
+void Tint(SDL_Texture* texture, Color c) {
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+}  // namespace
+
+SdlRender::SdlRender(const SdlRenderOptions& options)
+    : headless_(options.headless), startedAt_(options.startedAt.value_or(kLoadedAt)) {
+  // Pictures are drawn smaller than their files (tiles, icons): filter them.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  bool opened = headless_ ? OpenSurface() : OpenWindow(options);
+  if (!opened) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    surface_ = nullptr;
+    return;
+  }
+  text_ = std::make_unique<TextRenderer>(renderer_);
+  RefreshView();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  Log::Info(std::string("renderer ") + (info.name ? info.name : "?") + ", output " +
+            std::to_string(view_.outputWidth) + " x " + std::to_string(view_.outputHeight));
+}
+
+SdlRender::~SdlRender() {
+  for (SDL_Texture* t : pictures_) {
+    if (t) SDL_DestroyTexture(t);
+  }
+  text_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlRender::OpenSurface() {
+  // Without a named driver and without a display SDL tries several and prints errors.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
+    return false;
+  }
+  videoReady_ = true;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(kReferenceWidth), int(kReferenceHeight), 32,
+                                            SDL_PIXELFORMAT_RGBA32);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Log::Error(std::string("off-screen renderer could not be made: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
+  if (options.videoDriver.empty()) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  } else {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
+    return false;
+  }
+  videoReady_ = true;
+  WindowSize size{options.width, options.height};
+  if (size.width <= 0 || size.height <= 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    size = DefaultWindowSize(usable.w, usable.h);
+  }
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       size.width, size.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    Log::Error(std::string("window could not be made: ") + SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, int(kReferenceWidth / 4), int(kReferenceHeight / 4));
+  if (WantsAccelerated(options)) {
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+      Log::Warning(std::string("accelerated renderer not available: ") + SDL_GetError());
+    }
+  } else {
+    // Without a GPU an accelerated renderer is OpenGL drawn by the CPU: slower to start, four
+    // times the memory, and far more CPU a frame than the software renderer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    Log::Error(std::string("renderer could not be made: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRender::RefreshView() {
+  if (!renderer_) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) view_ = View::Fit(w, h);
+}
+
+Vec2 SdlRender::WindowToReference(float x, float y) {
+  RefreshView();
+  if (!window_) return view_.ToReference({x, y});
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return WindowPointToReference({x, y}, w, h, view_);
+}
+
+std::string SdlRender::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
+const FaceInfo& SdlRender::TextFace(bool bold) {
+  static const FaceInfo kNone;
+  return text_ ? text_->Face(bold) : kNone;
+}
+
+size_t SdlRender::cachedTexts() const {
+  return text_ ? text_->cachedTexts() : 0;
+}
+
+// --- pictures ----------------------------------------------------------------------------------
+
+bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
+  if (!renderer_) return false;
+  SDL_Surface* surface = IMG_Load(file.c_str());
+  if (!surface) {
+    Log::Warning("picture could not be read: " + file + " (" + IMG_GetError() + ")");
+    return false;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    Log::Warning("picture could not be made a texture: " + file + " (" + SDL_GetError() + ")");
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  out.id = int(pictures_.size());
+  out.width = w;
+  out.height = h;
+  pictures_.push_back(texture);
+  return true;
+}
+
+SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
+  if (picture.id < 0 || size_t(picture.id) >= pictures_.size()) return nullptr;
+  return pictures_[size_t(picture.id)];
+}
+
+// --- frame -------------------------------------------------------------------------------------
+
+void SdlRender::BeginFrame(Color clear) {
+  if (!renderer_) return;
+  RefreshView();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+  SDL_RenderClear(renderer_);
+  PixelRect area = view_.GameArea();
+  if (clear != kLetterbox && !area.Empty()) {
+    SDL_Rect r = ToSdl(area);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &r);
+  }
+  // Nothing spills into the letterbox bars.
+  clips_.assign(1, area);
+  ApplyClip();
+}
+
+void SdlRender::ApplyClip() {
+  if (!renderer_) return;
+  if (clips_.empty()) clips_.push_back({0, 0, view_.outputWidth, view_.outputHeight});
+  // SDL reads an empty clip rectangle as "no clipping", so an empty clip is kept here instead.
+  clippedOut_ = clips_.back().Empty();
+  if (clippedOut_) return;
+  SDL_Rect r = ToSdl(clips_.back());
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRender::PushClip(const Rect& clip) {
+  if (!renderer_) return;
+  if (clips_.empty()) ApplyClip();
+  PixelRect inner = Intersect(view_.Snap(clip), clips_.back());
+  clips_.push_back(inner);
+  ApplyClip();
+}
+
+void SdlRender::PopClip() {
+  if (clips_.size() > 1) clips_.pop_back();
+  ApplyClip();
+}
+
+void SdlRender::EndFrame() {
+  if (!renderer_) return;
+  SDL_RenderPresent(renderer_);
+  if (presented_) return;
+  presented_ = true;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  startedAt_);
+  Log::Info("first frame presented after " + std::to_string(ms.count()) + " ms");
+}
+
+bool SdlRender::SaveFrame(const std::string& pngFile) {
+  if (!renderer_) return false;
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* shot = surface_;
+  if (!shot) {
+    RefreshView();
+    shot = SDL_CreateRGBSurfaceWithFormat(0, view_.outputWidth, view_.outputHeight, 32,
+                                          SDL_PIXELFORMAT_RGBA32);
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                      shot->pitch) != 0) {
+      Log::Warning(std::string("frame could not be read back: ") + SDL_GetError());
+      if (shot) SDL_FreeSurface(shot);
+      return false;
+    }
+  }
+  bool saved = IMG_SavePNG(shot, pngFile.c_str()) == 0;
+  if (!saved) Log::Warning("frame could not be saved to " + pngFile + ": " + IMG_GetError());
+  if (shot != surface_) SDL_FreeSurface(shot);
+  return saved;
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void SdlRender::DrawPicture(const Picture& picture, const Quad& quad, Color tint) {
+  if (!Visible() || tint.a == 0) return;
+  SDL_Texture* texture = TextureOf(picture);
+  if (!texture) return;
+  float w = std::fabs(quad.size.x), h = std::fabs(quad.size.y);
+  if (!(w > 0) || !(h > 0)) return;
+  Tint(texture, tint);
+  bool flipX = quad.flipX != (quad.size.x < 0);
+  bool flipY = quad.size.y < 0;
+  float turn = std::fmod(quad.rotationDeg, 360.f);
+  if (std::fabs(turn) < 0.01f && !flipX && !flipY) {
+    // The plain copy lands on whole pixels, so neighbouring tiles meet without seams.
+    PixelRect r = view_.Snap({quad.centre.x - w / 2, quad.centre.y - h / 2, w, h});
+    if (r.Empty()) return;
+    SDL_Rect d = ToSdl(r);
+    SDL_RenderCopy(renderer_, texture, nullptr, &d);
+    return;
+  }
+  Vec2 c = view_.ToOutput(quad.centre);
+  float s = view_.scale;
+  SDL_FRect d{c.x - w * s / 2, c.y - h * s / 2, w * s, h * s};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Our angles turn counter-clockwise as seen; SDL's turn clockwise.
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &d, -double(quad.rotationDeg), nullptr,
+                    SDL_RendererFlip(flip));
+}
+
+void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border, float scale,
+                           Color tint) {
+  if (!Visible() || tint.a == 0) return;
+  SDL_Texture* texture = TextureOf(picture);
+  if (!texture) return;
+  PixelRect d = view_.Snap(dst);
+  if (d.Empty()) return;
+  int pw = 0, ph = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &pw, &ph);
+  Tint(texture, tint);
+  int sb = std::clamp(int(std::lround(border)), 0, std::min(pw, ph) / 2);
+  int db = int(std::lround(std::max(border * scale * view_.scale, 0.f)));
+  db = std::clamp(db, 0, std::min(d.w, d.h) / 2);
+  if (sb == 0 || db == 0) {
+    SDL_Rect whole = ToSdl(d);
+    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+    return;
+  }
+  const int sx[4] = {0, sb, pw - sb, pw};
+  const int sy[4] = {0, sb, ph - sb, ph};
+  const int dx[4] = {d.x, d.x + db, d.x + d.w - db, d.x + d.w};
+  const int dy[4] = {d.y, d.y + db, d.y + d.h - db, d.y + d.h};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      SDL_Rect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+      if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
+      SDL_RenderCopy(renderer_, texture, &src, &out);
+    }
+  }
+}
+
+void SdlRender::FillRect(const Rect& dst, Color color) {
+  if (!Visible() || color.a == 0) return;
+  PixelRect r = view_.Snap(dst);
+  if (r.Empty()) return;
+  SDL_Rect d = ToSdl(r);
+  SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(renderer_, &d);
+}
+
+// --- text --------------------------------------------------------------------------------------
+
+void SdlRender::SetTextLanguage(std::string_view code) {
+  if (text_) text_->SetLanguage(code);
+}
+
+namespace {
+
+// Box sides in output pixels from the size alone, so that a box made from MeasureText holds its
+// text wherever it stands.
+int OutputLength(float reference, float scale) {
+  return reference > 0 ? std::max(1, int(std::lround(reference * scale))) : 0;
+}
+
+}  // namespace
+
+Vec2 SdlRender::MeasureText(std::string_view s, float size, bool bold, float wrapWidth) {
+  float scale = view_.scale > 0 ? view_.scale : 1;
+  int px = int(std::lround(size * scale));
+  if (s.empty() || px < 1) return {0, 0};
+  TextLayout layout;
+  if (!text_ || !text_->Layout(s, px, bold, OutputLength(wrapWidth, scale), layout)) {
+    // No font at all: a rough guess keeps layouts from collapsing.
+    return {0.55f * size * float(s.size()), 1.3f * size};
+  }
+  return {float(layout.width) / scale, float(layout.height) / scale};
+}
+
+void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect& box, float scale) {
+  if (!Visible() || !text_ || s.empty() || style.color.a == 0) return;
+  float view = view_.scale;
+  int px = int(std::lround(style.size * scale * view));
+  if (px < 1) return;
+  TextRequest request;
+  request.text = s;
+  request.px = px;
+  request.bold = style.bold;
+  request.boxWidth = OutputLength(box.w, view);
+  request.boxHeight = OutputLength(box.h, view);
+  request.wrap = style.wrap;
+  request.halign = style.halign;
+  const RenderedText* rendered = text_->Get(request);
+  if (!rendered) return;
+  Vec2 origin = view_.ToOutput({box.x, box.y});
+  float slackX = float(request.boxWidth - rendered->width);
+  float slackY = float(request.boxHeight - rendered->height);
+  float x = origin.x, y = origin.y;
+  if (style.halign == HAlign::Centre) x += slackX / 2;
+  if (style.halign == HAlign::Right) x += slackX;
+  if (style.valign == VAlign::Middle) y += slackY / 2;
+  if (style.valign == VAlign::Bottom) y += slackY;
+  SDL_Rect d{int(std::lround(x)), int(std::lround(y)), rendered->width, rendered->height};
+  Tint(rendered->texture, style.color);
+  SDL_RenderCopy(renderer_, rendered->texture, nullptr, &d);
+}
+
+}  // namespace engine

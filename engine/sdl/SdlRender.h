@@ -1,0 +1,99 @@
+// The SDL2 drawing backend: a resizable high-DPI window, or an off-screen surface for headless
+// runs, drawing pictures, nine-slices, rectangles and text at the real output size.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "View.h"
+#include "engine/core/Backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+class TextRenderer;
+struct FaceInfo;
+
+struct SdlRenderOptions {
+  bool headless = false;
+  std::string title = "Quiltra";
+  // Window size in points; 0 fits the display.
+  int width = 0;
+  int height = 0;
+  // Window only: SDL's video driver ("" lets SDL choose; tests use "offscreen").
+  std::string videoDriver;
+  // Window only: the GPU renderer instead of the software one. The environment variable
+  // QUILTRA_RENDERER=accelerated also asks for it.
+  bool accelerated = false;
+  // Start of the process, for the first-frame log line (default: when the program was loaded).
+  std::optional<std::chrono::steady_clock::time_point> startedAt;
+};
+
+class SdlRender : public RenderBackend {
+ public:
+  explicit SdlRender(const SdlRenderOptions& options = {});
+  ~SdlRender() override;
+  SdlRender(const SdlRender&) = delete;
+  SdlRender& operator=(const SdlRender&) = delete;
+
+  // False when SDL, the window or the renderer could not be made; then nothing is drawn.
+  bool ok() const { return renderer_ != nullptr; }
+  bool headless() const { return headless_; }
+
+  bool LoadPicture(const std::string& file, Picture& out) override;
+  void SetTextLanguage(std::string_view code) override;
+  Vec2 MeasureText(std::string_view text, float size, bool bold, float wrapWidth) override;
+
+  void BeginFrame(Color clear) override;
+  void DrawPicture(const Picture& picture, const Quad& quad, Color tint) override;
+  void DrawSliced(const Picture& picture, const Rect& dst, float border, float scale,
+                  Color tint) override;
+  void FillRect(const Rect& dst, Color color) override;
+  void DrawText(std::string_view text, const TextStyle& style, const Rect& box,
+                float scale) override;
+  void PushClip(const Rect& clip) override;
+  void PopClip() override;
+  void EndFrame() override;
+  bool SaveFrame(const std::string& pngFile) override;
+
+  // Window points (mouse positions) to reference pixels.
+  Vec2 WindowToReference(float x, float y);
+  // The letterbox of the output as it is now (updated at every frame start).
+  const View& view() const { return view_; }
+  void RefreshView();
+  const FaceInfo& TextFace(bool bold);
+  size_t cachedTexts() const;
+  std::string rendererName() const;
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  bool firstFramePresented() const { return presented_; }
+
+ private:
+  bool OpenWindow(const SdlRenderOptions& options);
+  bool OpenSurface();
+  SDL_Texture* TextureOf(const Picture& picture) const;
+  void ApplyClip();
+  bool Visible() const { return renderer_ && !clippedOut_; }
+
+  bool headless_ = false;
+  bool videoReady_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TextRenderer> text_;
+  std::vector<SDL_Texture*> pictures_;  // by picture id
+  View view_;
+  std::vector<PixelRect> clips_;  // the game area at the bottom
+  bool clippedOut_ = false;       // the innermost clip is empty: draw nothing
+  std::chrono::steady_clock::time_point startedAt_;
+  bool presented_ = false;
+};
+
+}  // namespace engine

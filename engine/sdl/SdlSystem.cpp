@@ -1,0 +1,45 @@
+// Opening addresses and the clipboard through SDL.
+#include "SdlSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+
+bool IsOpenableUrl(const std::string& url) {
+  std::string lower(url.size(), ' ');
+  std::transform(url.begin(), url.end(), lower.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0 ||
+                lower.rfind("mailto:", 0) == 0;
+  bool clean =
+      std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+  size_t rest = lower.find(':') + 1;
+  return scheme && clean && url.find_first_not_of("/", rest) != std::string::npos;
+}
+
+bool OpenUrl(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    Log::Warning("address not opened (only http, https and mailto are): \"" + url + "\"");
+    return false;
+  }
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Warning("address could not be opened: " + url + " (" + SDL_GetError() + ")");
+    return false;
+  }
+  return true;
+}
+
+bool CopyToClipboard(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) {
+    Log::Warning(std::string("text could not be copied to the clipboard: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// Desktop system actions through SDL: a web address in the browser, text to the clipboard (our
+// desktop "share").
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Only web and mail addresses are handed to the system; anything else (a file path, a scheme that
+// starts a program) is refused with a log line.
+bool IsOpenableUrl(const std::string& url);
+bool OpenUrl(const std::string& url);
+// Needs the video subsystem (any SdlRender, headless included).
+bool CopyToClipboard(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,481 @@
+// Faces from fontconfig, line breaking, shrink-to-fit and the text texture cache.
+#include "SdlText.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace text {
+
+char32_t Decode(std::string_view s, size_t i, size_t& length) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = byte(i);
+  length = 1;
+  if (b < 0x80) return b;
+  size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+  if (need == 0 || b > 0xF4 || i + need > s.size()) return 0xFFFD;
+  char32_t c = b & (0x7F >> need);
+  for (size_t k = 1; k < need; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  static const char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[need] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0xFFFD;
+  length = need;
+  return c;
+}
+
+bool IsCjk(char32_t c) {
+  return (c >= 0x2E80 && c <= 0x303F) || (c >= 0x3040 && c <= 0x31FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+         (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+namespace {
+
+bool IsCombining(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
+         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D;
+}
+
+bool In(char32_t c, std::u32string_view set) {
+  return set.find(c) != std::u32string_view::npos;
+}
+
+}  // namespace
+
+bool NoBreakBefore(char32_t c) {
+  return IsCombining(c) ||
+         In(c,
+            U",.!?:;)]}%\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\uFF3D\uFF5D"
+            U"\u300D\u300F\u3011\u3015\u3009\u300B\u3017\u3019\u301B\u30FC\u2026\u2025");
+}
+
+bool NoBreakAfter(char32_t c) {
+  return In(c, U"([{\uFF08\uFF3B\uFF5B\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A");
+}
+
+std::vector<Break> BreakOpportunities(std::string_view p) {
+  std::vector<Break> out;
+  char32_t prev = 0;
+  size_t i = 0;
+  while (i < p.size()) {
+    if (p[i] == ' ' || p[i] == '\t') {
+      size_t j = i;
+      while (j < p.size() && (p[j] == ' ' || p[j] == '\t')) ++j;
+      if (i > 0) out.push_back({i, j});
+      prev = ' ';
+      i = j;
+      continue;
+    }
+    size_t length = 1;
+    char32_t c = Decode(p, i, length);
+    if (i > 0 && prev != ' ' && (IsCjk(c) || IsCjk(prev)) && !NoBreakBefore(c) &&
+        !NoBreakAfter(prev)) {
+      out.push_back({i, i});
+    }
+    prev = c;
+    i += length;
+  }
+  out.push_back({p.size(), p.size()});
+  return out;
+}
+
+std::vector<size_t> CharBoundaries(std::string_view s) {
+  std::vector<size_t> out{0};
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t length = 1;
+    Decode(s, i, length);
+    i += length;
+    size_t next = 1;
+    if (i < s.size() && IsCombining(Decode(s, i, next))) continue;
+    out.push_back(i);
+  }
+  return out;
+}
+
+}  // namespace text
+
+// --- faces -------------------------------------------------------------------------------------
+
+namespace {
+
+struct LanguageFont {
+  const char* family;
+  const char* fcLang;
+  std::u32string probes;
+};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+LanguageFont ForLanguage(std::string_view code) {
+  std::string lower = Lower(code);
+  if (lower.rfind("zh", 0) == 0) {
+    bool traditional =
+        lower.find("cht") != std::string::npos || lower.find("hant") != std::string::npos ||
+        lower.find("tw") != std::string::npos || lower.find("hk") != std::string::npos;
+    // The simplified face is checked with characters that exist only in simplified form.
+    if (traditional) return {"Noto Sans CJK TC", "zh-tw", U"A0\u4E2D\u570B"};
+    return {"Noto Sans CJK SC", "zh-cn", U"A0\u4E2D\u56FD\u8FD9"};
+  }
+  // One face serves every other language, so it must cover all their scripts.
+  return {"Noto Sans", "en", U"A0\u00E9\u0416\u1EC7\u01B0"};
+}
+
+struct Matched {
+  FaceInfo face;
+  bool found = false;
+};
+
+FcCharSet* ProbeSet(const std::u32string& probes) {
+  FcCharSet* set = FcCharSetCreate();
+  for (char32_t c : probes) FcCharSetAddChar(set, FcChar32(c));
+  return set;
+}
+
+FaceInfo Match(FcPattern* pattern, const std::u32string& probes) {
+  FaceInfo info;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  if (!match) return info;
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) {
+    info.file = reinterpret_cast<const char*>(value);
+  }
+  if (FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch) {
+    info.family = reinterpret_cast<const char*>(value);
+  }
+  int index = 0;
+  if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) info.index = index;
+  int weight = FC_WEIGHT_REGULAR;
+  if (FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch) {
+    info.bold = weight >= FC_WEIGHT_DEMIBOLD;
+  }
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch) {
+    info.covers = std::all_of(probes.begin(), probes.end(),
+                              [&](char32_t c) { return FcCharSetHasChar(charset, FcChar32(c)); });
+  }
+  FcPatternDestroy(match);
+  return info;
+}
+
+FcPattern* BasePattern(const LanguageFont& want, bool bold) {
+  FcPattern* p = FcPatternCreate();
+  FcPatternAddString(p, FC_LANG, reinterpret_cast<const FcChar8*>(want.fcLang));
+  FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(p, FC_OUTLINE, FcTrue);
+  return p;
+}
+
+}  // namespace
+
+FaceInfo FindFace(std::string_view language, bool bold) {
+  if (!FcInit()) {
+    Log::Error("fontconfig could not be initialised: no text");
+    return {};
+  }
+  LanguageFont want = ForLanguage(language);
+  FcPattern* named = BasePattern(want, bold);
+  FcPatternAddString(named, FC_FAMILY, reinterpret_cast<const FcChar8*>(want.family));
+  FaceInfo face = Match(named, want.probes);
+  FcPatternDestroy(named);
+  if (face.covers) return face;
+
+  // fontconfig always answers with something; a missing font package gives a face that draws
+  // boxes. Ask instead for any face with the characters.
+  FcPattern* covering = BasePattern(want, bold);
+  FcCharSet* probes = ProbeSet(want.probes);
+  FcPatternAddCharSet(covering, FC_CHARSET, probes);
+  FcCharSetDestroy(probes);
+  FaceInfo other = Match(covering, want.probes);
+  FcPatternDestroy(covering);
+  std::string lang(language);
+  if (other.covers) {
+    Log::Warning("font \"" + std::string(want.family) + "\" not found for " + lang + ": using \"" +
+                 other.family + "\"");
+    return other;
+  }
+  Log::Error("no installed font covers the characters of " + lang + ": text may show boxes (\"" +
+             face.family + "\")");
+  return face.Found() ? face : other;
+}
+
+// --- renderer ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMinPx = 6;    // below this text cannot be read anyway
+constexpr int kMaxPx = 400;  // beyond this a glyph is larger than the screen
+constexpr double kShrinkFloor = 0.8;
+
+std::string FontKey(const FaceInfo& face, bool synthBold) {
+  return face.file + "#" + std::to_string(face.index) + (synthBold ? "#b" : "");
+}
+
+bool Covers(TTF_Font* font, std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t length = 1;
+    char32_t c = text::Decode(s, i, length);
+    i += length;
+    if (c < 0x20 || c == ' ' || c == 0xFFFD || text::NoBreakBefore(c)) continue;
+    if (!TTF_GlyphIsProvided32(font, Uint32(c))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("SDL_ttf could not be initialised: ") + TTF_GetError());
+    return;
+  }
+  ttfReady_ = true;
+}
+
+TextRenderer::~TextRenderer() {
+  for (Entry& e : entries_) SDL_DestroyTexture(e.rendered.texture);
+  for (auto& [key, open] : fonts_) {
+    if (open.font) TTF_CloseFont(open.font);
+  }
+  if (ttfReady_) TTF_Quit();
+}
+
+void TextRenderer::SetLanguage(std::string_view code) {
+  language_ = std::string(code);
+}
+
+const FaceInfo& TextRenderer::FaceFor(const std::string& language, bool bold) {
+  std::string key = language + (bold ? "/bold" : "/regular");
+  auto found = faces_.find(key);
+  if (found != faces_.end()) return found->second;
+  return faces_.emplace(key, FindFace(language, bold)).first->second;
+}
+
+const FaceInfo& TextRenderer::Face(bool bold) {
+  return FaceFor(language_, bold);
+}
+
+TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
+  if (!ttfReady_) return nullptr;
+  const FaceInfo& face = FaceFor(language, bold);
+  if (!face.Found()) return nullptr;
+  bool synthBold = bold && !face.bold;
+  bool anySize = px <= 0;
+  px = anySize ? 16 : std::clamp(px, 1, kMaxPx);
+  std::string key = FontKey(face, synthBold);
+  auto found = fonts_.find(key);
+  if (found == fonts_.end()) {
+    OpenFont open;
+    open.font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    open.px = px;
+    if (!open.font) {
+      Log::Error("font could not be opened: " + face.file + " (" + TTF_GetError() + ")");
+    } else if (synthBold) {
+      TTF_SetFontStyle(open.font, TTF_STYLE_BOLD);
+    }
+    found = fonts_.emplace(key, open).first;
+  }
+  OpenFont& open = found->second;
+  if (open.font && !anySize && open.px != px) {
+    TTF_SetFontSize(open.font, px);
+    open.px = px;
+  }
+  return open.font;
+}
+
+std::string TextRenderer::FaceLanguageFor(std::string_view s, bool bold) {
+  // One face per language covers that language's texts; a text from another script (a language's
+  // own name in the language list) borrows the face that has its characters.
+  if (std::all_of(s.begin(), s.end(),
+                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    return language_;
+  }
+  std::string candidates[] = {language_, "zh-CHS", "en"};
+  for (const std::string& language : candidates) {
+    TTF_Font* font = Font(language, bold, 0);
+    if (font && Covers(font, s)) return language;
+  }
+  return language_;
+}
+
+bool TextRenderer::LayoutWith(const std::string& language, std::string_view s, int px, bool bold,
+                              int wrapWidth, TextLayout& out) {
+  TTF_Font* font = Font(language, bold, px);
+  if (!font) return false;
+  std::string scratch;
+  auto width = [&](std::string_view piece) {
+    if (piece.empty()) return 0;
+    scratch.assign(piece);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, scratch.c_str(), &w, &h) != 0) return 0;
+    return w;
+  };
+  out.px = std::clamp(px, 1, kMaxPx);
+  out.lines = BreakLines(s, wrapWidth, width);
+  out.width = 0;
+  for (const std::string& line : out.lines) out.width = std::max(out.width, width(line));
+  out.lineSkip = TTF_FontLineSkip(font);
+  out.height = TTF_FontHeight(font) + int(out.lines.size() - 1) * out.lineSkip;
+  return true;
+}
+
+bool TextRenderer::Layout(std::string_view s, int px, bool bold, int wrapWidth, TextLayout& out) {
+  return LayoutWith(FaceLanguageFor(s, bold), s, px, bold, wrapWidth, out);
+}
+
+namespace {
+
+bool Fits(const TextRequest& r, const TextLayout& l) {
+  return (r.boxWidth <= 0 || l.width <= r.boxWidth) &&
+         (r.boxHeight <= 0 || l.height <= r.boxHeight);
+}
+
+// A size to try next: the measured overshoot says how much smaller. Wrapped text grows with the
+// square of its size (longer lines and more of them).
+int Estimate(const TextRequest& r, const TextLayout& l, bool wrapped) {
+  double ratio = 1;
+  if (r.boxWidth > 0 && l.width > r.boxWidth) ratio = std::min(ratio, double(r.boxWidth) / l.width);
+  if (r.boxHeight > 0 && l.height > r.boxHeight) {
+    double h = double(r.boxHeight) / l.height;
+    ratio = std::min(ratio, wrapped ? std::sqrt(h) : h);
+  }
+  return int(std::floor(l.px * ratio));
+}
+
+}  // namespace
+
+bool TextRenderer::ShrinkToFit(const std::string& language, const TextRequest& r, int from, int to,
+                               int wrapWidth, TextLayout& out) {
+  int px = from;
+  while (px >= to) {
+    if (!LayoutWith(language, r.text, px, r.bold, wrapWidth, out)) return false;
+    if (Fits(r, out)) return true;
+    px = std::min(px - 1, std::max(Estimate(r, out, wrapWidth > 0), to));
+  }
+  return false;
+}
+
+bool TextRenderer::FitWith(const std::string& language, const TextRequest& r, TextLayout& out) {
+  int base = std::clamp(r.px, 1, kMaxPx);
+  if (!LayoutWith(language, r.text, base, r.bold, 0, out)) return false;
+  if (Fits(r, out)) return true;
+  int floorPx = std::max(1, int(std::ceil(base * kShrinkFloor)));
+  int next = std::min(base - 1, std::max(Estimate(r, out, false), floorPx));
+  if (ShrinkToFit(language, r, next, floorPx, 0, out)) return true;
+  bool wraps = r.wrap && r.boxWidth > 0;
+  if (wraps && ShrinkToFit(language, r, base, kMinPx, r.boxWidth, out)) return true;
+  if (!wraps && ShrinkToFit(language, r, floorPx - 1, kMinPx, 0, out)) return true;
+  // Nothing fits even at the smallest readable size: overflowing beats vanishing.
+  return LayoutWith(language, r.text, std::min(base, kMinPx), r.bold, wraps ? r.boxWidth : 0, out);
+}
+
+bool TextRenderer::Fit(const TextRequest& r, TextLayout& out) {
+  return FitWith(FaceLanguageFor(r.text, r.bold), r, out);
+}
+
+SDL_Surface* TextRenderer::Render(TTF_Font* font, const TextLayout& layout, HAlign halign) {
+  const SDL_Color white{255, 255, 255, 255};
+  if (layout.lines.size() == 1) {
+    if (layout.lines[0].empty()) return nullptr;
+    return TTF_RenderUTF8_Blended(font, layout.lines[0].c_str(), white);
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
+      0, std::max(1, layout.width), std::max(1, layout.height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, 0x00FFFFFF);
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    if (layout.lines[i].empty()) continue;
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
+    if (!line) continue;
+    SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? line
+                            : SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+    int x = 0, slack = layout.width - argb->w;
+    if (halign == HAlign::Centre) x = slack / 2;
+    if (halign == HAlign::Right) x = slack;
+    int y = int(i) * layout.lineSkip;
+    // All glyphs are white, so lines that touch combine by keeping the stronger coverage.
+    for (int row = 0; row < argb->h && y + row < out->h; ++row) {
+      if (y + row < 0) continue;
+      auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                  row * argb->pitch);
+      auto* dst =
+          reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + (y + row) * out->pitch);
+      for (int col = 0; col < argb->w && x + col < out->w; ++col) {
+        Uint32 a = std::max(src[col] >> 24, dst[x + col] >> 24);
+        dst[x + col] = (a << 24) | 0x00FFFFFF;
+      }
+    }
+    if (argb != line) SDL_FreeSurface(argb);
+    SDL_FreeSurface(line);
+  }
+  return out;
+}
+
+const RenderedText* TextRenderer::Get(const TextRequest& r) {
+  if (r.text.empty() || r.px < 1) return nullptr;
+  std::string key = language_;
+  key += '\x1f';
+  key += std::to_string(r.px) + ',' + std::to_string(r.boxWidth) + ',' +
+         std::to_string(r.boxHeight) + ',' + char('0' + r.bold) + char('0' + r.wrap) +
+         char('0' + int(r.halign)) + '\x1f';
+  key.append(r.text);
+  auto found = index_.find(key);
+  if (found != index_.end()) {
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return &entries_.front().rendered;
+  }
+  std::string language = FaceLanguageFor(r.text, r.bold);
+  TextLayout layout;
+  if (!FitWith(language, r, layout)) return nullptr;
+  TTF_Font* font = Font(language, r.bold, layout.px);
+  SDL_Surface* surface = font ? Render(font, layout, r.halign) : nullptr;
+  if (!surface) return nullptr;
+  RenderedText rendered;
+  rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  rendered.width = surface->w;
+  rendered.height = surface->h;
+  rendered.px = layout.px;
+  SDL_FreeSurface(surface);
+  if (!rendered.texture) {
+    Log::Warning(std::string("text texture could not be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(rendered.texture, SDL_BLENDMODE_BLEND);
+  entries_.push_front({key, rendered});
+  index_[key] = entries_.begin();
+  bytes_ += size_t(rendered.width) * size_t(rendered.height) * 4;
+  Evict();
+  return &entries_.front().rendered;
+}
+
+void TextRenderer::Evict() {
+  while (entries_.size() > 1 && (entries_.size() > kCacheEntries || bytes_ > kCacheBytes)) {
+    Entry& old = entries_.back();
+    bytes_ -= size_t(old.rendered.width) * size_t(old.rendered.height) * 4;
+    SDL_DestroyTexture(old.rendered.texture);
+    index_.erase(old.key);
+    entries_.pop_back();
+  }
+}
+
+}  // namespace engine

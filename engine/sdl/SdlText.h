@@ -1,0 +1,186 @@
+// Text for the SDL backend: faces found with fontconfig per language, line breaking, shrink-to-fit
+// and a bounded cache of rendered text textures.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Backend.h"
+
+namespace engine {
+
+// One face of one font file (a .ttc collection holds several).
+struct FaceInfo {
+  std::string file;
+  int index = 0;
+  std::string family;
+  bool bold = false;    // the file itself is bold (else bold is synthesised)
+  bool covers = false;  // has every probe character of its language
+  bool Found() const { return !file.empty(); }
+};
+
+// The face for a language code ("en", "ru", "vi", "zh-CHS", ...), asked of fontconfig and checked
+// for coverage. An empty FaceInfo when fontconfig has nothing at all.
+FaceInfo FindFace(std::string_view language, bool bold);
+
+// Text broken into lines at a size, in output pixels.
+struct TextLayout {
+  int px = 0;
+  std::vector<std::string> lines;
+  int width = 0;
+  int height = 0;
+  int lineSkip = 0;
+};
+
+// What DrawText asks for, in output pixels. A box side of 0 or less does not constrain.
+struct TextRequest {
+  std::string_view text;
+  int px = 0;
+  bool bold = false;
+  int boxWidth = 0;
+  int boxHeight = 0;
+  bool wrap = true;
+  HAlign halign = HAlign::Centre;
+};
+
+struct RenderedText {
+  SDL_Texture* texture = nullptr;  // white glyphs: colour and alpha are applied when drawn
+  int width = 0;
+  int height = 0;
+  int px = 0;  // the size it was fitted to
+};
+
+// Breaks text into lines no wider than wrapWidth (0: only at line feeds): at spaces, between CJK
+// characters (not before closing or after opening punctuation), and inside a word only when the
+// word alone is too wide. `width` measures a piece of text.
+template <class Measure>
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& width);
+
+class TextRenderer {
+ public:
+  static constexpr size_t kCacheEntries = 256;
+  static constexpr size_t kCacheBytes = 32u << 20;
+
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  void SetLanguage(std::string_view code);
+  const std::string& language() const { return language_; }
+  const FaceInfo& Face(bool bold);
+
+  // Lines and size of text at px, wrapped at wrapWidth (0: no wrapping). False without a font.
+  bool Layout(std::string_view text, int px, bool bold, int wrapWidth, TextLayout& out);
+  // Shrinks to fit down to 80 %, then wraps at the largest size that fits, then (never clipping)
+  // shrinks further.
+  bool Fit(const TextRequest& request, TextLayout& out);
+  // The fitted texture, from the cache when it was drawn before.
+  const RenderedText* Get(const TextRequest& request);
+
+  size_t cachedTexts() const { return entries_.size(); }
+  size_t cachedBytes() const { return bytes_; }
+
+ private:
+  struct Entry {
+    std::string key;
+    RenderedText rendered;
+  };
+  const FaceInfo& FaceFor(const std::string& language, bool bold);
+  // The face's font at px (px 0: at whatever size it has), opened on first use.
+  TTF_Font* Font(const std::string& language, bool bold, int px);
+  // The language whose face draws every character of the text: the current one if it can.
+  std::string FaceLanguageFor(std::string_view text, bool bold);
+  bool LayoutWith(const std::string& language, std::string_view text, int px, bool bold,
+                  int wrapWidth, TextLayout& out);
+  bool ShrinkToFit(const std::string& language, const TextRequest& request, int from, int to,
+                   int wrapWidth, TextLayout& out);
+  bool FitWith(const std::string& language, const TextRequest& request, TextLayout& out);
+  SDL_Surface* Render(TTF_Font* font, const TextLayout& layout, HAlign halign);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  std::string language_ = "en";
+  std::map<std::string, FaceInfo> faces_;  // by language and weight
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int px = 0;
+  };
+  std::map<std::string, OpenFont> fonts_;  // by face (file and index): one per face, resized
+  std::list<Entry> entries_;               // most recently used first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  size_t bytes_ = 0;
+  bool ttfReady_ = false;
+};
+
+// --- line breaking ---------------------------------------------------------------------------
+
+namespace text {
+
+// The code point at text[i] and its length in bytes (a stray byte counts as one U+FFFD).
+char32_t Decode(std::string_view text, size_t i, size_t& length);
+bool IsCjk(char32_t c);
+bool NoBreakBefore(char32_t c);  // closing punctuation and combining marks
+bool NoBreakAfter(char32_t c);   // opening punctuation
+
+struct Break {
+  size_t end;   // the line ends here
+  size_t next;  // the next line starts here (spaces between are dropped)
+};
+std::vector<Break> BreakOpportunities(std::string_view paragraph);
+std::vector<size_t> CharBoundaries(std::string_view text);
+
+}  // namespace text
+
+template <class Measure>
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& width) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (true) {
+    size_t feed = text.find('\n', from);
+    std::string_view paragraph =
+        text.substr(from, feed == std::string_view::npos ? feed : feed - from);
+    if (wrapWidth <= 0 || width(paragraph) <= wrapWidth) {
+      lines.emplace_back(paragraph);
+    } else {
+      std::vector<text::Break> breaks = text::BreakOpportunities(paragraph);
+      size_t start = 0;
+      while (start < paragraph.size()) {
+        size_t end = std::string_view::npos, next = 0;
+        for (const text::Break& b : breaks) {
+          if (b.end <= start) continue;
+          if (width(paragraph.substr(start, b.end - start)) > wrapWidth) break;
+          end = b.end;
+          next = b.next;
+        }
+        if (end == std::string_view::npos) {
+          // One word wider than the line: break it between characters, at least one per line.
+          std::string_view rest = paragraph.substr(start);
+          std::vector<size_t> bounds = text::CharBoundaries(rest);
+          size_t fit = bounds.size() > 1 ? bounds[1] : rest.size();
+          for (size_t k = 2; k < bounds.size(); ++k) {
+            if (width(rest.substr(0, bounds[k])) > wrapWidth) break;
+            fit = bounds[k];
+          }
+          end = next = start + fit;
+        }
+        lines.emplace_back(paragraph.substr(start, end - start));
+        start = next;
+      }
+      if (paragraph.empty()) lines.emplace_back();
+    }
+    if (feed == std::string_view::npos) break;
+    from = feed + 1;
+  }
+  return lines;
+}
+
+}  // namespace engine
