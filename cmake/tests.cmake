@@ -7,6 +7,7 @@ quiltra_tests(core engine_ui engine_headless)
 quiltra_tests(game game engine_headless)
 quiltra_tests(content game engine_headless)
 quiltra_tests(tables nlohmann_json::nlohmann_json)
+quiltra_tests(art PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 # End-to-end scripts through the real binary.
 file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts/*.qts)
 foreach(script ${e2e_scripts})
@@ -14,3 +15,5 @@ foreach(script ${e2e_scripts})
   add_test(NAME script.${stem}
     COMMAND quiltra --headless --script ${script} --data-dir ${CMAKE_CURRENT_BINARY_DIR}/e2e/${stem} --seed 7 --fresh)
 endforeach()
+quiltra_tests(services game engine_headless)
+quiltra_tests(localisation game engine_headless)

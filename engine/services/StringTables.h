@@ -50,6 +50,8 @@ class StringTables {
   void RemoveChangeListener(int id);
 
  private:
+  bool HasListener(int id) const;
+
   Resources& resources_;
   RenderBackend& render_;
   std::vector<LanguageRecord> languages_;

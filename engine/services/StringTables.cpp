@@ -1,0 +1,166 @@
+// String tables from JSON resources: parsed without exceptions, refused whole when their shape is
+// wrong.
+#include "StringTables.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+const char* const kLanguagesPath = "Localisation/languages";
+
+// A code becomes part of a resource path: letters, digits, '-' and '_' only.
+bool IsSafeCode(const std::string& code) {
+  if (code.empty() || code.size() > 32) return false;
+  for (char c : code) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+std::optional<json> ParseResource(Resources& resources, const std::string& path,
+                                  const std::string& what) {
+  std::optional<std::string> text = resources.LoadText(path);
+  if (!text) {
+    Log::Error("StringTables: " + what + " \"" + path + "\" is missing");
+    return std::nullopt;
+  }
+  json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    Log::Error("StringTables: " + what + " \"" + path + "\" is not valid JSON");
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+}  // namespace
+
+StringTables::StringTables(Resources& resources, RenderBackend& render)
+    : resources_(resources), render_(render) {}
+
+bool StringTables::LoadLanguages() {
+  std::optional<json> parsed = ParseResource(resources_, kLanguagesPath, "language list");
+  if (!parsed) return false;
+  if (!parsed->is_object() || !parsed->contains("languages") ||
+      !(*parsed)["languages"].is_array()) {
+    Log::Error(std::string("StringTables: language list \"") + kLanguagesPath +
+               "\" has no \"languages\" array; the list is unchanged");
+    return false;
+  }
+  std::vector<LanguageRecord> list;
+  for (const json& entry : (*parsed)["languages"]) {
+    const json* code = entry.is_object() && entry.contains("code") ? &entry["code"] : nullptr;
+    const json* name = entry.is_object() && entry.contains("name") ? &entry["name"] : nullptr;
+    if (!code || !name || !code->is_string() || !name->is_string() ||
+        !IsSafeCode(code->get<std::string>())) {
+      Log::Warning("StringTables: a language entry without a usable code and name is skipped: " +
+                   entry.dump());
+      continue;
+    }
+    std::string c = code->get<std::string>();
+    bool duplicate = false;
+    for (const LanguageRecord& r : list) duplicate = duplicate || r.code == c;
+    if (duplicate) {
+      Log::Warning("StringTables: language \"" + c + "\" is listed twice; the first entry is kept");
+      continue;
+    }
+    list.push_back({c, name->get<std::string>()});
+  }
+  languages_ = std::move(list);
+  return true;
+}
+
+bool StringTables::ChangeLanguage(const std::string& code) {
+  if (!IsSafeCode(code)) {
+    Log::Error("StringTables: \"" + code + "\" is not a language code; the language is unchanged");
+    return false;
+  }
+  std::string path = "Localisation/" + code;
+  std::optional<json> parsed = ParseResource(resources_, path, "string table");
+  if (!parsed) {
+    Log::Error("StringTables: cannot switch to \"" + code + "\"; the language is unchanged");
+    return false;
+  }
+  if (!parsed->is_object()) {
+    Log::Error("StringTables: string table \"" + path +
+               "\" is not a key-to-text object; the language is unchanged");
+    return false;
+  }
+  std::map<std::string, std::string> table;
+  for (const auto& [key, value] : parsed->items()) {
+    if (!value.is_string()) {
+      Log::Warning("StringTables: \"" + key + "\" in \"" + path +
+                   "\" is not a text; it is skipped");
+      continue;
+    }
+    table[key] = value.get<std::string>();
+  }
+  table_ = std::move(table);
+  current_ = code;
+  warned_.clear();
+  render_.SetTextLanguage(code);
+  // A listener may add or remove listeners while it runs: those added now wait for the next
+  // change, and one removed now is not called.
+  std::vector<std::pair<int, Listener>> listeners = listeners_;
+  for (auto& [id, listener] : listeners) {
+    if (listener && HasListener(id)) listener(*this);
+  }
+  return true;
+}
+
+std::string StringTables::Get(const std::string& key) {
+  auto found = table_.find(key);
+  if (found != table_.end()) return found->second;
+  if (warned_.insert(key).second) {
+    Log::Warning("StringTables: no text for \"" + key + "\" in \"" +
+                 (current_.empty() ? std::string("(no language loaded)") : current_) + "\"");
+  }
+  return key;
+}
+
+int StringTables::AddChangeListener(Listener listener) {
+  int id = nextListener_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+bool StringTables::HasListener(int id) const {
+  for (const auto& entry : listeners_) {
+    if (entry.first == id) return true;
+  }
+  return false;
+}
+
+void StringTables::RemoveChangeListener(int id) {
+  for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+    if (it->first == id) {
+      listeners_.erase(it);
+      return;
+    }
+  }
+}
+
+StringTables& LocalisationService::tables() {
+  if (!tables_) {
+    tables_ = std::make_unique<StringTables>(engine().resources(), engine().render());
+  }
+  return *tables_;
+}
+
+void LocalisationService::Awake() {
+  if (!instance_) instance_ = this;
+}
+
+LocalisationService* LocalisationService::InstanceAwake(const Engine& engine) {
+  if (!instance_) instance_ = engine.FindComponent<LocalisationService>();
+  return instance_.get();
+}
+
+}  // namespace engine

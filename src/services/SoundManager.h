@@ -1,0 +1,77 @@
+// The game's music and effects, and the settings-screen switches that turn them on and off.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/AudioSource.h"
+#include "engine/ui/Image.h"
+#include "src/services/Singleton.h"
+
+// One source for the music and one for every effect, so the sound switch is one volume.
+class SoundManager : public Singleton<SoundManager> {
+ public:
+  engine::Handle<engine::AudioSource> bgSource;
+  engine::Handle<engine::AudioSource> flipSource;
+  engine::SoundRef bgAudioClip;
+  engine::SoundRef flipAudioClip;
+  engine::SoundRef starAudioClip;
+  engine::SoundRef clickAudioClip;
+  engine::SoundRef gameOverAudioClip;
+
+  static inline const std::string KeySoundOn = "IsSoundOn";
+  static inline const std::string KeyMusicOn = "IsMusicOn";
+  static constexpr float kEffectsOnVolume = 1.0f;
+  static constexpr float kMusicOnVolume = 0.4f;
+
+  void Start() override;
+
+  // Each is a one-shot, so a new effect does not cut off one still sounding.
+  void FlipSound();
+  void StarSound();
+  void ClickSound();
+  void GameOverSound();
+
+  // A ready manager on `object`, for a scene layout: a "Music" and an "Effects" child source, the
+  // clips from "Audio/", looping music, both volumes from the stored switches (0 is off, anything
+  // else on). Call it while the scene is being built, as with every layout field.
+  static SoundManager& Build(engine::Object& object, bool persistent);
+
+  // The stored switch: true for 1, false for 0, none for anything else (logged).
+  static std::optional<bool> StoredSwitch(const std::string& key);
+
+ private:
+  void PlayEffect(const engine::SoundRef& clip);
+};
+
+// The sound and music buttons of a settings screen.
+class AudioManager : public engine::ComponentOf<AudioManager> {
+ public:
+  engine::Handle<engine::AudioSource> lineDrawAudio;
+  engine::Handle<engine::AudioSource> selectionAudio;
+  engine::Handle<engine::AudioSource> coinCollectAudio;
+  engine::SoundRef lineDrawClip;
+  engine::SoundRef selectionClip;
+  engine::SoundRef coinCollectClip;
+  engine::Handle<engine::Image> soundBtn;
+  engine::PictureRef soundOn;
+  engine::PictureRef soundOff;
+  engine::Handle<engine::Image> musicBtn;
+  engine::PictureRef musicOn;
+  engine::PictureRef musicOff;
+
+  static constexpr float kCoinSourceLifetime = 3.0f;
+
+  // Shows the stored switches and applies them to the shared sources.
+  void Start() override;
+  void TurnSoundOnOff();
+  void TurnMusicOnOff();
+  // The coin sound on a source of its own, which goes 3 s later.
+  void CoinCollectionSound();
+
+ private:
+  void ShowSound(bool on);
+  void ShowMusic(bool on);
+};
