@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -159,13 +160,19 @@ std::optional<SolverBoard> ReadLevel(const std::filesystem::path& path) {
 }
 
 void BM_Level(benchmark::State& state, const SolverBoard& board) {
+  long long presses = 0;
+  int free = 0;
   for (auto _ : state) {
     PuzzleSolver solver;
     solver.InitMatrix(board);
     std::vector<PuzzleSolution> solutions = solver.Solve();
     benchmark::DoNotOptimize(solutions.data());
     if (solutions.size() != 2) state.SkipWithError("level cannot be solved");
+    presses = solutions.empty() ? 0 : solutions.back().total;
+    free = solver.n - solver.r;
   }
+  state.counters["presses"] = static_cast<double>(presses);
+  state.counters["free"] = free;
 }
 
 // Registers one run per shipped level; returns how many there are.
@@ -204,34 +211,30 @@ class SlowestLevel : public benchmark::BenchmarkReporter {
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      if (name.rfind("BM_Level/", 0) != 0 || run.error_occurred ||
-          run.run_type != Run::RT_Iteration) {
-        continue;
+      if (run.run_name.function_name.rfind("BM_Level/", 0) != 0 || run.error_occurred) continue;
+      // With repetitions the median stands for the level; otherwise its single run does.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Iteration || median) {
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
       }
-      const double micros = run.GetAdjustedRealTime();
-      if (micros > slowestTime_) {
-        slowestTime_ = micros;
-        slowest_ = name;
-      }
-      ++levels_;
     }
     inner_->ReportRuns(runs);
   }
 
   void Finalize() override {
     inner_->Finalize();
-    if (levels_ > 0) {
-      std::fprintf(stderr, "slowest of %d shipped levels: %s, %.1f us\n", levels_, slowest_.c_str(),
-                   slowestTime_);
+    const auto slowest =
+        std::max_element(times_.begin(), times_.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (slowest != times_.end()) {
+      std::fprintf(stderr, "slowest of %zu shipped levels: %s, %.1f us\n", times_.size(),
+                   slowest->first.c_str(), slowest->second);
     }
   }
 
  private:
   benchmark::BenchmarkReporter* inner_;
-  std::string slowest_;
-  double slowestTime_ = -1;
-  int levels_ = 0;
+  std::map<std::string, double> times_;  // microseconds, by level run name
 };
 
 }  // namespace
