@@ -171,6 +171,8 @@ void BM_Level(benchmark::State& state, const SolverBoard& board) {
     presses = solutions.empty() ? 0 : solutions.back().total;
     free = solver.n - solver.r;
   }
+  // A hole can never be pressed, so its press is no free choice of the player's.
+  free -= static_cast<int>(std::count(board.holes.begin(), board.holes.end(), true));
   state.counters["presses"] = static_cast<double>(presses);
   state.counters["free"] = free;
 }
