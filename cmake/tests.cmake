@@ -8,7 +8,6 @@ quiltra_tests(game game engine_headless)
 quiltra_tests(content game engine_headless)
 quiltra_tests(tables nlohmann_json::nlohmann_json)
 quiltra_tests(art PkgConfig::SDL2 nlohmann_json::nlohmann_json)
-quiltra_tests(art PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 # End-to-end scripts through the real binary.
 file(GLOB e2e_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts/*.qts)
 foreach(script ${e2e_scripts})
