@@ -161,6 +161,8 @@ TEST_F(SolverSweep, BrokenMatrixStateIsRefusedWithALogLine) {
       {"cells of the wrong shape", [](PuzzleSolver& s) { s.cells.pop_back(); },
        "cells does not hold 2 columns"},
       {"no states", [](PuzzleSolver& s) { s.imgCount = 0; }, "0 states leave nothing"},
+      {"unreduced entry", [](PuzzleSolver& s) { s.mat.Set(1, 0, 7); }, "matrix entry 7 at row 1"},
+      {"negative entry", [](PuzzleSolver& s) { s.mat.Set(0, 1, -1); }, "matrix entry -1 at row 0"},
       {"negative size", [](PuzzleSolver& s) { s.colcount = -2; }, "a board of -2 x 1"},
   };
   for (const Breakage& breakage : breakages) {

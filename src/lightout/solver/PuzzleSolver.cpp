@@ -4,8 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "FewestPresses.h"
 #include "engine/log/Log.h"
@@ -88,7 +91,7 @@ void ClearBitColumnOf(ModMatrix& mat, int pivotRow, int column,
   if (!unrolled) ClearBitRowsAnyLength(mat, pivotRow, word, bit);
 }
 
-// Rows of up to 16 words (1024 columns, a 32 x 32 board) get an unrolled loop.
+// Rows of up to 16 words (boards of up to 1023 tiles) get an unrolled loop.
 void ClearBitColumn(ModMatrix& mat, int pivotRow, int column) {
   ClearBitColumnOf(mat, pivotRow, column, std::make_integer_sequence<int, 16>{});
 }
@@ -247,6 +250,18 @@ bool PuzzleSolver::Consistent() const {
     engine::Log::Error(
         fmt::format("PuzzleSolver: a two-state matrix cannot hold {} states", imgCount));
     return false;
+  }
+  // The elimination trusts every entry to be reduced; a bit row cannot hold anything else.
+  for (int i = 0; !mat.Packed() && i < m; ++i) {
+    const int* row = mat.Row(i);
+    for (int j = 0; j < np; ++j) {
+      if (row[j] < 0 || row[j] >= imgCount) {
+        engine::Log::Error(
+            fmt::format("PuzzleSolver: matrix entry {} at row {}, column {} is outside 0 .. {}",
+                        row[j], i, j, imgCount - 1));
+        return false;
+      }
+    }
   }
   bool permutation = static_cast<int>(cols.size()) == np && cols[n] == n;
   std::vector<bool> seen(permutation ? np : 0, false);

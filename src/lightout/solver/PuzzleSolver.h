@@ -30,7 +30,7 @@ class PuzzleSolver {
   ModMatrix mat;                        // [row][physical column]
   std::vector<int> cols;                // logical column j is stored in physical column cols[j]
   int maxr = 0;                         // pivot steps a sweep may take; lowered to the rank
-  std::vector<std::string> nums;
+  std::vector<std::string> nums;        // no rule reads or writes it
 
   // Every goal state from 0 to imgCount - 1 in turn; the solutions of those that have one.
   std::vector<PuzzleSolution> Solve();
@@ -53,8 +53,10 @@ class PuzzleSolver {
   // Rebuilds mat, cols and maxr from the described board; without one it does nothing.
   void InitMatrix();
 
+  // The inverse of value modulo imgCount, unreduced (2 modulo 3 gives -1), or 0 when it has none.
   int Invert(int value) const;
   int Gcd(int x, int y) const;
+  // x reduced into 0 .. imgCount - 1; 0 when there are no states at all.
   int Modulate(int x) const;
 
   // Two-state boards are kept as bit rows unless this is switched off before InitMatrix; both
