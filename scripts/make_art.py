@@ -285,6 +285,14 @@ def smooth(t):
     return t * t * (3 - 2 * t)
 
 
+def vgradient(top, bottom, y0, y1):
+    """A colour field from top at y0 to bottom at y1."""
+    def f(X, Y):
+        t = np.broadcast_to(smooth((Y - y0) / (y1 - y0)), (Y.shape[0], X.shape[1]))[..., None]
+        return mix(top, bottom, t)
+    return f
+
+
 class Canvas:
     """A premultiplied RGBA image drawn at ss times its size."""
 
@@ -525,10 +533,7 @@ def lightout_image(on, size=128):
         draw_patch(cv, 0, 0, s, base, hexc("5B5F9E"), weave_amount=0.02)
         cv.draw(circle(c, c + 0.015 * s, 0.2 * s), BLACK, 0.35, blur=0.02 * s)
         cv.draw(circle(c, c, 0.2 * s), hexc("3A3D78"))
-        cv.draw(circle(c, c - 0.01 * s, 0.16 * s),
-                lambda X, Y: np.clip(mix(hexc("3A3D78"), hexc("45498A"),
-                                         smooth(0.5 - (Y - c) / (0.3 * s)))[None, None, :]
-                                     * np.ones_like(X)[..., None], 0, 1))
+        cv.draw(circle(c, c - 0.01 * s, 0.16 * s), vgradient(hexc("45498A"), hexc("3A3D78"), c - 0.16 * s, c + 0.1 * s))
         cv.draw(stroke(circle(c, c, 0.2 * s), 0.008 * s), hexc("23254F"))
     else:
         base = hexc("F6C445")

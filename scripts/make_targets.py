@@ -75,7 +75,7 @@ def parse_level(text):
             if len(values) > cols:
                 raise LevelError(f"value row {next_row + 1} has {len(values)} values for {cols} columns")
             if next_row >= len(table):
-                raise LevelError(f"more value rows than the {len(table)} rows the file declares before COLS")
+                raise LevelError(f"more value rows than the {len(table)} that ROWS gave before COLS")
             table[next_row][:len(values)] = values
             next_row += 1
     if table is None:

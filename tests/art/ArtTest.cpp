@@ -1,5 +1,4 @@
-// The shipped pictures: every picture the game loads is there at its size and in the game's
-// colours, and each picture level's target picture shows exactly its level's tiles.
+// Checks the shipped pictures: sizes, the look's colours, and target pictures in step with levels.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
