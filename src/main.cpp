@@ -1,2 +1,108 @@
-// Quiltra's entry point (being built up).
-int main() { return 0; }
+// Quiltra's entry point: the command line, the data folder, the backend, the scenes, then the loop
+// or a script.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+
+#include "board/levelfile/ReadLevelCommand.h"
+#include "engine/core/Engine.h"
+#include "engine/headless/ScriptRunner.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlLoop.h"
+#include "engine/sdl/SdlRender.h"
+#include "engine/storage/PrefStore.h"
+#include "layout/Scenes.h"
+#include "profile/PlayerData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+std::string DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/quiltra";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/quiltra";
+  return ".quiltra";
+}
+
+// The content folder: QUILTRA_RESOURCES in the environment, else Resources beside the binary, else
+// the source tree.
+std::string ResourceRoot(const char* argv0) {
+  if (const char* env = std::getenv("QUILTRA_RESOURCES"); env && *env) return env;
+  std::error_code ec;
+  fs::path beside = fs::absolute(argv0, ec).parent_path() / "Resources";
+  if (fs::is_directory(beside, ec)) return beside.string();
+  return QUILTRA_RESOURCES;
+}
+
+// Starts from an empty data folder (tests): the store and its journal files, and the log.
+void EmptyDataDir(const std::string& dir) {
+  std::error_code ec;
+  for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "quiltra.log"})
+    fs::remove(fs::path(dir) / name, ec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Quiltra: a patchwork tile puzzle game"};
+  std::string dataDir = DefaultDataDir();
+  std::string script;
+  std::string readLevel;
+  uint32_t seed = std::random_device{}();
+  bool headless = false;
+  bool fresh = false;
+  app.add_option("--data-dir", dataDir, "folder of the preference store and the log");
+  app.add_option("--seed", seed, "seed of the random source");
+  app.add_flag("--headless", headless, "no window: run a script at a fixed 60 frames per second");
+  app.add_option("--script", script, "the script to run with --headless");
+  app.add_flag("--fresh", fresh, "start from an empty data folder (tests)");
+  app.add_option("--read-level", readLevel, "read one level file, print it and exit");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
+  if (headless && script.empty()) {
+    std::cerr << "--headless needs --script FILE\n";
+    return 2;
+  }
+
+  if (fresh) EmptyDataDir(dataDir);
+  engine::Log::OpenFile(dataDir);
+  std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");
+  PlayerData::store = store.get();
+
+  engine::SdlRenderOptions options;
+  options.headless = headless;
+  options.startedAt = kProcessStart;
+  engine::SdlRender render(options);
+  if (!render.ok()) {
+    engine::Log::Error("no window or renderer could be made");
+    return 1;
+  }
+  engine::SdlAudio audio(headless);
+  engine::Engine engine(ResourceRoot(argv[0]), render, audio, seed);
+  layout::RegisterScenes(engine);
+  engine.LoadSceneNow("Main");
+
+  int result = 0;
+  if (headless) {
+    engine::ScriptHooks hooks;
+    hooks.readPref = [&store](const std::string& key) -> std::optional<std::string> {
+      return store ? store->Describe(key) : std::nullopt;
+    };
+    engine::ScriptRunner runner(engine, hooks, std::cout);
+    result = runner.RunFile(script);
+  } else {
+    result = engine::RunWindow(engine, render);
+  }
+  PlayerData::store = nullptr;
+  return result;
+}
