@@ -1,0 +1,80 @@
+// The command-line contract that tests, scripts and bug reports rely on: exit codes and printed
+// results.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string out;
+};
+
+RunResult Quiltra(const std::string& args) {
+  std::string command = std::string(QUILTRA_BINARY) + " " + args + " 2>&1";
+  RunResult run{-1, ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+struct CommandLineTest : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / ("quiltra-cli-" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  }
+  std::string Headless(const std::string& script) {
+    return "--headless --script " + script + " --data-dir " + (dir / "data").string() +
+           " --seed 3 --fresh";
+  }
+};
+
+}  // namespace
+
+TEST_F(CommandLineTest, ScriptsExitZeroWhenExpectationsHoldOneWhenOneFailsTwoWhenUnreadable) {
+  RunResult ok = Quiltra(Headless(Write("ok.qts", "frames 2\nexpect @Title text \"Quiltra\"\n")));
+  EXPECT_EQ(ok.code, 0) << ok.out;
+  RunResult failed =
+      Quiltra(Headless(Write("bad.qts", "# a comment\nexpect @Title text \"Nope\"\nframes 1\n")));
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_NE(failed.out.find("expect @Title text \"Nope\""), std::string::npos) << failed.out;
+  EXPECT_NE(failed.out.find("actual: \"Quiltra\""), std::string::npos) << failed.out;
+  EXPECT_EQ(Quiltra(Headless((dir / "missing.qts").string())).code, 2);
+}
+
+TEST_F(CommandLineTest, ShotAndDumpWriteTheirFiles) {
+  std::string shot = (dir / "frame.png").string(), dump = (dir / "tree.txt").string();
+  RunResult run = Quiltra(Headless(Write("s.qts", "shot " + shot + "\ndump " + dump + "\n")));
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_GT(fs::file_size(shot), 1000u);
+  std::ifstream in(dump);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("MainCanvas/Title active text=\"Quiltra\""), std::string::npos) << text;
+}
+
+TEST_F(CommandLineTest, ReadLevelPrintsTheLevelOrTheError) {
+  RunResult good = Quiltra(
+      "--read-level " + Write("1.txt", "ROWS 2\r\nCOLS 3\r\nSTARS 20/35/50\r\n1,2,3 \n4,5,6 \n"));
+  EXPECT_EQ(good.code, 0) << good.out;
+  EXPECT_NE(good.out.find("rows 2"), std::string::npos) << good.out;
+  EXPECT_NE(good.out.find("1,2,3"), std::string::npos) << good.out;
+  RunResult bad = Quiltra("--read-level " + Write("2.txt", "ROWS 99999\nCOLS 3\n1,2,3\n"));
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find("malformed"), std::string::npos) << bad.out;
+}
