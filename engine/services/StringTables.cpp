@@ -61,7 +61,7 @@ bool StringTables::LoadLanguages() {
     if (!code || !name || !code->is_string() || !name->is_string() ||
         !IsSafeCode(code->get<std::string>())) {
       Log::Warning("StringTables: a language entry without a usable code and name is skipped: " +
-                   entry.dump());
+                   entry.dump(-1, ' ', false, json::error_handler_t::replace));
       continue;
     }
     std::string c = code->get<std::string>();

@@ -12,6 +12,16 @@
 
 class ApplicationLanguage : public Singleton<ApplicationLanguage> {
  public:
+  ApplicationLanguage() = default;
+  // A copy adds its own listener in its creation step; it must never hold (and so remove) the
+  // original's.
+  ApplicationLanguage(const ApplicationLanguage& other)
+      : Singleton(other),
+        share_instance(other.share_instance),
+        size_title_notification(other.size_title_notification),
+        size_description_notification(other.size_description_notification) {}
+  ApplicationLanguage& operator=(const ApplicationLanguage&) = delete;
+
   engine::Handle<engine::LocalisationService> share_instance;
   // The tables hold this many numbered notification titles and descriptions.
   int size_title_notification = 5;
@@ -126,6 +136,7 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
 
   void Awake() override;
   void OnDestroy() override;
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(share_instance); }
 
   void InitConfig();
   void InitEvent();

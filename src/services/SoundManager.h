@@ -27,6 +27,10 @@ class SoundManager : public Singleton<SoundManager> {
   static constexpr float kMusicOnVolume = 0.4f;
 
   void Start() override;
+  void RemapReferences(const engine::CloneMap& map) override {
+    map.Remap(bgSource);
+    map.Remap(flipSource);
+  }
 
   // Each is a one-shot, so a new effect does not cut off one still sounding.
   void FlipSound();
@@ -66,6 +70,13 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
 
   // Shows the stored switches and applies them to the shared sources.
   void Start() override;
+  void RemapReferences(const engine::CloneMap& map) override {
+    map.Remap(lineDrawAudio);
+    map.Remap(selectionAudio);
+    map.Remap(coinCollectAudio);
+    map.Remap(soundBtn);
+    map.Remap(musicBtn);
+  }
   void TurnSoundOnOff();
   void TurnMusicOnOff();
   // The coin sound on a source of its own, which goes 3 s later.

@@ -293,3 +293,11 @@ TEST_F(CatalogueTest, EveryTableKeyHasAFieldAndEveryFieldAKeyInEveryTable) {
     EXPECT_FALSE(table.contains("Text_description_notification_6"));
   }
 }
+
+TEST_F(CatalogueTest, ACopyOfTheCatalogueGoesWithoutCuttingTheOriginalOffTheService) {
+  LoadMain();
+  Object::Instantiate(catalogue->object(), *engine->FindObject("Services"));
+  Frames(1);
+  EXPECT_TRUE(catalogue->ChangeLanguage("fr"));
+  EXPECT_EQ(ApplicationLanguage::Text_label_play, "Jouer");
+}
