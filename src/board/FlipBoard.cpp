@@ -1,0 +1,570 @@
+// The colour-flip board: starting a game, building the grid and its arrow ring, the timed tile
+// changes, the completion check, stars and coin rewards.
+#include "FlipBoard.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+
+#include "AdvertRequests.h"
+#include "Timer.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "src/board/levelfile/LevelFile.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
+#include "src/screens/FlipGameController.h"
+#include "src/screens/GameController.h"
+#include "src/services/RateManager.h"
+#include "src/services/SoundManager.h"
+
+using engine::Handle;
+using engine::Object;
+
+namespace {
+
+const std::string kColorFlip = "ColorFlip";
+const std::string kPatternFlip = "PatternFlip";
+
+void SetText(const Handle<engine::Label>& label, const std::string& text) {
+  if (auto* l = label.get()) l->text = text;
+}
+
+void Show(const Handle<Object>& object, bool shown) {
+  if (auto* o = object.get()) o->SetActive(shown);
+}
+
+SoundManager* Sounds() {
+  return Singleton<SoundManager>::Instance.get();
+}
+
+void ClickSound() {
+  if (auto* s = Sounds()) s->ClickSound();
+}
+
+// A cell whose tile was taken down by a rebuild still exists until the end of the frame; a change
+// that falls due for it then belongs to the old game.
+bool Dying(const Object& object) {
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (o->pendingDestroy()) return true;
+  }
+  return false;
+}
+
+// The stored best time under key, or none when absent or not a time at all.
+std::optional<float> StoredBestTime(const std::string& key) {
+  if (!PlayerData::store || !PlayerData::store->HasKey(key)) return std::nullopt;
+  float best = PlayerData::LoadPref(key, 0.f);
+  if (!std::isfinite(best) || best < 0) {
+    engine::Log::Warning(
+        fmt::format("best time under {} is {}, not a time; it counts as absent", key, best));
+    return std::nullopt;
+  }
+  return best;
+}
+
+bool Stored(const std::string& key) {
+  return PlayerData::store && PlayerData::store->HasKey(key);
+}
+
+FlipGameController* Controller() {
+  return FlipGameController::fgcInstance.get();
+}
+
+void SetCoins() {
+  if (auto* c = Controller()) c->SetCoins();
+}
+
+enum class Change { Next, Target };
+
+engine::Sequence ChangeCell(Handle<FlipBoard> board, Handle<FlipCell> cell, Change change) {
+  if (auto* tile = cell ? cell->object().parent() : nullptr) {
+    if (auto* animator = tile->Get<engine::Animator>()) animator->SetTrigger("Flip");
+  }
+  co_await engine::Wait{0.1f};
+  if (!board || !cell || Dying(cell->object())) co_return;
+  int colour = change == Change::Next ? NextColor(cell->currentcolor, int(board->colors.size()))
+                                      : cell->targetcolor;
+  if (colour != cell->currentcolor) {
+    cell->currentcolor = colour;
+    board->ShowColor(*cell, colour);
+  }
+  // Also when nothing changed: every change ends in a check.
+  board->GameOver();
+}
+
+void StarSound() {
+  if (auto* s = Sounds()) s->StarSound();
+}
+
+}  // namespace
+
+// ---- lifecycle --------------------------------------------------------------------------------
+
+void FlipBoard::Awake() {
+  if (flipboardInstance && flipboardInstance.get() != this) {
+    object().Destroy();
+    return;
+  }
+  flipboardInstance = this;
+}
+
+void FlipBoard::Start() {
+  tavroPower = TavroPower::Default;
+}
+
+// ---- starting a game --------------------------------------------------------------------------
+
+void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
+  if (auto* rate = RateManager::InstanceAwake(engine())) {
+    rate->playCount += 1;
+    rate->CheckRateCount();
+  }
+  ClickSound();
+  AdvertRequests::HideBannerAd();
+  isGameOver = false;
+  // A result still on its way from the last game must not land on this one.
+  StopResultSequences();
+  if (auto* c = Controller()) {
+    Show(c->playingCanvas, true);
+    Show(c->playingSceenObjs, true);
+    Show(c->normalListCanvas, false);
+    Show(c->patternListCanvas, false);
+    Show(c->settingCanvas, true);
+  }
+  stars = 0;
+  star1 = star2 = star3 = 0;
+  playingMode_ = levelName;
+  playingNumber_ = levelNo;
+
+  if (colors.size() < 2) {
+    engine::Log::Error(
+        fmt::format("board: the colour table has {} entries; a game needs two", colors.size()));
+    ClearBoard();
+    return;
+  }
+  if (levelName == kColorFlip) {
+    if (levelNo < kLevelMinSize || levelNo > kLevelMaxSize) {
+      engine::Log::Warning(fmt::format("board: no ColorFlip board of size {}", levelNo));
+      ClearBoard();
+      return;
+    }
+    Show(targetcolor, true);
+    Show(targetPattern, false);
+    targetColor = engine().random().Range(1, int(colors.size()));
+    if (auto* swatch = targetcolor ? targetcolor->Get<engine::Image>() : nullptr) {
+      swatch->picture = colors[size_t(targetColor)];
+    }
+    cols = rows = levelNo;
+  }
+  if (levelName == kPatternFlip) {
+    if (GameController::gcInstance) GameController::gcInstance->currentLevelNo = levelNo;
+    Show(targetcolor, false);
+    Show(targetPattern, true);
+    SetText(levelText, ApplicationLanguage::Text_label_level + " " + std::to_string(levelNo));
+    if (auto* picture = targetPattern ? targetPattern->Get<engine::Image>() : nullptr) {
+      picture->picture =
+          engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));
+    }
+    // (The zoomable target picture learns the level number here once it exists.)
+    ReadFile(kPatternFlip, levelNo);
+    if (!isFileLoaded) {
+      // Nothing of the last game may stay tappable: its solved tiles would complete this level.
+      ClearBoard();
+      return;
+    }
+  }
+  gridUnitArray.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
+  GenerateGrid(levelName);
+  GameController::isGameStart = true;
+  if (Timer* timer = Timer::timerIns.get()) {
+    auto* rate = RateManager::Instance.get();
+    if (rate && rate->IsPromptShowing()) {
+      // The prompt's buttons set the clock going, so the game's time counts from zero.
+      Timer::t = 0;
+      timer->StopTimer();
+    } else {
+      timer->StartTimer();
+    }
+  }
+  SetCoins();
+  // (The power buttons are set up for the new game here once the powers exist.)
+  SetText(_LabelGoal, ApplicationLanguage::Text_label_goal);
+}
+
+void FlipBoard::ReadFile(const std::string& folder, int number) {
+  isFileLoaded = false;
+  std::string source = "TextFiles/" + folder + "/" + std::to_string(number);
+  std::optional<std::string> text = engine().resources().LoadText(source);
+  if (!text) {
+    engine::Log::Warning("level " + source + " not found");
+    return;
+  }
+  LevelReadResult read = LoadLevelText(*text, source);
+  if (!read.ok) return;
+  const LevelData& level = read.level;
+  // A target past the colour table could never be shown nor reached.
+  for (size_t r = 0; r < level.values.size(); ++r) {
+    for (size_t c = 0; c < level.values[r].size(); ++c) {
+      if (level.values[r][c] >= int(colors.size())) {
+        engine::Log::Warning(fmt::format(
+            "level {} rejected: value {} on value row {}, column {} is past the {} colours", source,
+            level.values[r][c], r + 1, c + 1, colors.size()));
+        return;
+      }
+    }
+  }
+  rows = level.rows;
+  cols = level.cols;
+  star1 = level.star1;
+  star2 = level.star2;
+  star3 = level.star3;
+  levelPatternArr = FlipVertically(level);
+  isFileLoaded = true;
+}
+
+// ---- building ---------------------------------------------------------------------------------
+
+void FlipBoard::ClearBoard() {
+  object().DestroyChildren();
+  cellGrid.clear();
+  flipCells.clear();
+  verticalArrow.clear();
+  horizontalArrow.clear();
+}
+
+void FlipBoard::SetGridsize() {
+  int m = std::max(rows, cols);
+  float side = 2 * m < 8 ? float(2 * m) : 8.f;
+  gridSize = {side, side};
+}
+
+Object* FlipBoard::GetCellScale() {
+  if (!cellObject) return nullptr;
+  Object* face = cellObject->child(0);
+  engine::Vec2 p{1, 1};
+  if (auto* image = face ? face->Get<engine::Image>() : nullptr) p = image->DrawSize();
+  if (p.x <= 0) p.x = 1;
+  if (p.y <= 0) p.y = 1;
+  // Both axes divide by the columns and their two ring columns: rows take the same pitch.
+  cellSize = {gridSize.x / float(cols + 2), gridSize.y / float(cols + 2)};
+  if (face) face->transform.scale = {cellSize.x / p.x, cellSize.y / p.y};
+  gridOffset = {1.5f * cellSize.x - 0.5f * gridSize.x, 1.5f * cellSize.y - 0.5f * gridSize.y};
+  return cellObject.get();
+}
+
+void FlipBoard::RefreshGrid() {
+  GenerateGrid(kColorFlip);
+}
+
+engine::Vec2 FlipBoard::CellPosition(int c, int r) const {
+  engine::Vec2 p = object().WorldPosition();
+  return {(gridOffset.x + cellSize.x * float(c) + p.x) * spacing,
+          (gridOffset.y + cellSize.y * float(r) + p.y) * spacing};
+}
+
+void FlipBoard::GenerateGrid(const std::string& levelName) {
+  ClearBoard();
+  SetGridsize();
+  Object* tileTemplate = GetCellScale();
+  const int colourCount = int(colors.size());
+  for (int r = -1; r <= rows; ++r) {
+    for (int c = -1; c <= cols; ++c) {
+      std::string name = "Cell" + CubeIndex{c, r}.ToString();
+      bool ring = r == -1 || c == -1 || c == cols || r == rows;
+      if (ring) {
+        bool corner = (r == -1 || r == rows) && (c == -1 || c == cols);
+        if (corner || !powerCellPrefab) continue;
+        Object& arrow = Object::Instantiate(*powerCellPrefab, object());
+        arrow.SetWorldPosition(CellPosition(c, r));
+        arrow.transform.rotation = 0;
+        arrow.name = name;
+        if (auto* cell = arrow.Get<FlipCell>()) {
+          cell->index = {c, r};
+          cell->isArrowType = true;
+        }
+        std::string key = CubeIndex{c, r}.ToString();
+        // The first matching test wins; on a non-square board some ring cells match none.
+        if (r == -1 && c > r) {
+          arrow.transform.rotation = 90;
+          verticalArrow[key] = &arrow;
+        } else if (c == -1 && c < r) {
+          arrow.transform.rotation = 0;
+          horizontalArrow[key] = &arrow;
+        } else if (c > r && c == cols) {
+          arrow.transform.rotation = 180;
+          horizontalArrow[key] = &arrow;
+        } else if (c < r && r == rows) {
+          arrow.transform.rotation = -90;
+          verticalArrow[key] = &arrow;
+        }
+        // The line powers show the arrows.
+        arrow.SetActive(false);
+        continue;
+      }
+      int d = engine().random().Range(1, colourCount);
+      if (!tileTemplate) continue;
+      Object& tile = Object::Instantiate(*tileTemplate, object());
+      tile.SetWorldPosition(CellPosition(c, r));
+      tile.transform.rotation = 0;
+      gridUnitArray[size_t(r)][size_t(c)] = &tile;
+      tile.name = name;
+      Object* face = tile.child(0);
+      FlipCell* cell = face ? face->Get<FlipCell>() : nullptr;
+      if (!cell) continue;
+      face->name = name;
+      cell->index = {c, r};
+      cell->isArrowType = false;
+      cellGrid[cell->index.ToString()] = cell;
+      cell->currentcolor = d;
+      ShowColor(*cell, d);
+      if (levelName == kColorFlip) cell->targetcolor = targetColor;
+      if (levelName == kPatternFlip) cell->targetcolor = levelPatternArr[size_t(r)][size_t(c)];
+      flipCells.push_back(cell);
+    }
+  }
+}
+
+void FlipBoard::ShowColor(FlipCell& cell, int colorIndex) const {
+  if (colorIndex < 0 || colorIndex >= int(colors.size())) return;
+  if (auto* image = cell.object().Get<engine::Image>()) image->picture = colors[size_t(colorIndex)];
+}
+
+// ---- tile changes -----------------------------------------------------------------------------
+
+engine::Sequence FlipBoard::ChangeCellColorToNext(FlipCell* cell) {
+  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Next);
+}
+
+engine::Sequence FlipBoard::ChangeCellColorToTarget(FlipCell* cell) {
+  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Target);
+}
+
+std::vector<Handle<FlipCell>> FlipBoard::NeighboursCell(const FlipCell& center) const {
+  std::vector<Handle<FlipCell>> list{Handle<FlipCell>(const_cast<FlipCell*>(&center))};
+  for (const CubeIndex& step : directions) {
+    auto found = cellGrid.find((center.index + step).ToString());
+    if (found != cellGrid.end() && found->second) list.push_back(found->second);
+  }
+  return list;
+}
+
+// ---- completion -------------------------------------------------------------------------------
+
+bool FlipBoard::ColorSolved() const {
+  // An empty board (a failed start) is never solved.
+  if (flipCells.empty()) return false;
+  for (const Handle<FlipCell>& cell : flipCells) {
+    if (!cell || cell->currentcolor != cell->targetcolor) return false;
+  }
+  return true;
+}
+
+bool FlipBoard::PatternSolved() const {
+  if (rows <= 0 || cols <= 0 || levelPatternArr.size() < size_t(rows)) return false;
+  for (int r = 0; r < rows; ++r) {
+    if (levelPatternArr[size_t(r)].size() < size_t(cols)) return false;
+    for (int c = 0; c < cols; ++c) {
+      auto found = cellGrid.find(CubeIndex{c, r}.ToString());
+      if (found == cellGrid.end() || !found->second) return false;
+      if (found->second->currentcolor != levelPatternArr[size_t(r)][size_t(c)]) return false;
+    }
+  }
+  return true;
+}
+
+int FlipBoard::BoardSizeKey() const {
+  const FlipGameController* c = Controller();
+  return c && c->currentBoardSize > 0 ? c->currentBoardSize : playingNumber_;
+}
+
+int FlipBoard::CurrentLevelNo() const {
+  return GameController::gcInstance ? GameController::gcInstance->currentLevelNo : playingNumber_;
+}
+
+void FlipBoard::GameOver() {
+  // A board is completed once, however many changes finish after the winning one.
+  if (isGameOver) return;
+  lastCellName.clear();
+  Show(ClaimCoinScreen, false);
+  claimCoin = 0;
+  Timer* timer = Timer::timerIns.get();
+  if (playingMode_ == kColorFlip) {
+    if (!ColorSolved()) return;
+    if (timer) timer->StopTimer();
+    float t = Timer::t;
+    std::string key = PlayerData::KeyColorFlip + "_" + std::to_string(BoardSizeKey());
+    std::optional<float> best = StoredBestTime(key);
+    if (!best) {
+      PlayerData::SavePref(key, t);
+      OpenCoinScreen(kBestTimeCoins);
+      best = t;
+    }
+    if (t < *best) {
+      PlayerData::SavePref(key, t);
+      OpenCoinScreen(kBestTimeCoins);
+    }
+    SetCoins();
+    engine::Log::Info("gameover");
+    if (timer) timer->StopCountDownTimer();
+    ColorFlipGameOver(Controller() ? Controller()->colorFlipGameOver : nullptr);
+  } else if (playingMode_ == kPatternFlip) {
+    if (!PatternSolved()) return;
+    if (timer) timer->StopTimer();
+    float t = Timer::t;
+    int current = CurrentLevelNo();
+    int next = current + 1;
+    if (GameController::gcInstance) GameController::gcInstance->nextLevelNo = next;
+    // The next level opens whatever the stars.
+    PlayerData::SavePref("FlipLevel" + std::to_string(next), 1);
+    std::string key = "FlipLevel" + std::to_string(current) + "_besttime";
+    std::optional<float> best = StoredBestTime(key);
+    if (!best) {
+      PlayerData::SavePref(key, t);
+      best = t;
+    }
+    if (t < *best) PlayerData::SavePref(key, t);
+    engine::Log::Info(fmt::format("{}-----{}", next,
+                                  PlayerData::LoadPref("FlipLevel" + std::to_string(next), 0)));
+    ColorFlipGameOver(Controller() ? Controller()->patternFlipGameOver : nullptr);
+  }
+}
+
+void FlipBoard::ColorFlipGameOver(Handle<Object> panel) {
+  isGameOver = true;
+  if (auto* s = Sounds()) s->GameOverSound();
+  resultSequences_.push_back(object().Run(GameOverAnimation(panel)));
+}
+
+engine::Sequence FlipBoard::GameOverAnimation(Handle<Object> panel) {
+  return ResultSteps(Handle<FlipBoard>(this), panel);
+}
+
+engine::Sequence FlipBoard::StarSystem(float t) {
+  return StarSteps(Handle<FlipBoard>(this), t);
+}
+
+std::string FlipBoard::TimeShown() const {
+  Timer* timer = Timer::timerIns.get();
+  if (auto* label = timer ? timer->timerTxt.get() : nullptr) return label->text;
+  return Timer::ClockText(Timer::t);
+}
+
+void FlipBoard::StopResultSequences() {
+  for (int id : resultSequences_) object().Stop(id);
+  resultSequences_.clear();
+}
+
+engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> panel) {
+  co_await engine::Wait{2};
+  FlipBoard* b = board.get();
+  if (!b) co_return;
+  AdvertRequests::ShowInterstialAd();
+  if (auto* c = Controller()) Show(c->gameOverCanvas, true);
+  Show(panel, true);
+  // The panel follows the mode of the game just solved.
+  if (b->playingMode_ == kColorFlip) {
+    std::string key = PlayerData::KeyColorFlip + "_" + std::to_string(b->BoardSizeKey());
+    SetText(b->colorTimeTxt, " " + b->TimeShown());
+    SetText(b->colorBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
+    SetText(b->colorTimeLabel, ApplicationLanguage::Text_label_time);
+    SetText(b->colorBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
+  } else {
+    std::string key = "FlipLevel" + std::to_string(b->CurrentLevelNo()) + "_besttime";
+    SetText(b->patternTimeTxt, " " + b->TimeShown());
+    SetText(b->patternBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
+    SetText(b->patternTimeLabel, ApplicationLanguage::Text_label_time);
+    SetText(b->patternBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
+    b->resultSequences_.push_back(b->object().Run(b->StarSystem(Timer::t)));
+  }
+}
+
+engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
+  FlipBoard* b = board.get();
+  if (!b) co_return;
+  Show(b->star_1, false);
+  Show(b->star_2, false);
+  Show(b->star_3, false);
+  if (t <= b->star1) {
+    Show(b->star_1, true);
+    StarSound();
+    co_await engine::Wait{1};
+    if (!(b = board.get())) co_return;
+    StarSound();
+    Show(b->star_2, true);
+    co_await engine::Wait{1};
+    if (!(b = board.get())) co_return;
+    StarSound();
+    Show(b->star_3, true);
+    b->stars = 3;
+    b->winAmount = kThreeStarCoins;
+  } else if (t <= b->star2) {
+    Show(b->star_3, false);
+    Show(b->star_1, true);
+    StarSound();
+    co_await engine::Wait{1};
+    if (!(b = board.get())) co_return;
+    Show(b->star_2, true);
+    StarSound();
+    co_await engine::Wait{1};
+    if (!(b = board.get())) co_return;
+    b->stars = 2;
+    b->winAmount = kTwoStarCoins;
+  } else {
+    Show(b->star_2, false);
+    Show(b->star_3, false);
+    StarSound();
+    Show(b->star_1, true);
+    b->winAmount = kOneStarCoins;
+    b->stars = 1;
+    co_await engine::Wait{1};
+    if (!(b = board.get())) co_return;
+  }
+  // A better count pays the whole amount of the new count, not the difference.
+  std::string key = "FlipLevel" + std::to_string(b->CurrentLevelNo()) + "_stars";
+  if (!Stored(key)) {
+    PlayerData::SavePref(key, b->stars);
+    b->OpenCoinScreen(b->winAmount);
+  }
+  if (PlayerData::LoadPref(key, 0) < b->stars) {
+    PlayerData::SavePref(key, b->stars);
+    b->OpenCoinScreen(b->winAmount);
+  }
+  SetCoins();
+  engine::Log::Info(fmt::format("Time:::{}Stars::::{}", t, b->stars));
+}
+
+// ---- rewards ----------------------------------------------------------------------------------
+
+void FlipBoard::OpenCoinScreen(int coins) {
+  claimCoin = coins;
+  Show(ClaimCoinScreen, true);
+  if (auto* screen = ClaimCoinScreen.get()) {
+    if (auto* animator = screen->GetInChildren<engine::Animator>())
+      animator->SetTrigger("OpenClaim");
+  }
+  SetText(coinText, std::to_string(coins));
+  if (auto* button = claimAd.get()) {
+    button->RemoveAllListeners();
+    Handle<FlipBoard> self(this);
+    button->AddListener([self, coins] {
+      if (self) self->ClaimX2Coin(coins);
+    });
+  }
+  SetText(_LabelClaimX2, ApplicationLanguage::Text_label_Claim_x2);
+  SetText(_LabelwithAd, ApplicationLanguage::Text_label_withADVideo);
+}
+
+void FlipBoard::ClaimX2Coin(int coins) {
+  currentRewardID = RewardItem::Coins;
+  CoinX2 = coins;
+  AdvertRequests::ShowRewardedAd();
+}
+
+void FlipBoard::ClaimCoin(int coins) {
+  PlayerData::AddCoins(coins);
+  claimCoin = 0;
+  SetCoins();
+  Show(ClaimCoinScreen, false);
+}

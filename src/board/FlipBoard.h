@@ -1,0 +1,158 @@
+// The colour-flip board: builds the grid of tiles and its arrow ring for each game, runs the timed
+// tile changes, checks completion and pays the rewards.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CubeIndex.h"
+#include "FlipCell.h"
+#include "TavroPower.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+class PowerData;  // the power catalogue, filled by the layout
+
+class FlipBoard : public engine::ComponentOf<FlipBoard> {
+ public:
+  template <class T>
+  using Handle = engine::Handle<T>;
+  using Object = engine::Object;
+
+  static inline Handle<FlipBoard> flipboardInstance;
+  const PowerData* _PowerData = nullptr;
+  Handle<engine::Label> _LabelGoal;
+  Handle<engine::Label> _LabelClaimX2;
+  Handle<engine::Label> _LabelwithAd;
+  // The tile: a parent with an animator (trigger "Flip") whose first child is the face with the
+  // picture, the FlipCell and a collider.
+  std::shared_ptr<Object> cellObject;
+  Handle<Object> gridPosition;
+  std::shared_ptr<Object> dirCellPrefab;
+  // An edge arrow, with its FlipCell on itself.
+  std::shared_ptr<Object> powerCellPrefab;
+  // The colour table; tiles take entries 1 .. size - 1.
+  std::vector<engine::PictureRef> colors;
+  int targetColor = 0;
+  Handle<Object> targetcolor;
+  Handle<Object> targetPattern;
+  Handle<Object> zoomBtn;
+  Handle<engine::Label> levelText;
+  int cols = 6;
+  int rows = 6;
+  float star1 = 0;
+  float star2 = 0;
+  float star3 = 0;
+  float scale = 0.8f;
+  int stars = 0;
+  // [row][column]
+  std::vector<std::vector<Handle<Object>>> gridUnitArray;
+  float spacing = 1;
+  // Target colours of a picture level, [row][column], row 0 at the bottom.
+  std::vector<std::vector<int>> levelPatternArr;
+  bool isFileLoaded = false;
+  bool isGameOver = false;
+  engine::Vec2 gridSize{8, 8};
+  engine::Vec2 gridOffset{1, 1};
+  engine::Vec2 cellSize{0, 0};
+  Handle<engine::Label> colorTimeTxt;
+  Handle<engine::Label> colorBestTimeTxt;
+  Handle<engine::Label> colorTimeLabel;
+  Handle<engine::Label> colorBestTimeLabel;
+  Handle<engine::Label> patternTimeTxt;
+  Handle<engine::Label> patternBestTimeTxt;
+  Handle<engine::Label> patternTimeLabel;
+  Handle<engine::Label> patternBestTimeLabel;
+  std::vector<Handle<engine::Button>> powerBtns;
+  static inline TavroPower tavroPower = TavroPower::Default;
+  Handle<Object> selectedPower;
+  Handle<engine::Image> powerSprite;
+  Handle<engine::Label> powerTimeTxt;
+  std::vector<engine::PictureRef> powerImg;
+  std::vector<Handle<Object>> PowerBuyPanels;
+  Handle<Object> star_1;
+  Handle<Object> star_2;
+  Handle<Object> star_3;
+  int winAmount = 0;
+  RewardItem currentRewardID = RewardItem::Coins;
+  Handle<Object> clockHand;
+  Handle<Object> ClaimCoinScreen;
+  Handle<engine::Label> coinText;
+  Handle<engine::Button> claimAd;
+  int CoinX2 = 0;
+  int claimCoin = 0;
+  Handle<engine::Animator> colorWitch;
+  Handle<engine::Animator> patternWitch;
+  // The eight neighbours, orthogonal first.
+  std::array<CubeIndex, 8> directions{
+      {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}};
+  std::array<CubeIndex, 2> hozDirection{{{1, 0}, {-1, 0}}};
+  std::array<CubeIndex, 2> verDirection{{{0, 1}, {0, -1}}};
+  // Every tile by the text of its index; arrows are not in it.
+  std::map<std::string, Handle<FlipCell>> cellGrid;
+  std::map<std::string, Handle<Object>> horizontalArrow;
+  std::map<std::string, Handle<Object>> verticalArrow;
+  Handle<Object> subPowerOptions;
+  // Every tile in creation order: row 0 first, left to right.
+  std::vector<Handle<FlipCell>> flipCells;
+  std::string lastCellName;
+
+  static constexpr int kBestTimeCoins = 50;
+  static constexpr int kThreeStarCoins = 100;
+  static constexpr int kTwoStarCoins = 50;
+  static constexpr int kOneStarCoins = 20;
+
+  void Awake() override;
+  void Start() override;
+
+  // "ColorFlip": number is the board size; "PatternFlip": the level number.
+  void StartGame(const std::string& levelName, int levelNo);
+  void GenerateGrid(const std::string& levelName);
+  void ClearBoard();
+  void SetGridsize();
+  Object* GetCellScale();
+  void RefreshGrid();
+  void ReadFile(const std::string& folder, int number);
+
+  // Timed tile changes; the caller runs them on the object that owns them.
+  engine::Sequence ChangeCellColorToNext(FlipCell* cell);
+  engine::Sequence ChangeCellColorToTarget(FlipCell* cell);
+  // The cell and its existing neighbours in the order of directions (tiles only).
+  std::vector<Handle<FlipCell>> NeighboursCell(const FlipCell& center) const;
+
+  // Completion and rewards.
+  void GameOver();
+  void ColorFlipGameOver(Handle<Object> panel);
+  engine::Sequence GameOverAnimation(Handle<Object> panel);
+  engine::Sequence StarSystem(float t);
+  void OpenCoinScreen(int coins);
+  void ClaimCoin(int coins);
+  void ClaimX2Coin(int coins);
+
+  // World position of cell (c, r) of the current build, the ring included.
+  engine::Vec2 CellPosition(int c, int r) const;
+  // The cell's picture becomes colour colorIndex of the table (nothing for an index outside it).
+  void ShowColor(FlipCell& cell, int colorIndex) const;
+
+ private:
+  static engine::Sequence ResultSteps(Handle<FlipBoard> board, Handle<Object> panel);
+  static engine::Sequence StarSteps(Handle<FlipBoard> board, float t);
+  bool PatternSolved() const;
+  bool ColorSolved() const;
+  std::string TimeShown() const;
+  int BoardSizeKey() const;
+  int CurrentLevelNo() const;
+  void StopResultSequences();
+
+  // The mode and number of the game being played, as StartGame was given them.
+  std::string playingMode_;
+  int playingNumber_ = 0;
+  std::vector<int> resultSequences_;
+};

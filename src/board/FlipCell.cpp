@@ -1,0 +1,72 @@
+// The tile handlers: a tap advances the tile, or hands the event to the selected power.
+#include "FlipCell.h"
+
+#include <ostream>
+
+#include "FlipBoard.h"
+#include "engine/log/Log.h"
+#include "src/services/SoundManager.h"
+
+namespace {
+
+void FlipSound() {
+  if (auto* s = Singleton<SoundManager>::Instance.get()) s->FlipSound();
+}
+
+}  // namespace
+
+int NextColor(int current, int colorCount) {
+  return current >= 0 && current < colorCount - 1 ? current + 1 : 1;
+}
+
+void FlipCell::OnPointerDown() {
+  // Heard also on a solved board and when the tap then does nothing.
+  FlipSound();
+  OnCellClicked();
+}
+
+void FlipCell::OnCellClicked() {
+  FlipBoard* board = FlipBoard::flipboardInstance.get();
+  if (!board || board->isGameOver) return;
+  TavroPower p = FlipBoard::tavroPower;
+  if (isArrowType) {
+    engine::Log::Info(std::string("tavropower : ") + ToString(p));
+    // VerticalLine and HorizontalLine fix this arrow's column or row; that operation comes with
+    // the line powers.
+    return;
+  }
+  switch (p) {
+    case TavroPower::Default:
+      object().Run(board->ChangeCellColorToNext(this));
+      break;
+    case TavroPower::MagicalTile:
+      // The magic tile's own change comes with the powers; the buttons open again after it.
+      for (auto& button : board->powerBtns) {
+        if (button) button->interactable = true;
+      }
+      break;
+    case TavroPower::PlusFlip:
+      // The plus power's row-and-column change comes with the powers.
+      break;
+    default:
+      // Drag powers act on entry, not on the tap; the lines act on arrows only.
+      break;
+  }
+}
+
+void FlipCell::OnPointerEnter() {
+  FlipBoard* board = FlipBoard::flipboardInstance.get();
+  if (!board || board->isGameOver) return;
+  if (FlipBoard::tavroPower == TavroPower::DragTargetFlip) {
+    FlipSound();
+    object().Run(board->ChangeCellColorToTarget(this));
+  } else if (FlipBoard::tavroPower == TavroPower::DragNextFlip) {
+    FlipSound();
+    object().Run(board->ChangeCellColorToNext(this));
+  }
+}
+
+void FlipCell::Dump(std::ostream& out) const {
+  out << "cell " << index.ToString() << " colour " << currentcolor << " target " << targetcolor
+      << (isArrowType ? " arrow" : "");
+}

@@ -1,0 +1,40 @@
+// Names of the power and reward identifiers, as log lines show them.
+#include "TavroPower.h"
+
+const char* ToString(TavroPower power) {
+  switch (power) {
+    case TavroPower::Default:
+      return "Default";
+    case TavroPower::DragNextFlip:
+      return "DragNextFlip";
+    case TavroPower::MagicalTile:
+      return "MagicalTile";
+    case TavroPower::PlusFlip:
+      return "PlusFlip";
+    case TavroPower::DragTargetFlip:
+      return "DragTargetFlip";
+    case TavroPower::HorizontalLine:
+      return "HorizontalLine";
+    case TavroPower::VerticalLine:
+      return "VerticalLine";
+    case TavroPower::DirectionFlip:
+      return "DirectionFlip";
+  }
+  return "Unknown";
+}
+
+const char* ToString(RewardItem item) {
+  switch (item) {
+    case RewardItem::Coins:
+      return "Coins";
+    case RewardItem::DragNextFlip:
+      return "DragNextFlip";
+    case RewardItem::MagicalTile:
+      return "MagicalTile";
+    case RewardItem::DragTargetFlip:
+      return "DragTargetFlip";
+    case RewardItem::DirectionFlip:
+      return "DirectionFlip";
+  }
+  return "Unknown";
+}

@@ -1,0 +1,152 @@
+// The level timer's frame step, clock operations, power countdown and back key.
+#include "Timer.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
+#include "FlipBoard.h"
+#include "engine/core/Engine.h"
+#include "src/screens/FlipGameController.h"
+#include "src/screens/GameController.h"
+
+namespace {
+
+bool InPlayScene(const engine::Engine& engine) {
+  const engine::Scene* scene = engine.activeScene();
+  return scene && (scene->name() == "tavro" || scene->name() == "Invert");
+}
+
+std::string CountText(float seconds) {
+  return fmt::format("{}s", seconds);
+}
+
+void SetPowerTimeText(const std::string& text) {
+  if (FlipBoard* board = FlipBoard::flipboardInstance.get()) {
+    if (auto* label = board->powerTimeTxt.get()) label->text = text;
+  }
+}
+
+// Turns the hand a fraction of the way towards 90 degrees clockwise of where it stands: the
+// shortest turn between the two, so the fraction of 90 degrees.
+void TurnHand(engine::Object& hand, float deltaTime) {
+  float r = hand.transform.rotation - 90.f * deltaTime * Timer::kHandRate;
+  hand.transform.rotation = std::remainder(r, 360.f);
+}
+
+engine::Sequence Countdown(engine::Handle<Timer> timer, float s) {
+  float left = s;
+  while (left >= 0) {
+    co_await engine::Wait{1};
+    if (!timer) co_return;
+    left -= 1;
+    SetPowerTimeText(CountText(left));
+  }
+  timer->StopCountDownTimer();
+}
+
+}  // namespace
+
+std::string Timer::TwoDigits(long long value) {
+  return fmt::format("{:02d}", value);
+}
+
+std::string Timer::ClockText(float seconds) {
+  // A damaged stored best time must not reach the integer conversions.
+  double s = std::isfinite(seconds) && seconds > 0 ? double(seconds) : 0.0;
+  return TwoDigits((long long)(s / 60)) + " : " + TwoDigits((long long)std::fmod(s, 60.0));
+}
+
+void Timer::Awake() {
+  if (timerIns && timerIns.get() != this) {
+    object().Destroy();
+    return;
+  }
+  timerIns = this;
+  engine().KeepAcrossLoads(object());
+}
+
+void Timer::Update() {
+  if (InPlayScene(engine()) && GameController::isGameStart) {
+    if (isTimer) {
+      t = float(engine().time().time - startTime);
+      minutes = std::floor(t / 60);
+      seconds = std::floor(std::fmod(t, 60.f));
+    }
+    FlipBoard* board = FlipBoard::flipboardInstance.get();
+    if (engine::Object* hand = board ? board->clockHand.get() : nullptr) {
+      TurnHand(*hand, engine().time().deltaTime);
+    }
+    if (auto* label = timerTxt.get()) {
+      label->text = TwoDigits((long long)minutes) + " : " + TwoDigits((long long)seconds);
+    }
+  }
+  if (engine().input().backPressed) BackKey();
+}
+
+void Timer::BackKey() {
+  const engine::Scene* scene = engine().activeScene();
+  if (!scene) return;
+  if (scene->name() == "tavro") {
+    // Leaving by the back key settles the level as the home button does: the pending reward is
+    // paid and a running power ends, so neither is lost nor leaks into the next visit.
+    if (FlipBoard* board = FlipBoard::flipboardInstance.get()) board->ClaimCoin(board->claimCoin);
+    StopCountDownTimer();
+    engine().LoadScene("Main");
+  } else if (scene->name() == "Invert") {
+    engine().LoadScene("Main");
+  }
+  // In "Main" the back key opens the exit dialog once the main menu has one.
+}
+
+void Timer::StartTimer() {
+  const engine::Scene* scene = engine().activeScene();
+  if (scene && scene->name() == "tavro") {
+    if (auto* controller = FlipGameController::fgcInstance.get()) timerTxt = controller->timerTxt;
+  }
+  // (The light-out scene's controller points the label at its own in the same way.)
+  isTimer = true;
+  startTime = engine().time().time;
+}
+
+void Timer::StopTimer() {
+  isTimer = false;
+}
+
+void Timer::ResumeTimer() {
+  startTime = engine().time().time - double(t);
+  isTimer = true;
+}
+
+void Timer::ResetTimer() {
+  minutes = 0;
+  seconds = 0;
+  isTimer = false;
+  if (auto* label = secondTxt.get()) label->text = "00";
+  if (auto* label = minuteTxt.get()) label->text = "00";
+}
+
+void Timer::StartCountDownTimer(float s) {
+  object().Stop(countdown_);
+  timeLeft = s;
+  SetPowerTimeText(CountText(s));
+  countdown_ = object().Run(CountDownTimer(s));
+}
+
+engine::Sequence Timer::CountDownTimer(float s) {
+  return Countdown(engine::Handle<Timer>(this), s);
+}
+
+void Timer::StopCountDownTimer() {
+  timeLeft = 0;
+  object().Stop(countdown_);
+  countdown_ = 0;
+  FlipBoard::tavroPower = TavroPower::Default;
+  if (FlipBoard* board = FlipBoard::flipboardInstance.get()) {
+    if (auto* indicator = board->selectedPower.get()) indicator->SetActive(false);
+    for (auto& button : board->powerBtns) {
+      if (button) button->interactable = true;
+    }
+  }
+}

@@ -1,0 +1,51 @@
+// The one level timer of both play scenes: elapsed time, its label, the clock hand, the countdown
+// of a timed power, and the device back key in every scene.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Label.h"
+
+class Timer : public engine::ComponentOf<Timer> {
+ public:
+  static inline engine::Handle<Timer> timerIns;
+  engine::Handle<engine::Label> minuteTxt;
+  engine::Handle<engine::Label> secondTxt;
+  // Where the running time is written; StartTimer points it at the play scene's label.
+  engine::Handle<engine::Label> timerTxt;
+  float seconds = 0;
+  float minutes = 0;
+  // Game-clock reading from which the current level's time counts.
+  double startTime = 0;
+  // Elapsed play time of the current level; kept while stopped and across scenes.
+  static inline float t = 0;
+  engine::Handle<engine::Object> playingCanvas;
+  bool isTimer = false;
+  float timeLeft = 0;
+
+  // The hand turns towards 90 degrees clockwise of where it stands, by this fraction a second.
+  static constexpr float kHandRate = 0.065f;
+
+  void Awake() override;
+  void Update() override;
+
+  void StartTimer();
+  void StopTimer();
+  // Running again from the kept time: the time spent stopped is left out.
+  void ResumeTimer();
+  void ResetTimer();
+  void StartCountDownTimer(float s);
+  engine::Sequence CountDownTimer(float s);
+  // Also ends the running countdown, so that it cannot reset a power chosen later.
+  void StopCountDownTimer();
+
+  // "01 : 07" for 67.9 s: whole minutes and whole seconds, each with at least two digits. A value
+  // that is not a time (negative, not finite) reads as 0.
+  static std::string ClockText(float seconds);
+  static std::string TwoDigits(long long value);
+
+ private:
+  void BackKey();
+  int countdown_ = 0;
+};

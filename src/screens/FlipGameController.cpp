@@ -1,0 +1,214 @@
+// The colour-flip scene's screens and buttons: the level lists, starting, replaying and leaving a
+// level, the settings panel and the coin label.
+#include "FlipGameController.h"
+
+#include "GameController.h"
+#include "ScrollRectSnap.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Animator.h"
+#include "src/board/AdvertRequests.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/Timer.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
+#include "src/services/SoundManager.h"
+
+using engine::Handle;
+using engine::Object;
+
+namespace {
+
+void Show(const Handle<Object>& object, bool shown) {
+  if (auto* o = object.get()) o->SetActive(shown);
+}
+
+void SetText(const Handle<engine::Label>& label, const std::string& text) {
+  if (auto* l = label.get()) l->text = text;
+}
+
+void ClickSound() {
+  if (auto* s = Singleton<SoundManager>::Instance.get()) s->ClickSound();
+}
+
+void Trigger(const Handle<Object>& object, const std::string& trigger) {
+  if (auto* animator = object ? object->GetInChildren<engine::Animator>() : nullptr) {
+    animator->SetTrigger(trigger);
+  }
+}
+
+std::string FolderName() {
+  return GameController::gcInstance ? GameController::gcInstance->folderName : std::string();
+}
+
+engine::Sequence CloseAfter(Handle<FlipGameController> controller, float seconds) {
+  co_await engine::Wait{seconds};
+  if (controller) controller->CloseSetting();
+}
+
+}  // namespace
+
+void FlipGameController::Awake() {
+  if (!fgcInstance) fgcInstance = this;
+}
+
+void FlipGameController::Start() {
+  InitGame();
+  std::string folder = FolderName();
+  if (folder == "ColorFlip") OpenNormalList();
+  if (folder == "PatternFlip") OpenPatternFlipList();
+}
+
+FlipBoard* FlipGameController::Board() const {
+  Object* holder = playingSceenObjs.get();
+  Object* board = holder ? holder->Find("Board") : nullptr;
+  return board ? board->Get<FlipBoard>() : nullptr;
+}
+
+void FlipGameController::InitGame() {
+  Show(playingCanvas, false);
+  Show(playingSceenObjs, false);
+  Show(patternListCanvas, false);
+  Show(gameOverCanvas, false);
+  Show(colorFlipGameOver, false);
+  Show(patternFlipGameOver, false);
+  Show(settingCanvas, false);
+}
+
+void FlipGameController::OpenNormalList() {
+  GameController::isGameStart = false;
+  Show(playingCanvas, false);
+  Show(playingSceenObjs, false);
+  Show(normalListCanvas, true);
+  Show(settingCanvas, false);
+  RefreshLanguage("ColorFlip");
+  for (int size = kSmallestGrid; size <= kLargestGrid; ++size) {
+    std::string key = PlayerData::KeyColorFlip + "_" + std::to_string(size);
+    bool stored = PlayerData::store && PlayerData::store->HasKey(key);
+    SetText(BestTimerTxt[size_t(size - kSmallestGrid)],
+            stored ? Timer::ClockText(PlayerData::LoadPref(key, 0.f)) : std::string());
+  }
+}
+
+void FlipGameController::OpenPatternFlipList() {
+  GameController::isGameStart = false;
+  Show(playingCanvas, false);
+  Show(playingSceenObjs, false);
+  Show(patternListCanvas, true);
+  Show(settingCanvas, false);
+  Object* view = patternListCanvas ? patternListCanvas->Find("Scroll View") : nullptr;
+  if (auto* list = view ? view->Get<ScrollRectSnap>() : nullptr) {
+    if (!list->startLevel) {
+      Handle<FlipGameController> self(this);
+      list->startLevel = [self](int level) {
+        if (FlipBoard* board = self ? self->Board() : nullptr)
+          board->StartGame("PatternFlip", level);
+      };
+    }
+    list->GenrateList(FolderName());
+  }
+  RefreshLanguage("PatternFlip");
+}
+
+void FlipGameController::RefreshLanguage(const std::string& listName) {
+  if (listName == "ColorFlip") SetText(_LabelGridLevels, ApplicationLanguage::Text_label_levels);
+  if (listName == "PatternFlip") SetText(_LabelLevels, ApplicationLanguage::Text_label_levels);
+}
+
+void FlipGameController::SelectGridSize(int size) {
+  ClickSound();
+  AdvertRequests::HideBannerAd();
+  Show(normalListCanvas, false);
+  if (FlipBoard* board = Board()) board->StartGame("ColorFlip", size);
+  currentBoardSize = size;
+}
+
+void FlipGameController::RefreshGame() {
+  ClickSound();
+  Show(gameOverCanvas, false);
+  FlipBoard* board = Board();
+  if (!board) return;
+  std::string folder = FolderName();
+  if (folder == "ColorFlip") board->StartGame("ColorFlip", currentBoardSize);
+  if (folder == "PatternFlip")
+    board->StartGame("PatternFlip", GameController::gcInstance->currentLevelNo);
+  // The reward of the game just left, if it was solved; 0 otherwise.
+  board->ClaimCoin(board->claimCoin);
+}
+
+void FlipGameController::NextPatternLevel() {
+  int next = GameController::gcInstance ? GameController::gcInstance->nextLevelNo : 0;
+  std::string path = "TextFiles/PatternFlip/" + std::to_string(next);
+  if (engine().resources().FindFile(path, {".txt", ".json", ""}).empty()) {
+    // After the last level the list is the way on.
+    BacktoFlipList();
+    return;
+  }
+  ClickSound();
+  Show(gameOverCanvas, false);
+  FlipBoard* board = Board();
+  if (!board) return;
+  board->ClaimCoin(board->claimCoin);
+  board->StartGame("PatternFlip", next);
+}
+
+void FlipGameController::BacktoFlipList() {
+  ClickSound();
+  AdvertRequests::ShowBannerAd();
+  open = true;
+  OpenSetting();
+  if (open) {
+    // The panel does not toggle over a solved board; close it here so flag and panel agree.
+    object().Stop(closing_);
+    Show(settingPanel, false);
+    open = false;
+  }
+  if (FlipBoard* board = Board()) board->ClaimCoin(board->claimCoin);
+  Show(gameOverCanvas, false);
+  std::string folder = FolderName();
+  if (folder == "ColorFlip") OpenNormalList();
+  if (folder == "PatternFlip") OpenPatternFlipList();
+}
+
+void FlipGameController::BacktoMain() {
+  ClickSound();
+  if (FlipBoard* board = Board()) board->ClaimCoin(board->claimCoin);
+  AdvertRequests::ShowBannerAd();
+  if (Timer* timer = Timer::timerIns.get()) {
+    timer->StopCountDownTimer();
+  } else {
+    FlipBoard::tavroPower = TavroPower::Default;
+  }
+  engine().LoadScene("Main");
+}
+
+void FlipGameController::OpenSetting() {
+  FlipBoard* board = Board();
+  if (board && board->isGameOver) return;
+  ClickSound();
+  bool wasOpen = open;
+  open = !open;
+  if (wasOpen) {
+    Trigger(settingPanel, "CloseSetting");
+    object().Stop(closing_);
+    closing_ = object().Run(CloseAfter(Handle<FlipGameController>(this), kSettingCloseSeconds));
+  } else {
+    // A close still under way would hide the panel that opens now.
+    object().Stop(closing_);
+    Show(settingPanel, true);
+    Trigger(settingPanel, "OpenSetting");
+  }
+}
+
+void FlipGameController::CloseSetting() {
+  Show(settingPanel, false);
+}
+
+void FlipGameController::OpenCoinStore() {
+  ClickSound();
+  // The coin store holds the clock and opens here once it exists; stopping the clock without a
+  // store to resume it would lose the level's time.
+}
+
+void FlipGameController::SetCoins() {
+  SetText(coinTxt, std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0)));
+}

@@ -1,0 +1,43 @@
+// The rate prompt: every fifth colour-flip level start asks the player to rate the game, with the
+// level clock held until the player answers.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Label.h"
+#include "src/services/Singleton.h"
+
+class RateBox;
+
+class RateManager : public Singleton<RateManager> {
+ public:
+  engine::Handle<RateBox> rateBox;
+  engine::Handle<engine::Label> _LabelRateUs;
+  engine::Handle<engine::Label> _LabelRateText1;
+  engine::Handle<engine::Label> _LabelRateText2;
+  engine::Handle<engine::Label> _LabelRateNow;
+  // Neither is stored: both live as long as this object.
+  bool rateOff = false;
+  int playCount = 0;
+
+  static constexpr int kPromptEvery = 5;
+
+  // Called by the board right after it counted a level start.
+  void CheckRateCount();
+  void RefreshLanguage();
+  bool IsPromptShowing() const;
+
+  // The game's page on the store's web host.
+  static std::string StorePageAddress();
+};
+
+// The prompt panel; its two operations are bound to the panel's buttons.
+class RateBox : public engine::ComponentOf<RateBox> {
+ public:
+  void RateNow();
+  void NotNow();
+
+ private:
+  void Close();
+};
