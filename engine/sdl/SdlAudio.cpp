@@ -20,7 +20,11 @@ int MixerVolume(float volume) {
 }  // namespace
 
 SdlAudio::SdlAudio(bool silent) {
-  if (silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  if (silent) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  } else {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the system's device, whatever an earlier run chose
+  }
   if (!Open() && !silent) {
     // A machine with no sound device starts ALSA fine and then fails to open it.
     Log::Info(std::string("no sound device (") + Mix_GetError() + "): playing silently");

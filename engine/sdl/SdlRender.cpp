@@ -223,7 +223,8 @@ void SdlRender::BeginFrame(Color clear) {
 void SdlRender::ApplyClip() {
   if (!renderer_) return;
   if (clips_.empty()) clips_.push_back({0, 0, view_.outputWidth, view_.outputHeight});
-  // SDL reads an empty clip rectangle as "no clipping", so an empty clip is kept here instead.
+  // An empty clip draws nothing, decided here rather than trusting every SDL port to read an
+  // empty rectangle the same way (to some, empty means no clipping at all).
   clippedOut_ = clips_.back().Empty();
   if (clippedOut_) return;
   SDL_Rect r = ToSdl(clips_.back());

@@ -1,0 +1,84 @@
+// Sound through SDL_mixer with the silent driver: effects overlap, music loops and stops, and
+// files that cannot be played are refused without harm.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "SdlFixture.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace {
+
+using engine::SdlAudio;
+using engine::Sound;
+using namespace sdltest;
+
+const std::string kAudio = std::string(QUILTRA_RESOURCES) + "/Audio/";
+
+TEST(SdlAudio, OpensSilentlyAndPlaysEffectsAndMusic) {
+  engine::Log::ClearRecent();
+  SdlAudio audio(true);
+  ASSERT_TRUE(audio.open());
+  EXPECT_EQ(audio.driver(), "dummy");
+
+  Sound click, flip, music;
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Click.wav", false, click));
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Flip.wav", false, flip));
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Music.wav", true, music));
+  EXPECT_NE(click.id, flip.id);
+  EXPECT_TRUE(music.music);
+
+  audio.PlayOneShot(click, 1);
+  audio.PlayOneShot(flip, 0.5f);
+  EXPECT_EQ(audio.effectsPlaying(), 2) << "one-shots overlap";
+  // More effects than channels: the oldest give way, none is refused.
+  for (int i = 0; i < 2 * SdlAudio::kChannels; ++i) audio.PlayOneShot(click, 0.3f);
+  EXPECT_EQ(audio.effectsPlaying(), SdlAudio::kChannels);
+  EXPECT_FALSE(engine::Log::Contains("could not be played"));
+
+  audio.PlayMusic(music, true, 0.4f);
+  EXPECT_TRUE(audio.musicPlaying());
+  audio.SetMusicVolume(0);
+  audio.StopMusic();
+  EXPECT_FALSE(audio.musicPlaying());
+}
+
+TEST(SdlAudio, RefusesFilesItCannotPlay) {
+  engine::Log::ClearRecent();
+  TempFolder temp;
+  std::string broken = temp.File("broken.wav");
+  WriteBytes(broken, "RIFF but not really a wave file");
+  SdlAudio audio(true);
+  ASSERT_TRUE(audio.open());
+  for (bool music : {false, true}) {
+    for (const std::string& file : {temp.File("missing.wav"), broken}) {
+      Sound s;
+      s.name = "kept";
+      EXPECT_FALSE(audio.LoadSound(file, music, s)) << file;
+      EXPECT_EQ(s.id, -1) << file;
+      EXPECT_EQ(s.name, "kept");
+    }
+  }
+  EXPECT_TRUE(engine::Log::Contains("sound could not be read"));
+  EXPECT_TRUE(engine::Log::Contains("music could not be read"));
+  // Sounds this backend never loaded, or of the wrong kind, play nothing.
+  Sound stranger;
+  stranger.id = 99;
+  audio.PlayOneShot(stranger, 1);
+  audio.PlayMusic(stranger, true, 1);
+  Sound effect;
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Click.wav", false, effect));
+  audio.PlayMusic(effect, true, 1);
+  EXPECT_EQ(audio.effectsPlaying(), 0);
+  EXPECT_FALSE(audio.musicPlaying());
+}
+
+TEST(SdlAudio, OpensWithOrWithoutASoundDevice) {
+  // With no device the system driver fails and the silent one takes over.
+  SdlAudio audio(false);
+  EXPECT_TRUE(audio.open());
+  EXPECT_FALSE(audio.driver().empty());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// A real window (SDL's off-screen video driver, so no display is needed): letterbox bars, events
+// turned into engine input in reference pixels, pause on focus and minimise, and quitting.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "SdlFixture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/NullBackend.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace {
+
+using engine::Color;
+using engine::SdlLoop;
+using engine::SdlRender;
+using engine::Vec2;
+using namespace sdltest;
+
+engine::SdlRenderOptions OffscreenWindow(int w, int h) {
+  engine::SdlRenderOptions o;
+  o.videoDriver = "offscreen";
+  o.width = w;
+  o.height = h;
+  return o;
+}
+
+class LoopTest : public ::testing::Test {
+ protected:
+  LoopTest()
+      : render_(OffscreenWindow(450, 800)),
+        engine_(QUILTRA_RESOURCES, render_, audio_, 7),
+        loop_(engine_, render_) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(render_.ok());
+    ASSERT_NE(render_.window(), nullptr);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  }
+
+  void Push(SDL_Event e) {
+    e.common.timestamp = SDL_GetTicks();
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = SDL_GetWindowID(render_.window());
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.windowID = SDL_GetWindowID(render_.window());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    Push(e);
+  }
+  void Window(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(render_.window());
+    e.window.event = what;
+    Push(e);
+  }
+  void Key(SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.state = SDL_PRESSED;
+    Push(e);
+  }
+  void Resize(int w, int h) {
+    SDL_SetWindowSize(render_.window(), w, h);
+    SDL_PumpEvents();
+  }
+
+  SdlRender render_;
+  engine::NullAudioBackend audio_;
+  engine::Engine engine_;
+  SdlLoop loop_;
+};
+
+TEST_F(LoopTest, PressesArriveInReferencePixelsThroughTheLetterbox) {
+  struct Case {
+    int windowW, windowH;
+    int x, y;
+    Vec2 reference;
+  };
+  for (const Case& c : {Case{450, 800, 225, 400, {360, 640}}, Case{450, 800, 0, 0, {0, 0}},
+                        Case{1000, 800, 275, 0, {0, 0}}, Case{1000, 800, 500, 400, {360, 640}},
+                        Case{1000, 800, 725, 800, {720, 1280}}}) {
+    Resize(c.windowW, c.windowH);
+    Mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+    ASSERT_TRUE(loop_.Frame());
+    EXPECT_TRUE(engine_.input().pressedThisFrame);
+    EXPECT_NEAR(engine_.input().position.x, c.reference.x, 1) << c.windowW << " " << c.x;
+    EXPECT_NEAR(engine_.input().position.y, c.reference.y, 1) << c.windowW << " " << c.y;
+    Mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+    ASSERT_TRUE(loop_.Frame());
+    EXPECT_TRUE(engine_.input().releasedThisFrame);
+    EXPECT_FALSE(engine_.input().held);
+  }
+}
+
+TEST_F(LoopTest, OnlyAHeldPointerMovesAndEscapeIsTheBackKey) {
+  Mouse(SDL_MOUSEMOTION, 100, 100);  // hovering is not a finger
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_EQ(engine_.input().position, Vec2{});
+
+  Mouse(SDL_MOUSEBUTTONDOWN, 45, 80);
+  Mouse(SDL_MOUSEMOTION, 90, 160);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_TRUE(engine_.input().held);
+  EXPECT_NEAR(engine_.input().position.x, 144, 1);
+  EXPECT_NEAR(engine_.input().position.y, 256, 1);
+  Mouse(SDL_MOUSEBUTTONUP, 90, 160);
+
+  Key(SDLK_ESCAPE);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_TRUE(engine_.input().backPressed);
+  Key(SDLK_AC_BACK);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_TRUE(engine_.input().backPressed);
+  Key(SDLK_SPACE);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_FALSE(engine_.input().backPressed);
+}
+
+TEST_F(LoopTest, FocusAndMinimisePauseOnceAndQuitEndsTheLoop) {
+  Window(SDL_WINDOWEVENT_FOCUS_LOST);
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_TRUE(loop_.paused());
+  EXPECT_TRUE(loop_.minimised());
+  Window(SDL_WINDOWEVENT_RESTORED);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_TRUE(loop_.paused()) << "still without focus";
+  Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  ASSERT_TRUE(loop_.Frame());
+  EXPECT_FALSE(loop_.paused());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  EXPECT_FALSE(loop_.Frame());
+  EXPECT_TRUE(loop_.quit());
+}
+
+TEST_F(LoopTest, EngineQuitEndsTheLoop) {
+  ASSERT_TRUE(loop_.Frame());
+  engine_.quitRequested = true;
+  EXPECT_FALSE(loop_.Frame());
+}
+
+TEST_F(LoopTest, BarsStayLinenAndDrawingStaysInTheGameArea) {
+  engine::Log::ClearRecent();
+  Resize(1000, 800);
+  Color black = Color::Hex(0x000000);
+  render_.BeginFrame(black);
+  render_.FillRect({-200, 0, 200, 1280}, engine::Color::Hex(0xD55E00));  // left of the screen
+  render_.FillRect({0, 0, 720, 100}, engine::Color::Hex(0x0072B2));
+  render_.EndFrame();
+  EXPECT_TRUE(engine::Log::Contains("first frame presented after"));
+  std::string file = OutputFile("window-letterbox.png");
+  ASSERT_TRUE(render_.SaveFrame(file));
+  Frame f(file);
+  ASSERT_EQ(f.width(), 1000);
+  ASSERT_EQ(f.height(), 800);
+  EXPECT_TRUE(Near(f.At(100, 400), kLinen));
+  EXPECT_TRUE(Near(f.At(273, 400), kLinen));
+  EXPECT_TRUE(Near(f.At(200, 30), kLinen)) << "nothing drawn in the bar";
+  EXPECT_TRUE(Near(f.At(277, 400), black));
+  EXPECT_TRUE(Near(f.At(722, 400), black));
+  EXPECT_TRUE(Near(f.At(726, 400), kLinen));
+  EXPECT_TRUE(Near(f.At(500, 30), engine::Color::Hex(0x0072B2)));  // 100 * 0.625 = 62 rows
+  EXPECT_TRUE(Near(f.At(500, 70), black));
+}
+
+TEST_F(LoopTest, TextMeasuredInAScaledWindowFitsItsMeasuredBox) {
+  Resize(513, 912);  // 0.7125 of the reference
+  render_.RefreshView();
+  engine::TextStyle style;
+  style.color = kInk;
+  style.size = 34;
+  for (const char* s : {"Play", "Continue", "Настройки", "Chơi tiếp"}) {
+    Vec2 m = render_.MeasureText(s, style.size, false, 0);
+    // Drawn in its measured box the text keeps its size: a larger box draws the same pixels.
+    render_.BeginFrame(kLinen);
+    render_.DrawText(s, style, {100, 100, m.x, m.y}, 1);
+    render_.DrawText(s, style, {0, 300, m.x + 200, m.y + 60}, 1);
+    render_.EndFrame();
+    std::string file = OutputFile("window-text.png");
+    ASSERT_TRUE(render_.SaveFrame(file));
+    Frame f(file);
+    auto inkWidth = [&](int top) {
+      Vec2 a = render_.view().ToOutput({0, float(top)});
+      int y0 = int(a.y), y1 = int(a.y + (m.y + 60) * render_.view().scale) + 1;
+      int left = 1 << 30, right = -1;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < f.width(); ++x) {
+          if (Distance(f.At(x, y), kLinen) < 60) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+      }
+      return right - left;
+    };
+    EXPECT_EQ(inkWidth(100), inkWidth(300)) << s;
+  }
+}
+
+}  // namespace

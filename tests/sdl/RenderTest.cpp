@@ -1,0 +1,215 @@
+// Headless drawing: pictures placed, turned, mirrored and tinted; nine-slices; rectangles and
+// nested clips; pictures that cannot be read.
+#include <gtest/gtest.h>
+
+#include "SdlFixture.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlRender.h"
+
+namespace {
+
+using engine::Color;
+using engine::Picture;
+using engine::Quad;
+using engine::Rect;
+using engine::SdlRender;
+using engine::Vec2;
+using namespace sdltest;
+
+struct Probe {
+  int x, y;
+  Color want;
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  RenderTest() : render_(Headless()) {}
+
+  void SetUp() override {
+    ASSERT_TRUE(render_.ok());
+    engine::Log::ClearRecent();
+  }
+
+  Picture Load(const std::string& name, int w, int h, const std::vector<Block>& blocks) {
+    std::string file = temp_.File(name);
+    WritePicture(file, w, h, blocks);
+    Picture p;
+    EXPECT_TRUE(render_.LoadPicture(file, p)) << name;
+    return p;
+  }
+
+  Frame Save(const std::string& name) {
+    std::string file = OutputFile(name);
+    EXPECT_TRUE(render_.SaveFrame(file));
+    Frame f(file);
+    EXPECT_TRUE(f.loaded());
+    return f;
+  }
+
+  static void Check(const Frame& f, const std::vector<Probe>& probes, const std::string& what) {
+    for (const Probe& p : probes) {
+      EXPECT_TRUE(Near(f.At(p.x, p.y), p.want)) << what << " at " << p.x << "," << p.y;
+    }
+  }
+
+  TempFolder temp_;
+  SdlRender render_;
+};
+
+TEST_F(RenderTest, PicturesArePlacedTurnedMirroredAndTinted) {
+  // Left half red, right half blue: which way it turned shows where the blue lands.
+  Picture halves = Load("halves.png", 20, 10, {{{0, 0, 10, 10}, kRed}, {{10, 0, 10, 10}, kBlue}});
+  Picture white = Load("white.png", 4, 4, {{{0, 0, 4, 4}, kWhite}});
+  EXPECT_EQ(halves.width, 20);
+  EXPECT_EQ(halves.height, 10);
+
+  struct Case {
+    const char* name;
+    const Picture* picture;
+    Quad quad;
+    Color tint;
+    std::vector<Probe> probes;
+  };
+  const Color half =
+      Color{uint8_t((0x3F + 0xF4) / 2), uint8_t((0x8F + 0xEF) / 2), uint8_t((0x5A + 0xE6) / 2)};
+  std::vector<Case> cases = {
+      {"plain",
+       &halves,
+       {{100, 100}, {80, 40}},
+       kWhite,
+       {{70, 100, kRed}, {130, 100, kBlue}, {100, 70, kLinen}, {150, 100, kLinen}}},
+      // A quarter turn counter-clockwise as seen: the right half goes up.
+      {"turned",
+       &halves,
+       {{300, 300}, {80, 40}, 90},
+       kWhite,
+       {{300, 275, kBlue}, {300, 325, kRed}, {260, 300, kLinen}}},
+      {"turned back",
+       &halves,
+       {{500, 300}, {80, 40}, -90},
+       kWhite,
+       {{500, 275, kRed}, {500, 325, kBlue}}},
+      {"mirrored",
+       &halves,
+       {{500, 100}, {80, 40}, 0, true},
+       kWhite,
+       {{470, 100, kBlue}, {530, 100, kRed}}},
+      {"tinted", &white, {{100, 500}, {60, 60}}, kGreen, {{100, 500, kGreen}}},
+      {"half seen", &white, {{300, 500}, {60, 60}}, Color::Hex(0x3F8F5A, 128), {{300, 500, half}}},
+      {"invisible", &white, {{500, 500}, {60, 60}}, Color::Hex(0x3F8F5A, 0), {{500, 500, kLinen}}},
+  };
+  render_.BeginFrame(kLinen);
+  for (const Case& c : cases) render_.DrawPicture(*c.picture, c.quad, c.tint);
+  render_.EndFrame();
+  Frame f = Save("pictures.png");
+  ASSERT_EQ(f.width(), 720);
+  ASSERT_EQ(f.height(), 1280);
+  for (const Case& c : cases) Check(f, c.probes, c.name);
+}
+
+TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheRest) {
+  // 9 x 9: corners of 3 red, edges green, centre blue.
+  Picture p = Load("slice.png", 9, 9,
+                   {{{0, 0, 9, 9}, kGreen},
+                    {{0, 0, 3, 3}, kRed},
+                    {{6, 0, 3, 3}, kRed},
+                    {{0, 6, 3, 3}, kRed},
+                    {{6, 6, 3, 3}, kRed},
+                    {{3, 3, 3, 3}, kBlue}});
+  render_.BeginFrame(kLinen);
+  // Corners of 3 source pixels drawn 10 times larger: 30 pixels, whatever the panel's size.
+  render_.DrawSliced(p, {100, 500, 300, 120}, 3, 10, kWhite);
+  // A border wider than half the panel is held to half, and nothing spills out.
+  render_.DrawSliced(p, {500, 500, 40, 40}, 3, 20, kWhite);
+  render_.EndFrame();
+  Frame f = Save("slice.png");
+  Check(f,
+        {{105, 505, kRed},
+         {124, 524, kRed},
+         {395, 615, kRed},
+         {105, 615, kRed},
+         {136, 505, kGreen},
+         {250, 505, kGreen},
+         {105, 560, kGreen},
+         {395, 560, kGreen},
+         {250, 615, kGreen},
+         {250, 560, kBlue},
+         {136, 536, kBlue},
+         {95, 560, kLinen},
+         {405, 560, kLinen},
+         {505, 505, kRed},
+         {535, 535, kRed},
+         {497, 520, kLinen},
+         {543, 520, kLinen}},
+        "slice");
+}
+
+TEST_F(RenderTest, RectanglesBlendAndNestedClipsIntersect) {
+  Color black = Color::Hex(0x000000);
+  render_.BeginFrame(kLinen);
+  render_.PushClip({0, 0, 400, 400});
+  render_.PushClip({200, 200, 400, 400});
+  render_.FillRect({0, 0, 720, 1280}, black);
+  render_.PopClip();
+  render_.FillRect({0, 0, 100, 100}, kRed);  // back to the outer clip
+  render_.PopClip();
+  render_.FillRect({600, 600, 100, 100}, kBlue);  // no clip left
+  // Clips that do not meet leave nothing to draw in.
+  render_.PushClip({0, 800, 100, 100});
+  render_.PushClip({200, 1000, 100, 100});
+  render_.FillRect({0, 0, 720, 1280}, black);
+  render_.PopClip();
+  render_.PopClip();
+  render_.FillRect({100, 1100, 100, 100}, Color::Hex(0x000000, 128));
+  render_.EndFrame();
+  Frame f = Save("clips.png");
+  Color halfBlack{0x7A, 0x78, 0x73};
+  Check(f,
+        {{300, 300, black},
+         {390, 390, black},
+         {100, 300, kLinen},
+         {300, 100, kLinen},
+         {450, 450, kLinen},
+         {50, 50, kRed},
+         {650, 650, kBlue},
+         {50, 850, kLinen},
+         {250, 1050, kLinen},
+         {600, 1200, kLinen},
+         {150, 1150, halfBlack}},
+        "clips");
+}
+
+TEST_F(RenderTest, UnreadablePicturesAreRefusedAndNeverDrawn) {
+  std::string broken = temp_.File("broken.png");
+  WriteBytes(broken, "this is not a picture");
+  std::string empty = temp_.File("empty.png");
+  WriteBytes(empty, "");
+  for (const std::string& file : {temp_.File("missing.png"), broken, empty}) {
+    Picture p;
+    p.name = "kept";
+    EXPECT_FALSE(render_.LoadPicture(file, p)) << file;
+    EXPECT_EQ(p.id, -1) << file;
+    EXPECT_EQ(p.width, 0) << file;
+    EXPECT_EQ(p.name, "kept") << file;
+  }
+  EXPECT_TRUE(engine::Log::Contains("picture could not be read"));
+
+  // A picture this backend never loaded (or a stale id) draws nothing.
+  Picture stranger;
+  stranger.id = 12345;
+  render_.BeginFrame(kLinen);
+  render_.DrawPicture(stranger, {{360, 640}, {720, 1280}}, kRed);
+  render_.DrawSliced(Picture{}, {0, 0, 720, 1280}, 4, 1, kRed);
+  render_.EndFrame();
+  Frame f = Save("nothing.png");
+  EXPECT_TRUE(Near(f.At(360, 640), kLinen));
+}
+
+TEST_F(RenderTest, SavingToAnUnwritablePlaceFails) {
+  render_.BeginFrame(kLinen);
+  render_.EndFrame();
+  EXPECT_FALSE(render_.SaveFrame("/nonexistent-folder/frame.png"));
+  EXPECT_TRUE(engine::Log::Contains("frame could not be saved"));
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// Text: faces per language, line breaking, shrink-then-wrap fitting, measuring that agrees with
+// drawing, steady digits, the bounded cache, and text drawn inside its box in four languages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "SdlFixture.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlRender.h"
+#include "engine/sdl/SdlText.h"
+
+namespace {
+
+using engine::Color;
+using engine::FaceInfo;
+using engine::HAlign;
+using engine::Rect;
+using engine::SdlRender;
+using engine::TextLayout;
+using engine::TextRenderer;
+using engine::TextRequest;
+using engine::TextStyle;
+using engine::VAlign;
+using namespace sdltest;
+
+// --- line breaking with a stand-in measure: 10 pixels a code point ----------------------------
+
+int TenPerCodePoint(std::string_view s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n * 10;
+}
+
+TEST(BreakLines, BreaksAtSpacesBetweenCjkAndInsideOverlongWordsOnly) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const std::string e = "e\xCC\xA3\xCC\x82";  // e, dot below, circumflex: one letter of Vietnamese
+  std::vector<Case> cases = {
+      {"fits", "one two", 70, {"one two"}},
+      {"at spaces", "one two three", 70, {"one two", "three"}},
+      {"spaces dropped at the break", "a   b", 10, {"a", "b"}},
+      {"long word split", "abcdefghij", 40, {"abcd", "efgh", "ij"}},
+      {"long word after a short one", "ab cdefghij", 40, {"ab", "cdef", "ghij"}},
+      {"line feeds", "a\nb", 0, {"a", "b"}},
+      {"empty line kept", "a\n\nb", 100, {"a", "", "b"}},
+      {"between ideographs",
+       "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE4\xBD\x93",
+       20,
+       {"\xE4\xB8\xAD\xE6\x96\x87", "\xE5\xAD\x97\xE4\xBD\x93"}},
+      // No line starts with the comma: it takes the character before it along.
+      {"no comma first",
+       "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C",
+       20,
+       {"\xE4\xBD\xA0", "\xE5\xA5\xBD\xEF\xBC\x8C", "\xE4\xB8\x96\xE7\x95\x8C"}},
+      {"marks stay with their letter", e + e, 20, {e, e}},
+      {"stray bytes", "\xFF\xFE", 10, {"\xFF", "\xFE"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine::BreakLines(c.text, c.width, TenPerCodePoint), c.lines) << c.name;
+  }
+}
+
+// --- with the real fonts ------------------------------------------------------------------------
+
+class TextTest : public ::testing::Test {
+ protected:
+  TextTest() : render_(Headless()) {}
+  void SetUp() override { ASSERT_TRUE(render_.ok()); }
+
+  SdlRender render_;
+};
+
+TEST_F(TextTest, EachLanguageGetsAFaceThatCoversIt) {
+  struct Case {
+    const char* language;
+    bool bold;
+    const char* family;
+  };
+  for (const Case& c : {Case{"en", false, "Noto Sans"}, Case{"ru", false, "Noto Sans"},
+                        Case{"vi", true, "Noto Sans"}, Case{"zh-CHS", false, "Noto Sans CJK SC"},
+                        Case{"zh-CHS", true, "Noto Sans CJK SC"}}) {
+    render_.SetTextLanguage(c.language);
+    const FaceInfo& face = render_.TextFace(c.bold);
+    EXPECT_EQ(face.family, c.family) << c.language;
+    EXPECT_TRUE(face.covers) << c.language;
+    EXPECT_EQ(face.bold, c.bold) << c.language << ": a real bold face, not a synthesised one";
+  }
+  // The collection's first face is the Japanese one; Chinese must not take Japanese shapes.
+  render_.SetTextLanguage("zh-CHS");
+  const FaceInfo& zh = render_.TextFace(false);
+  EXPECT_NE(zh.file.find(".ttc"), std::string::npos);
+  EXPECT_NE(zh.index, 0);
+  EXPECT_EQ(engine::FindFace("zh-CHS", false).index, zh.index);
+}
+
+TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {
+  TextRenderer text(render_.renderer());
+  TextLayout natural;
+  const std::string label = "Continue playing";
+  ASSERT_TRUE(text.Layout(label, 40, false, 0, natural));
+  const std::string paragraph =
+      "Tap a tile to change its colour and the colours of its neighbours. Make the whole board "
+      "match the picture before the time runs out.";
+
+  struct Case {
+    const char* name;
+    std::string text;
+    int boxWidth, boxHeight;
+    bool wrap;
+    size_t minLines, maxLines;
+    double minScale, maxScale;  // of the 40 px asked for
+  };
+  std::vector<Case> cases = {
+      {"fits as it is", label, natural.width, natural.height, true, 1, 1, 1, 1},
+      {"a little too wide: shrinks", label, natural.width * 9 / 10, 200, true, 1, 1, 0.8, 0.95},
+      {"far too wide: wraps at full size", label, natural.width / 2 + 20, 200, true, 2, 2, 1, 1},
+      {"no wrapping: shrinks on", label, natural.width / 2, 200, false, 1, 1, 0.3, 0.55},
+      {"too long to wrap at full size", paragraph, 600, 150, true, 2, 6, 0.3, 0.8},
+      {"too short a box: shrinks", label, 2000, natural.height / 2, true, 1, 1, 0.3, 0.55},
+  };
+  for (const Case& c : cases) {
+    TextRequest r;
+    r.text = c.text;
+    r.px = 40;
+    r.boxWidth = c.boxWidth;
+    r.boxHeight = c.boxHeight;
+    r.wrap = c.wrap;
+    TextLayout l;
+    ASSERT_TRUE(text.Fit(r, l)) << c.name;
+    EXPECT_LE(l.width, c.boxWidth) << c.name;
+    EXPECT_LE(l.height, c.boxHeight) << c.name;
+    EXPECT_GE(l.lines.size(), c.minLines) << c.name;
+    EXPECT_LE(l.lines.size(), c.maxLines) << c.name;
+    EXPECT_GE(l.px, int(40 * c.minScale)) << c.name;
+    EXPECT_LE(l.px, int(40 * c.maxScale + 0.5)) << c.name;
+  }
+}
+
+TEST_F(TextTest, MeasuredSizeHoldsTheTextUnshrunk) {
+  TextRenderer text(render_.renderer());
+  for (const char* language : {"en", "ru", "vi", "zh-CHS"}) {
+    render_.SetTextLanguage(language);
+    text.SetLanguage(language);
+    for (const char* s : {"Level 12", "Уровень пройден", "Tiếng Việt: ệ ở ữ",
+                          "\xE5\x85\xB3\xE5\x8D\xA1\xE5\xAE\x8C\xE6\x88\x90"}) {
+      engine::Vec2 m = render_.MeasureText(s, 34, true, 0);
+      TextRequest r;
+      r.text = s;
+      r.px = 34;
+      r.bold = true;
+      r.boxWidth = int(m.x);
+      r.boxHeight = int(m.y);
+      TextLayout l;
+      ASSERT_TRUE(text.Fit(r, l));
+      EXPECT_EQ(l.px, 34) << language << ": " << s;
+      EXPECT_EQ(l.lines.size(), 1u) << language << ": " << s;
+    }
+  }
+  render_.SetTextLanguage("en");
+  engine::Vec2 wrapped = render_.MeasureText("one two three four five six", 28, false, 150);
+  engine::Vec2 line = render_.MeasureText("one", 28, false, 0);
+  EXPECT_LE(wrapped.x, 150);
+  EXPECT_GE(wrapped.y, 2.5f * line.y);
+}
+
+TEST_F(TextTest, DigitsHaveOneAdvanceSoTimersDoNotJitter) {
+  for (const char* language : {"en", "zh-CHS"}) {
+    render_.SetTextLanguage(language);
+    float zeros = render_.MeasureText("00:00", 44, true, 0).x;
+    for (const char* s : {"11:11", "47:38", "59:59", "12:07"}) {
+      EXPECT_EQ(render_.MeasureText(s, 44, true, 0).x, zeros) << language << " " << s;
+    }
+  }
+}
+
+TEST_F(TextTest, TextFromAnotherScriptBorrowsAFaceThatHasIt) {
+  // The language list shows each language in its own script whatever the current language.
+  const char* chinese = "\xE4\xB8\xAD\xE6\x96\x87";
+  render_.SetTextLanguage("zh-CHS");
+  engine::Vec2 own = render_.MeasureText(chinese, 40, false, 0);
+  render_.SetTextLanguage("en");
+  engine::Vec2 borrowed = render_.MeasureText(chinese, 40, false, 0);
+  EXPECT_EQ(borrowed.x, own.x);
+  EXPECT_EQ(borrowed.x, 80);  // two ideographs of one em each, not two missing-glyph boxes
+}
+
+TEST_F(TextTest, TheCacheStaysBoundedWhileALabelChanges) {
+  TextStyle style;
+  for (int second = 0; second < 700; ++second) {
+    render_.BeginFrame(kLinen);
+    std::string timer = std::to_string(second / 60) + ":" + std::to_string(second % 60);
+    render_.DrawText(timer, style, {300, 600, 120, 50}, 1);
+    render_.DrawText("Time", style, {300, 500, 120, 50}, 1);
+    render_.EndFrame();
+  }
+  EXPECT_EQ(render_.cachedTexts(), TextRenderer::kCacheEntries);
+}
+
+// Dark pixels: text in ink on linen.
+struct Ink {
+  int count = 0;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Ink InkIn(const Frame& f, int x0, int y0, int x1, int y1) {
+  Ink ink;
+  for (int y = std::max(y0, 0); y < std::min(y1, f.height()); ++y) {
+    for (int x = std::max(x0, 0); x < std::min(x1, f.width()); ++x) {
+      if (Distance(f.At(x, y), kLinen) < 60) continue;
+      ++ink.count;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+    }
+  }
+  return ink;
+}
+
+TEST_F(TextTest, LabelsInFourLanguagesAreDrawnInsideTheirBoxes) {
+  struct Case {
+    const char* language;
+    std::string text;
+    Rect box;
+    TextStyle style;
+  };
+  TextStyle title;
+  title.size = 72;
+  title.bold = true;
+  title.color = kInk;
+  TextStyle body;
+  body.color = kInk;
+  body.halign = HAlign::Left;
+  body.valign = VAlign::Top;
+  TextStyle narrow = title;
+  narrow.wrap = false;
+  std::vector<Case> cases = {
+      {"en", "Quiltra", {60, 40, 600, 100}, title},
+      {"en",
+       "Tap a tile to flip it and its neighbours to the next colour.",
+       {60, 160, 600, 110},
+       body},
+      {"ru", "Уровень пройден! Собери все звёзды.", {60, 300, 300, 160}, body},
+      {"ru", "Настройки", {400, 300, 260, 90}, narrow},
+      {"vi", "Tiếng Việt: Chạm vào ô để đổi màu. Người chơi giỏi nhất!", {60, 500, 600, 120}, body},
+      {"vi", "Ti\xE1\xBA\xBFng Vi\x65\xCC\xA3\xCC\x82t", {60, 650, 600, 100}, title},
+      {"zh-CHS", "\xE5\x85\xB3\xE5\x8D\xA1\xE5\xAE\x8C\xE6\x88\x90", {60, 800, 600, 100}, title},
+      {"zh-CHS",
+       "\xE7\x82\xB9\xE5\x87\xBB\xE6\x96\xB9\xE5\x9D\x97\xEF\xBC\x8C\xE6\x94\xB9\xE5\x8F\x98\xE5"
+       "\xAE\x83\xE5\x92\x8C\xE7\x9B\xB8\xE9\x82\xBB\xE6\x96\xB9\xE5\x9D\x97\xE7\x9A\x84\xE9\xA2"
+       "\x9C\xE8\x89\xB2\xE3\x80\x82",
+       {60, 950, 260, 160},
+       body},
+  };
+  render_.BeginFrame(kLinen);
+  for (const Case& c : cases) {
+    render_.SetTextLanguage(c.language);
+    render_.DrawText(c.text, c.style, c.box, 1);
+  }
+  render_.EndFrame();
+  std::string file = OutputFile("text.png");
+  ASSERT_TRUE(render_.SaveFrame(file));
+  Frame f(file);
+  ASSERT_TRUE(f.loaded());
+  Ink all = InkIn(f, 0, 0, f.width(), f.height());
+  int inside = 0;
+  for (const Case& c : cases) {
+    int x0 = int(c.box.x), y0 = int(c.box.y), x1 = int(c.box.x + c.box.w),
+        y1 = int(c.box.y + c.box.h);
+    Ink ink = InkIn(f, x0, y0, x1, y1);
+    inside += ink.count;
+    EXPECT_GT(ink.count, 200) << c.language << ": " << c.text;
+    // Wrapped body text fills its box's width; short labels sit centred.
+    if (c.style.halign == HAlign::Left) {
+      EXPECT_LT(ink.left - x0, 8) << c.text;
+    } else {
+      EXPECT_NEAR((ink.left + ink.right) / 2, (x0 + x1) / 2, 6) << c.text;
+    }
+  }
+  EXPECT_EQ(all.count, inside) << "ink outside the boxes: text spilled";
+}
+
+}  // namespace
