@@ -189,8 +189,13 @@ void Engine::BuildScene(const SceneEntry& entry) {
   ++building_;
   entry.build(*active_);
   --building_;
-  // Every creation step of the scene runs before any start step.
-  for (size_t i = 0; i < active_->roots().size(); ++i) active_->roots()[i]->AwakeTree();
+  // Every creation step of the scene runs before any start step. A root may move to the surviving scene while it
+  // wakes (a persistent service), so walk a snapshot.
+  std::vector<Handle<Object>> roots;
+  for (const auto& root : active_->roots()) roots.emplace_back(root.get());
+  for (const Handle<Object>& root : roots) {
+    if (root) root->AwakeTree();
+  }
 }
 
 double Engine::IdleSeconds() const {
