@@ -1,0 +1,347 @@
+// The light-out board: level start, grid building and centring, presses, and the completion check.
+#include "InvertBoard.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "InvertGameController.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Image.h"
+#include "src/board/Timer.h"
+#include "src/board/levelfile/LevelFile.h"
+#include "src/profile/PlayerData.h"
+#include "src/screens/GameController.h"
+
+using engine::Handle;
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+InvertGameController* Controller() {
+  return InvertGameController::igcInstance.get();
+}
+
+void Show(const Handle<Object>& o, bool shown) {
+  if (Object* object = o.get()) object->SetActive(shown);
+}
+
+std::string LevelKey(int levelNo) {
+  return "InvertLevel" + std::to_string(levelNo);
+}
+
+// The stored best time, or none when there is none worth keeping: absent, written as another kind,
+// or not a time at all (a damaged value would otherwise block every later record).
+std::optional<float> StoredBestTime(const std::string& key) {
+  if (!PlayerData::store || !PlayerData::store->HasKey(key)) return std::nullopt;
+  float best = PlayerData::LoadPref(key, std::numeric_limits<float>::quiet_NaN());
+  if (!std::isfinite(best) || best < 0) {
+    engine::Log::Warning(fmt::format("best time under {} is not a time; it counts as absent", key));
+    return std::nullopt;
+  }
+  return best;
+}
+
+// A level that cannot start leaves the scene on its list rather than on a blank or stale board.
+void ReturnToList() {
+  if (InvertGameController* controller = Controller()) {
+    Show(controller->gameOverCanvas, false);
+    controller->OpenInvertList();
+  }
+}
+
+// A tile taken down by a rebuild stays a child until the end of the frame; it is no longer part of
+// the board.
+bool Gone(const Object& tile) {
+  return tile.pendingDestroy();
+}
+
+}  // namespace
+
+// --- level start -------------------------------------------------------------------------------
+
+bool InvertBoard::ReadyToBuild() const {
+  if (!cellPrefab) {
+    engine::Log::Error("light-out board: no tile template, so no level can be built");
+    return false;
+  }
+  // With a picture missing, or both the same, no tile could tell its two states apart and the
+  // first press would count as a solve.
+  if (!sprite1 || !sprite2 || sprite1 == sprite2) {
+    engine::Log::Error("light-out board: the two tile pictures are missing or the same");
+    return false;
+  }
+  return true;
+}
+
+void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
+  InvertGameController* controller = Controller();
+  if (!ReadyToBuild()) {
+    ReturnToList();
+    return;
+  }
+  // Read first: a level that is missing or unreadable must not leave a blank board behind.
+  ReadFile(levelName, levelNo);
+  if (!isFileLoaded) {
+    engine::Log::Warning(
+        fmt::format("light-out level {} of \"{}\" cannot be played; back to the level list",
+                    levelNo, levelName));
+    ReturnToList();
+    return;
+  }
+  isGameOver = false;
+  if (GameController* shared = GameController::gcInstance) shared->currentLevelNo = levelNo;
+  if (controller) {
+    Show(controller->playingCanvas, true);
+    Show(controller->playingSceenObjs, true);
+    Show(controller->listCanvas, false);
+  }
+  gridUnitList.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
+  GenerateGrid();
+  if (Timer* timer = Timer::timerIns.get()) {
+    if (controller) timer->timerTxt = controller->timerTxt;
+    timer->StartTimer();
+  }
+  GameController::isGameStart = true;
+  if (controller) {
+    controller->SetCoins();
+    controller->SetLevelCaption(levelNo);
+  }
+}
+
+void InvertBoard::ReadFile(const std::string& folderName, int fileNo) {
+  isFileLoaded = false;
+  std::string path = "TextFiles/" + folderName + "/" + std::to_string(fileNo);
+  std::optional<std::string> text = engine().resources().LoadText(path);
+  if (!text) return;
+  LevelReadResult read = LoadLevelText(*text, path);
+  if (!read.ok) return;
+  rows = read.level.rows;
+  cols = read.level.cols;
+  levelPatternArr = std::move(read.level.values);
+  isFileLoaded = true;
+}
+
+bool InvertBoard::LevelExists(const std::string& folderName, int levelNo) const {
+  if (levelNo < 1) return false;
+  std::string path = "TextFiles/" + folderName + "/" + std::to_string(levelNo);
+  return !engine().resources().FindFile(path, {".txt", ".json", ""}).empty();
+}
+
+// --- building ----------------------------------------------------------------------------------
+
+void InvertBoard::ClearBoard() {
+  object().DestroyChildren();
+}
+
+Vec2 InvertBoard::TileSize() const {
+  const Object* prefab = cellPrefab.get();
+  if (prefab && prefab->transform.size.x > 0 && prefab->transform.size.y > 0) {
+    return prefab->transform.size;
+  }
+  return {1, 1};
+}
+
+Vec2 InvertBoard::ToBoardLocal(Vec2 world) const {
+  engine::Affine m = object().WorldMatrix();
+  float det = m.a * m.d - m.b * m.c;
+  if (std::fabs(det) < 1e-12f) return world;
+  Vec2 q = world - m.Origin();
+  return {(m.d * q.x - m.c * q.y) / det, (-m.b * q.x + m.a * q.y) / det};
+}
+
+void InvertBoard::FitToBox(Vec2 tile) {
+  Vec2 extent{spacing * float(std::max(0, cols - 1)) + tile.x,
+              spacing * float(std::max(0, rows - 1)) + tile.y};
+  float scale = object().transform.scale.x;
+  if (fitSize.x > 0 && fitSize.y > 0 && extent.x > 0 && extent.y > 0) {
+    scale = std::min({maxFitScale, fitSize.x / extent.x, fitSize.y / extent.y});
+    object().transform.scale = {scale, scale};
+  }
+  if (Object* under = backing.get()) {
+    under->transform.size = {extent.x * scale + 2 * backingMargin,
+                             extent.y * scale + 2 * backingMargin};
+    if (const Object* anchor = gridPosition.get()) under->SetWorldPosition(anchor->WorldPosition());
+  }
+}
+
+void InvertBoard::GenerateGrid() {
+  ClearBoard();
+  cellDic.clear();
+  const Object* prefab = cellPrefab.get();
+  if (!prefab) {
+    engine::Log::Error("light-out board: no tile template, so no level can be built");
+    return;
+  }
+  if (gridUnitList.size() != size_t(rows)) {
+    gridUnitList.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
+  }
+  Vec2 tile = TileSize();
+  FitToBox(tile);
+  const Object* anchorObject = gridPosition.get();
+  Vec2 anchor = anchorObject ? ToBoardLocal(anchorObject->WorldPosition()) : Vec2{};
+  for (int row = 0; row < rows; ++row) {
+    gridUnitList[size_t(row)].resize(size_t(cols));
+    for (int column = 0; column < cols; ++column) {
+      Object& clone = Object::Instantiate(*prefab, object());
+      clone.transform.position = anchor + Vec2{spacing * float(column), -spacing * float(row)};
+      clone.transform.rotation = 0;
+      if (auto* image = clone.Get<engine::Image>()) image->picture = sprite1;
+      bool hole = size_t(row) >= levelPatternArr.size() ||
+                  size_t(column) >= levelPatternArr[size_t(row)].size() ||
+                  levelPatternArr[size_t(row)][size_t(column)] == 0;
+      if (hole) clone.SetActive(false);
+      gridUnitList[size_t(row)][size_t(column)] = &clone;
+      clone.name = "Cell[" + std::to_string(column) + "," + std::to_string(row) + "]";
+      InvertCell* cell = clone.Get<InvertCell>();
+      if (!cell) cell = &clone.Add<InvertCell>();
+      cell->index = {column, row};
+      cellDic[cell->index.ToString()] = cell;
+    }
+  }
+  SetGridAtCenter();
+}
+
+void InvertBoard::SetGridAtCenter() {
+  if (rows < 1 || cols < 1 || gridUnitList.size() != size_t(rows)) return;
+  auto at = [&](int row, int column) -> Object* {
+    const auto& line = gridUnitList[size_t(row)];
+    return size_t(column) < line.size() ? line[size_t(column)].get() : nullptr;
+  };
+  Object* first = at(0, 0);
+  Object* lastInRow = at(0, cols - 1);
+  Object* lastInColumn = at(rows - 1, 0);
+  if (!first || !lastInRow || !lastInColumn) return;
+  // In the board's own units, so that a moved or scaled board still centres on the anchor.
+  float midX = (first->transform.position.x + lastInRow->transform.position.x) / 2;
+  float midY = (first->transform.position.y + lastInColumn->transform.position.y) / 2;
+  const Object* anchorObject = gridPosition.get();
+  Vec2 anchor = anchorObject ? ToBoardLocal(anchorObject->WorldPosition()) : Vec2{};
+  Vec2 offset{midX - anchor.x, midY - anchor.y};
+  for (const auto& line : gridUnitList) {
+    for (const auto& handle : line) {
+      if (Object* o = handle.get()) o->transform.position = o->transform.position - offset;
+    }
+  }
+}
+
+// --- lookups -----------------------------------------------------------------------------------
+
+InvertCell* InvertBoard::CellAt(CubeIndex index) const {
+  auto found = cellDic.find(index.ToString());
+  return found == cellDic.end() ? nullptr : found->second.get();
+}
+
+InvertCell* InvertBoard::CellAt(int column, int row) const {
+  return CellAt(CubeIndex{column, row});
+}
+
+std::vector<InvertCell*> InvertBoard::Neighbours(CubeIndex index) const {
+  std::vector<InvertCell*> found;
+  for (CubeIndex d : directions) {
+    if (InvertCell* cell = CellAt(index + d)) found.push_back(cell);
+  }
+  return found;
+}
+
+std::vector<InvertCell*> InvertBoard::Neighbours(const InvertCell& cell) const {
+  return Neighbours(cell.index);
+}
+
+std::vector<InvertCell*> InvertBoard::Neighbours(int column, int row) const {
+  return Neighbours(CubeIndex{column, row});
+}
+
+std::map<std::string, InvertCell*> InvertBoard::NeighboursCell(const InvertCell& centre) const {
+  std::map<std::string, InvertCell*> found;
+  for (CubeIndex d : directions) {
+    CubeIndex at = centre.index + d;
+    if (InvertCell* cell = CellAt(at)) found[at.ToString()] = cell;
+  }
+  return found;
+}
+
+// --- presses -----------------------------------------------------------------------------------
+
+void InvertBoard::SwitchTile(Object& tile) const {
+  auto* image = tile.Get<engine::Image>();
+  if (!image) return;
+  if (image->picture == sprite1) {
+    image->picture = sprite2;
+  } else if (image->picture == sprite2) {
+    image->picture = sprite1;
+  } else {
+    return;
+  }
+  // A small give under the finger; holes switch unseen.
+  if (tile.activeInHierarchy()) {
+    if (auto* animator = tile.Get<engine::Animator>(); animator && animator->Has("Switch")) {
+      animator->SetTrigger("Switch");
+    }
+  }
+}
+
+bool InvertBoard::ShowsGoal(const Object& tile) const {
+  const auto* image = tile.Get<engine::Image>();
+  return image && image->picture && image->picture == sprite2;
+}
+
+void InvertBoard::CheckFlipoccure(const InvertCell& pressed) {
+  for (const auto& [key, cell] : NeighboursCell(pressed)) {
+    (void)key;
+    SwitchTile(cell->object());
+  }
+}
+
+void InvertBoard::Update() {
+  const engine::InputState& input = engine().input();
+  if (isGameOver || !input.pressedThisFrame) return;
+  // A press on a button or panel of the screen belongs to it, not to a tile beneath.
+  if (engine().ScreenTargetAt(input.position)) return;
+  Vec2 world = engine().camera().ScreenToWorld(input.position);
+  if (Object* hit = engine().PointQuery(world)) {
+    InvertCell* cell = hit->Get<InvertCell>();
+    // Only this board's own live tiles are pressed; other colliders of the scene are not tiles.
+    if (cell && hit->parent() == &object() && !Gone(*hit)) {
+      SwitchTile(*hit);
+      CheckFlipoccure(*cell);
+    }
+  }
+  GameOver();
+}
+
+// --- completion --------------------------------------------------------------------------------
+
+void InvertBoard::GameOver() {
+  for (const auto& child : object().children()) {
+    if (Gone(*child)) continue;
+    if (child->activeSelf() && !ShowsGoal(*child)) return;
+  }
+  GameController* shared = GameController::gcInstance;
+  int current = shared ? shared->currentLevelNo : 0;
+  if (Timer* timer = Timer::timerIns.get()) {
+    // The clock's own reading may be a frame old (or the last level's, on a level's first frame):
+    // the solve is timed at this moment.
+    if (timer->isTimer) Timer::t = float(engine().time().time - timer->startTime);
+    timer->StopTimer();
+  }
+  int next = current + 1;
+  if (shared) shared->nextLevelNo = next;
+  PlayerData::SavePref(LevelKey(next), 1);
+  std::string bestKey = LevelKey(current) + "_besttime";
+  std::optional<float> best = StoredBestTime(bestKey);
+  if (!best || Timer::t < *best) PlayerData::SavePref(bestKey, Timer::t);
+  engine::Log::Info("gameover");
+  isGameOver = true;
+  if (InvertGameController* controller = Controller()) Show(controller->gameOverCanvas, true);
+}
+
+void InvertBoard::Dump(std::ostream& out) const {
+  out << " board=" << rows << "x" << cols << (isGameOver ? " over" : "");
+}

@@ -1,0 +1,98 @@
+// The light-out board: reads a level, builds its tiles, takes presses, and records a solved level.
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "InvertCell.h"
+#include "engine/core/Backend.h"
+#include "engine/core/Object.h"
+#include "src/board/CubeIndex.h"
+
+// A tile's state is the picture it shows: sprite1 at the start, sprite2 once switched. Tiles with
+// level value 0 are holes: built like the others, then hidden, so they cannot be pressed and never
+// count, although a press beside them still switches their hidden picture.
+class InvertBoard : public engine::ComponentOf<InvertBoard> {
+ public:
+  // Template of one tile: a picture showing sprite1, a box collider and an InvertCell.
+  engine::Handle<const engine::Object> cellPrefab;
+  // The grid is centred on this object's position.
+  engine::Handle<engine::Object> gridPosition;
+  int cols = 2;
+  int rows = 2;
+  // [row][column]
+  std::vector<std::vector<engine::Handle<engine::Object>>> gridUnitList;
+  // Between the centres of neighbouring tiles, in the board's own units.
+  float spacing = 1.1f;
+  // Every tile, holes included, keyed by CubeIndex::ToString: "[column,row]".
+  std::map<std::string, engine::Handle<InvertCell>> cellDic;
+  // Neighbour offsets, x the column and y the row; their order is the order of Neighbours.
+  std::array<CubeIndex, 4> directions{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}}};
+  engine::PictureRef sprite1;
+  engine::PictureRef sprite2;
+  // [row][column], row 0 at the top as the file has it.
+  std::vector<std::vector<int>> levelPatternArr;
+  bool isFileLoaded = false;
+  bool isGameOver = false;
+
+  // Boards run from 3 x 3 to 9 x 9 and more, so the layout gives the box the grid must fill: the
+  // board is scaled so that its grid fits inside fitSize (world units), never above maxFitScale.
+  // A zero size leaves the board unscaled.
+  engine::Vec2 fitSize;
+  float maxFitScale = 1.f;
+  // The quilted backing under the grid: sized to the grid's footprint plus backingMargin (world
+  // units) on each side and placed on the anchor. Optional; never a child of the board, whose
+  // children are exactly its tiles.
+  engine::Handle<engine::Object> backing;
+  float backingMargin = 0.3f;
+
+  static inline const std::string kFolder = "Invert";
+
+  void RemapReferences(const engine::CloneMap& map) override {
+    map.Remap(gridPosition);
+    map.Remap(backing);
+  }
+
+  // Starts level levelNo of folder levelName ("Invert"): a fresh board with every tile showing
+  // sprite1, and the clock. A level that cannot be read (or a board without its pictures or tile
+  // template) starts nothing and returns the scene to its level list.
+  void StartGame(const std::string& levelName, int levelNo);
+  // Fills rows, cols and levelPatternArr from "TextFiles/" + folderName + "/" + fileNo.
+  // isFileLoaded says whether it succeeded; a failed read leaves the previous level's values.
+  void ReadFile(const std::string& folderName, int fileNo);
+  void GenerateGrid();
+  // Every child of the board goes at the end of the frame.
+  void ClearBoard();
+  void SetGridAtCenter();
+
+  // Lookups give null for a position where no tile stands; the pointers are for immediate use.
+  InvertCell* CellAt(CubeIndex index) const;
+  InvertCell* CellAt(int column, int row) const;
+  // The tiles beside a position, in directions order; a position needs no tile of its own.
+  std::vector<InvertCell*> Neighbours(const InvertCell& cell) const;
+  std::vector<InvertCell*> Neighbours(CubeIndex index) const;
+  std::vector<InvertCell*> Neighbours(int column, int row) const;
+  std::map<std::string, InvertCell*> NeighboursCell(const InvertCell& centre) const;
+  // Switches the four neighbours of a pressed tile (the tile itself is switched by the press).
+  void CheckFlipoccure(const InvertCell& pressed);
+  // Records the level as solved when every shown tile shows sprite2.
+  void GameOver();
+
+  // sprite1 becomes sprite2 and back; a tile showing any other picture is left alone.
+  void SwitchTile(engine::Object& tile) const;
+  bool ShowsGoal(const engine::Object& tile) const;
+  // Whether level levelNo of a folder has a file at all.
+  bool LevelExists(const std::string& folderName, int levelNo) const;
+
+  // Press detection: one press per frame in which the finger or the mouse went down.
+  void Update() override;
+  void Dump(std::ostream& out) const override;
+
+ private:
+  bool ReadyToBuild() const;
+  void FitToBox(engine::Vec2 tileSize);
+  engine::Vec2 ToBoardLocal(engine::Vec2 world) const;
+  engine::Vec2 TileSize() const;
+};

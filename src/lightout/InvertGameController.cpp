@@ -1,0 +1,165 @@
+// The light-out scene's views and buttons: the level list, the playing view and the solved screen.
+#include "InvertGameController.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "InvertBoard.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Layout.h"
+#include "src/board/Timer.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
+#include "src/screens/GameController.h"
+#include "src/screens/LevelSelection.h"
+#include "src/screens/ScrollRectSnap.h"
+#include "src/services/SoundManager.h"
+
+using engine::Object;
+
+namespace {
+
+void Show(const engine::Handle<Object>& o, bool shown) {
+  if (Object* object = o.get()) object->SetActive(shown);
+}
+
+void Click() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->ClickSound();
+}
+
+// Brings the list's next level to play (the highest open one) into view.
+void ScrollToNextLevel(Object& scrollView) {
+  auto* scroll = scrollView.Get<engine::ScrollList>();
+  Object* content = scroll ? scroll->content() : nullptr;
+  if (!content) return;
+  const Object* target = nullptr;
+  for (const auto& button : content->children()) {
+    if (button->pendingDestroy()) continue;
+    const auto* record = button->Get<InvertLevelSelection>();
+    if (record && record->unlocked == 1) target = button.get();
+  }
+  if (target) scroll->ScrollIntoView(*target);
+}
+
+}  // namespace
+
+void InvertGameController::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(playingCanvas);
+  map.Remap(playingSceenObjs);
+  map.Remap(listCanvas);
+  map.Remap(gameOverCanvas);
+  map.Remap(timerTxt);
+  map.Remap(coinTxt);
+  map.Remap(_LabelLevels);
+  map.Remap(levelTxt);
+  map.Remap(clockHand);
+}
+
+void InvertGameController::Awake() {
+  igcInstance = this;
+}
+
+void InvertGameController::OnDestroy() {
+  if (igcInstance.get() == this) igcInstance.Reset();
+}
+
+void InvertGameController::Start() {
+  const GameController* shared = GameController::gcInstance;
+  if (shared && shared->folderName == InvertBoard::kFolder) OpenInvertList();
+}
+
+void InvertGameController::Update() {
+  const Timer* timer = Timer::timerIns.get();
+  if (!GameController::isGameStart || !timer || !timer->isTimer) return;
+  if (Object* hand = clockHand.get()) {
+    // The same pace as the level timer turns the colour-flip clock's hand.
+    hand->transform.rotation -= 90.f * engine().time().deltaTime * Timer::kHandRate;
+    hand->transform.rotation = std::remainder(hand->transform.rotation, 360.f);
+  }
+  // The clock and its hand change while the level runs, so the playing view keeps drawing.
+  engine().KeepAwake();
+}
+
+InvertBoard* InvertGameController::Board() const {
+  Object* objects = playingSceenObjs.get();
+  Object* board = objects ? objects->Find("InvertBoard") : nullptr;
+  return board ? board->Get<InvertBoard>() : nullptr;
+}
+
+void InvertGameController::OpenInvertList() {
+  GameController::isGameStart = false;
+  Show(playingCanvas, false);
+  Show(playingSceenObjs, false);
+  Show(listCanvas, true);
+  Object* list = listCanvas.get();
+  Object* scrollView = list ? list->Find("Scroll View") : nullptr;
+  if (auto* builder = scrollView ? scrollView->Get<ScrollRectSnap>() : nullptr) {
+    const GameController* shared = GameController::gcInstance;
+    builder->GenrateList(shared ? shared->folderName : std::string());
+    ScrollToNextLevel(*scrollView);
+  } else {
+    engine::Log::Error(
+        "light-out list: the list screen has no \"Scroll View\" with a list builder");
+  }
+  RefreshLanguage();
+}
+
+void InvertGameController::RefreshLanguage() {
+  if (auto* label = _LabelLevels.get()) label->text = ApplicationLanguage::Text_label_levels;
+}
+
+void InvertGameController::StartBoard(int levelNo) {
+  if (InvertBoard* board = Board()) {
+    board->StartGame(InvertBoard::kFolder, levelNo);
+  } else {
+    engine::Log::Error("light-out scene: the playing objects have no \"InvertBoard\"");
+  }
+}
+
+void InvertGameController::RefreshGame() {
+  Click();
+  Show(gameOverCanvas, false);
+  const GameController* shared = GameController::gcInstance;
+  StartBoard(shared ? shared->currentLevelNo : 1);
+}
+
+void InvertGameController::NextPatternLevel() {
+  Click();
+  Show(gameOverCanvas, false);
+  const GameController* shared = GameController::gcInstance;
+  int next = shared ? shared->nextLevelNo : 0;
+  const InvertBoard* board = Board();
+  // The unlock of a level past the last is still stored, but there is no board to start for it.
+  if (board && !board->LevelExists(InvertBoard::kFolder, next)) {
+    engine::Log::Info(
+        fmt::format("light-out level {} does not exist; back to the level list", next));
+    OpenInvertList();
+    return;
+  }
+  StartBoard(next);
+}
+
+void InvertGameController::BacktoInvertList() {
+  Click();
+  Show(gameOverCanvas, false);
+  OpenInvertList();
+}
+
+void InvertGameController::BacktoMain() {
+  Click();
+  engine().LoadScene("Main");
+}
+
+void InvertGameController::SetCoins() {
+  if (auto* label = coinTxt.get()) {
+    label->text = std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0));
+  }
+}
+
+void InvertGameController::SetLevelCaption(int levelNo) {
+  if (auto* label = levelTxt.get()) {
+    label->text = ApplicationLanguage::Text_label_level + " " + std::to_string(levelNo);
+  }
+}

@@ -1,0 +1,35 @@
+// What the solved screen shows: this solve's time, the level's best, and whether a level follows.
+#include "InvertGameOverScreen.h"
+
+#include "InvertBoard.h"
+#include "InvertGameController.h"
+#include "src/board/Timer.h"
+#include "src/profile/PlayerData.h"
+#include "src/screens/GameController.h"
+
+void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(timeTxt);
+  map.Remap(bestTimeTxt);
+  map.Remap(nextButton);
+  map.Remap(allDoneTxt);
+  map.Remap(card);
+}
+
+void InvertGameOverScreen::OnEnable() {
+  const GameController* shared = GameController::gcInstance;
+  int level = shared ? shared->currentLevelNo : 0;
+  if (auto* label = timeTxt.get()) label->text = Timer::ClockText(Timer::t);
+  if (auto* label = bestTimeTxt.get()) {
+    std::string key = "InvertLevel" + std::to_string(level) + "_besttime";
+    label->text = Timer::ClockText(PlayerData::LoadPref(key, Timer::t));
+  }
+  bool more = true;
+  if (InvertGameController* controller = InvertGameController::igcInstance.get()) {
+    if (const InvertBoard* board = controller->Board()) {
+      more = board->LevelExists(InvertBoard::kFolder, level + 1);
+    }
+  }
+  if (auto* next = nextButton.get()) next->SetActive(more);
+  if (auto* done = allDoneTxt.get()) done->SetActive(!more);
+  if (auto* animator = card.get()) animator->SetTrigger("Open");
+}
