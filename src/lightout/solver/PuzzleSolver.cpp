@@ -349,6 +349,7 @@ bool PuzzleSolver::Sweep() {
   r = 0;
   if (maxr <= 0) return true;
   if (!Consistent()) return false;
+  zeroBelow_.assign(np, 0);
   while (true) {
     if (!StepAtRow()) return false;
     if (r == maxr) return true;
@@ -363,19 +364,25 @@ bool PuzzleSolver::SweepStep() {
     return false;
   }
   if (!Consistent()) return false;
+  zeroBelow_.assign(np, 0);  // a step on its own knows nothing of earlier steps
   return StepAtRow();
 }
 
 bool PuzzleSolver::StepAtRow() {
   if (r < n) {
     // Column by column, and within a column row by row: the first invertible entry is the pivot.
+    // A column found zero from row r down stays zero there for the rest of the sweep (every pivot
+    // row below has a zero in it), so it is not read again: a board full of holes has many.
     bool allZero = true;
     for (int k = r; k < n; ++k) {
       const int column = cols[k];
+      if (zeroBelow_[column]) continue;
+      bool columnZero = true;
       for (int j = r; j < m; ++j) {
         const int b = mat.Get(j, column);
         if (b == 0) continue;
         allZero = false;
+        columnZero = false;
         const int c = Invert(b);
         if (c == 0) continue;
         if (c != 1) {
@@ -387,6 +394,7 @@ bool PuzzleSolver::StepAtRow() {
         ClearPivotColumn();
         return true;
       }
+      if (columnZero) zeroBelow_[column] = 1;
     }
     if (!allZero) {
       engine::Log::Error(kNotInvertible);

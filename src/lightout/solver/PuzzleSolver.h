@@ -77,9 +77,10 @@ class PuzzleSolver {
   bool described_ = false;
   bool bitPacking_ = true;
   SolverBoard board_;
-  std::vector<bool> holes_;    // per tile index; empty without a described board
-  ModMatrix system_;           // the described board's matrix before any sweep
-  std::vector<int> products_;  // products modulo small moduli: products_[a * imgCount + b]
-  int productsModulus_ = 0;    // the modulus products_ was built for
-  std::vector<int> rowTerms_;  // scratch: physical columns where the pivot row is not 0
+  std::vector<bool> holes_;      // per tile index; empty without a described board
+  ModMatrix system_;             // the described board's matrix before any sweep
+  std::vector<int> products_;    // products modulo small moduli: products_[a * imgCount + b]
+  int productsModulus_ = 0;      // the modulus products_ was built for
+  std::vector<int> rowTerms_;    // scratch: physical columns where the pivot row is not 0
+  std::vector<char> zeroBelow_;  // per physical column: zero from row r down in this sweep
 };
