@@ -1,42 +1,108 @@
-// The "Main" scene: the title over the linen, the quilt emblem and the tile palette.
+// The "Main" scene: the title, the coin balance, the two games and the colour-flip mode chooser.
 #include <string>
 
 #include "Scenes.h"
+#include "Services.h"
 #include "Theme.h"
 #include "Ui.h"
+#include "engine/ui/Animator.h"
+#include "localisation/ApplicationLanguage.h"
+#include "screens/GameController.h"
+
+using engine::Handle;
+using engine::Object;
+using AL = ApplicationLanguage;
 
 namespace layout {
 namespace {
 
-const char* kLanguages[] = {"English", "Français", "Deutsch", "Русский", "Tiếng Việt"};
+engine::Label* L(Object& o) {
+  return o.Get<engine::Label>();
+}
+
+// A large menu button: a face, an illustration on the left and the caption.
+Object& MenuButton(Object& parent, const std::string& name, const std::string& face,
+                   const std::string& icon, const std::string& caption, float y,
+                   std::function<void()> onClick, engine::Color ink) {
+  Object& button = ui::Sliced(parent, name, face, {0, y}, {560, 150});
+  button.Add<engine::Button>().AddListener(std::move(onClick));
+  ui::Picture(button, "Icon", icon, {-196, 0}, {104, 104});
+  ui::Text(button, "Label", caption, {50, 0}, {360, 90}, theme::kHeading, ink, true);
+  return button;
+}
+
+void BuildChooser(Object& canvas, GameController& gc) {
+  Handle<GameController> c = &gc;
+  Object& panel = ui::Node(canvas, "ColorFlipPanel", {0, 0}, {720, 1280});
+  Object& scrim = ui::Scrim(panel, "Scrim");
+  (void)scrim;
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 120}, {620, 640});
+  engine::Animator& anim = card.Add<engine::Animator>();
+  anim.Define("OpenColorFlip", engine::clips::RiseIn(0.25f, 24));
+  anim.Define("CloseColorFlip", engine::clips::SinkOut(0.2f, 24));
+  ui::LocalText(card, "Heading", AL::Text_label_colorflip, {0, -240}, {540, 70}, theme::kHeading,
+                theme::kInk, true);
+  Object& normal = MenuButton(
+      card, "NormalButton", "Sprites/UI/Button", "Sprites/Tiles/3", AL::Text_label_normal, -80,
+      [c] {
+        if (c) c->ColorFlip();
+      },
+      theme::kWhite);
+  gc._LabelNormal = ui::LabelOf(*normal.Find("Label"));
+  Object& patterns = MenuButton(
+      card, "PatternsButton", "Sprites/UI/ButtonGreen", "Sprites/PatternFlip/5",
+      AL::Text_label_patterns, 100,
+      [c] {
+        if (c) c->PatternFlip();
+      },
+      theme::kWhite);
+  gc._LabelPatterns = ui::LabelOf(*patterns.Find("Label"));
+  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 250}, 96, [c] {
+    if (c) c->CloseColorFlip();
+  });
+}
 
 }  // namespace
 
 void BuildMain(engine::Scene& scene) {
-  engine::Object& canvas = ui::Canvas(scene, "MainCanvas", 0);
+  BuildServices(scene, /*withCatalogue=*/true);
+  Object& canvas = ui::Canvas(scene, "MainCanvas", 0);
   ui::Picture(canvas, "Background", "Sprites/UI/Background", {0, 0}, {720, 1280});
-  ui::Picture(canvas, "Logo", "Sprites/UI/Logo", {0, -420}, {512, 160});
-  ui::Text(canvas, "Title", "Quiltra", {0, -270}, {640, 110}, theme::kTitle, theme::kInk, true);
-  ui::Text(canvas, "Tagline", "colour flip · light out", {0, -190}, {640, 50}, theme::kBody,
-           theme::kInkSoft);
-  engine::Object& card = ui::Sliced(canvas, "PaletteCard", "Sprites/UI/Card", {0, 80}, {624, 300});
-  for (int i = 1; i <= 7; ++i) {
-    float x = -234 + (i - 1) * 78.f;
-    ui::Picture(card, "Tile" + std::to_string(i), "Sprites/Tiles/" + std::to_string(i), {x, -40},
-                {72, 72});
-  }
-  float y = 40;
-  for (const char* name : kLanguages) {
-    (void)name;
-  }
-  std::string names;
-  for (const char* name : kLanguages) names += std::string(names.empty() ? "" : "  ·  ") + name;
-  ui::Text(card, "Languages", names, {0, y + 20}, {580, 40}, theme::kSmall, theme::kInkSoft);
-  ui::Text(card, "Chinese", "简体中文", {0, y + 70}, {580, 40}, theme::kSmall, theme::kInkSoft);
+  GameController& gc = scene.CreateRoot("GameController").Add<GameController>();
+  gc._PowerData = PowerData::Load(scene.engine().resources());
+  Handle<GameController> c = &gc;
+
+  Object& pill =
+      ui::Sliced(canvas, "CoinPill", "Sprites/UI/ButtonLight", {-228, -572}, {200, 72}, 32, 0.6f);
+  ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
+  gc.coinTxt = L(ui::Text(pill, "CoinText", "", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
+                          true, engine::HAlign::Left));
+
+  Object& main = ui::Node(canvas, "MainPanel", {0, 0}, {720, 1280});
+  ui::Picture(main, "Logo", "Sprites/UI/Logo", {0, -380}, {512, 160});
+  ui::LocalText(main, "Title", AL::Text_label_title, {0, -230}, {640, 110}, theme::kTitle,
+                theme::kInk, true);
+  Object& colorFlip = MenuButton(
+      main, "ColorFlipButton", "Sprites/UI/Button", "Sprites/Tiles/6", AL::Text_label_colorflip, 20,
+      [c] {
+        if (c) c->OpenColorFlip();
+      },
+      theme::kWhite);
+  gc._LabelColorFlip = ui::LabelOf(*colorFlip.Find("Label"));
+  Object& lightOut = MenuButton(
+      main, "LightOutButton", "Sprites/UI/ButtonLight", "Sprites/LightOut/On",
+      AL::Text_label_lightout, 200,
+      [c] {
+        if (c) c->OpenInvert();
+      },
+      theme::kInk);
+  gc._LabelLightOut = ui::LabelOf(*lightOut.Find("Label"));
+  BuildChooser(canvas, gc);
 }
 
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene("Main", 0, BuildMain);
+  engine.RegisterScene("tavro", 1, BuildTavro);
 }
 
 }  // namespace layout

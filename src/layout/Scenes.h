@@ -7,5 +7,6 @@ namespace layout {
 
 void RegisterScenes(engine::Engine& engine);
 void BuildMain(engine::Scene& scene);
+void BuildTavro(engine::Scene& scene);
 
 }  // namespace layout

@@ -1,6 +1,7 @@
 // Widget builders over the platform's components.
 #include "Ui.h"
 
+#include "Localised.h"
 #include "Theme.h"
 #include "engine/core/Scene.h"
 
@@ -80,6 +81,18 @@ Object& Scrim(Object& parent, const std::string& name) {
 
 engine::Label* LabelOf(Object& o) {
   return o.GetInChildren<engine::Label>();
+}
+
+void Localise(Object& labelObject, const std::string& source) {
+  Object* target = labelObject.Get<engine::Label>() ? &labelObject : labelObject.Find("Label");
+  if (target) target->Add<layout::Localised>(&source);
+}
+
+Object& LocalText(Object& parent, const std::string& name, const std::string& source, Vec2 pos,
+                  Vec2 size, float fontSize, engine::Color color, bool bold, engine::HAlign align) {
+  Object& o = Text(parent, name, source, pos, size, fontSize, color, bold, align);
+  o.Add<layout::Localised>(&source);
+  return o;
 }
 
 }  // namespace ui

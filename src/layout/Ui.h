@@ -38,5 +38,13 @@ engine::Object& IconButton(engine::Object& parent, const std::string& name, cons
 engine::Object& Scrim(engine::Object& parent, const std::string& name);
 
 engine::Label* LabelOf(engine::Object& o);
+// Makes an existing label (a button's caption) follow the catalogue text `source`.
+void Localise(engine::Object& labelObject, const std::string& source);
+// A label that always shows the catalogue text `source` (one of the catalogue's class-wide
+// strings).
+engine::Object& LocalText(engine::Object& parent, const std::string& name,
+                          const std::string& source, engine::Vec2 pos, engine::Vec2 size,
+                          float fontSize, engine::Color color, bool bold = false,
+                          engine::HAlign align = engine::HAlign::Centre);
 
 }  // namespace ui

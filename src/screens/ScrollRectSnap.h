@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@
 
 class ScrollRectSnap : public engine::ComponentOf<ScrollRectSnap> {
  public:
-  engine::Rect panel;                              // kept from the layout; nothing reads it
-  const engine::Object* flipListPrefab = nullptr;  // template of one level button
-  engine::Handle<engine::Object> content;          // holds the buttons; carries a grid layout
-  std::vector<engine::PictureRef> levelBgs;        // button backgrounds, used in turn
+  engine::Rect panel;                                    // kept from the layout; nothing reads it
+  std::shared_ptr<const engine::Object> flipListPrefab;  // template of one level button
+  engine::Handle<engine::Object> content;                // holds the buttons; carries a grid layout
+  std::vector<engine::PictureRef> levelBgs;              // button backgrounds, used in turn
   static inline int totalLevel = 0;
   bool isListgenrated = false;
   // What a level button starts: the layout points it at the board of its scene.

@@ -65,7 +65,7 @@ TEST_F(CommandLineTest, ShotAndDumpWriteTheirFiles) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   std::ifstream in(dump);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("MainCanvas/Title active text=\"Quiltra\""), std::string::npos) << text;
+  EXPECT_NE(text.find("MainCanvas/MainPanel/Title active text=\"Quiltra\""), std::string::npos) << text;
 }
 
 TEST_F(CommandLineTest, ReadLevelPrintsTheLevelOrTheError) {

@@ -1,0 +1,21 @@
+// Keeps the quilted backing behind the colour-flip board's tiles, whatever the board's size.
+#pragma once
+
+#include "board/FlipBoard.h"
+#include "engine/core/Object.h"
+
+namespace layout {
+
+class BoardBacking : public engine::ComponentOf<BoardBacking> {
+ public:
+  engine::Handle<FlipBoard> board;
+  float margin = 0.35f;  // world units of backing around the tiles
+
+  void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(board); }
+
+ private:
+  engine::Vec2 fitted_{-1, -1};
+};
+
+}  // namespace layout

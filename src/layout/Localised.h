@@ -1,0 +1,21 @@
+// A label that shows one catalogue text, refreshed whenever it is shown (so a language change
+// reaches it).
+#pragma once
+
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace layout {
+
+class Localised : public engine::ComponentOf<Localised> {
+ public:
+  explicit Localised(const std::string* source = nullptr) : source_(source) {}
+  void OnEnable() override;
+  void Start() override { OnEnable(); }
+
+ private:
+  const std::string* source_;  // one of the catalogue's class-wide strings
+};
+
+}  // namespace layout

@@ -1,0 +1,13 @@
+// The service objects every scene carries: string tables, events, sound, the level timer, the
+// catalogue.
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace layout {
+
+// Services that must live across scenes are marked persistent; a later scene's copies then go away
+// on their own.
+void BuildServices(engine::Scene& scene, bool withCatalogue);
+
+}  // namespace layout

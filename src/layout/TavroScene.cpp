@@ -1,0 +1,427 @@
+// The colour-flip scene "tavro": the two level lists, the board with its captions and clock, the
+// settings overlay, the solved screens with the reward, the enlarged target picture and the rate
+// prompt.
+#include <string>
+
+#include "BoardBacking.h"
+#include "Scenes.h"
+#include "Services.h"
+#include "Theme.h"
+#include "Ui.h"
+#include "board/FlipBoard.h"
+#include "board/FlipCell.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Collider.h"
+#include "engine/ui/Layout.h"
+#include "localisation/ApplicationLanguage.h"
+#include "screens/FlipGameController.h"
+#include "screens/LevelSelection.h"
+#include "screens/ScrollRectSnap.h"
+#include "screens/TargetPattern.h"
+#include "services/RateManager.h"
+#include "services/SoundManager.h"
+
+using engine::Handle;
+using engine::Object;
+using engine::Vec2;
+using AL = ApplicationLanguage;
+
+namespace layout {
+namespace {
+
+constexpr int kColours = 8;             // entries of the colour table; tiles take 1 .. 7
+constexpr Vec2 kBoardCentre{0, 1.45f};  // world units: the board in the upper part of the screen
+constexpr float kPanelRise = 24;
+
+engine::Label* L(Object& o) {
+  return o.Get<engine::Label>();
+}
+
+void Click() {
+  if (auto* s = Singleton<SoundManager>::Instance.get()) s->ClickSound();
+}
+
+// A panel's opening and closing clips on its first child.
+engine::Animator& PanelClips(Object& card, const std::string& open, const std::string& close) {
+  engine::Animator& anim = card.Add<engine::Animator>();
+  anim.Define(open, engine::clips::RiseIn(0.25f, kPanelRise));
+  anim.Define(close, engine::clips::SinkOut(0.2f, kPanelRise));
+  return anim;
+}
+
+std::shared_ptr<Object> CellTemplate(engine::Resources& res) {
+  std::shared_ptr<Object> cell = Object::MakeTemplate("Cell");
+  cell->Add<engine::Animator>().Define("Flip", engine::clips::FlipX(0.2f));
+  Object& face = cell->CreateChild("Face");
+  face.Add<engine::Image>(res.LoadPicture("Sprites/Tiles/1"));
+  face.Add<FlipCell>();
+  face.Add<engine::BoxCollider>();
+  return cell;
+}
+
+std::shared_ptr<Object> ArrowTemplate(engine::Resources& res) {
+  std::shared_ptr<Object> arrow = Object::MakeTemplate("Arrow");
+  engine::Image& image = arrow->Add<engine::Image>(res.LoadPicture("Sprites/Tiles/Arrow"));
+  (void)image;
+  arrow->transform.size = {0.7f, 0.7f};
+  arrow->Add<FlipCell>().isArrowType = true;
+  arrow->Add<engine::BoxCollider>();
+  return arrow;
+}
+
+// The coin balance pill of a screen's top bar; returns its label.
+engine::Label& CoinPill(Object& parent, Vec2 pos) {
+  Object& pill = ui::Sliced(parent, "CoinPill", "Sprites/UI/ButtonLight", pos, {200, 72}, 32, 0.6f);
+  ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
+  Object& text = ui::Text(pill, "CoinText", "0", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
+                          true, engine::HAlign::Left);
+  return *L(text);
+}
+
+struct Scene {
+  engine::Scene& scene;
+  engine::Resources& res;
+  FlipGameController* controller = nullptr;
+  FlipBoard* board = nullptr;
+  Handle<FlipBoard> boardHandle;
+  Handle<FlipGameController> controllerHandle;
+};
+
+void BuildBoard(Scene& s, Object& playing) {
+  Object& backing = playing.CreateChild("BoardBacking");
+  engine::Image& quilt = backing.Add<engine::Image>(s.res.LoadPicture("Sprites/UI/Board"));
+  quilt.slice = 48;
+  quilt.sliceScale = 0.42f / 72;
+  Object& holder = playing.CreateChild("Board");
+  holder.transform.position = kBoardCentre;
+  FlipBoard& board = holder.Add<FlipBoard>();
+  backing.Add<BoardBacking>().board = &board;
+  board.cellObject = CellTemplate(s.res);
+  board.powerCellPrefab = ArrowTemplate(s.res);
+  for (int i = 0; i < kColours; ++i)
+    board.colors.push_back(s.res.LoadPicture("Sprites/Tiles/" + std::to_string(i)));
+  s.board = &board;
+  s.boardHandle = &board;
+}
+
+void BuildPlayingCanvas(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
+  s.controller->playingCanvas = &canvas;
+  s.controller->coinTxt = &CoinPill(canvas, {-228, -572});
+  // Goal caption with the swatch (Normal) or the target picture (Patterns), and the level caption.
+  Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-60, -470}, {300, 56},
+                          theme::kHeading, theme::kInk, true, engine::HAlign::Right);
+  s.board->_LabelGoal = L(goal);
+  Object& swatch = ui::Picture(canvas, "TargetColor", "Sprites/Tiles/1", {150, -470}, {96, 96});
+  s.board->targetcolor = &swatch;
+  Object& target =
+      ui::Sliced(canvas, "TargetPattern", "Sprites/UI/Card", {150, -470}, {112, 112}, 32, 0.5f);
+  Object& targetPicture = ui::Picture(target, "Picture", "Sprites/PatternFlip/1", {0, 0}, {96, 96});
+  (void)targetPicture;
+  s.board->targetPattern = &target;
+  Object& level =
+      ui::Text(canvas, "LevelText", "", {0, -392}, {600, 44}, theme::kBody, theme::kInkSoft);
+  s.board->levelText = L(level);
+  // The clock under the board.
+  Object& clock =
+      ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {0, 340}, {280, 88}, 32, 0.6f);
+  ui::Picture(clock, "Clock", "Sprites/Icons/Clock", {-86, 0}, {68, 68});
+  Object& hand = ui::Picture(clock, "ClockHand", "Sprites/Icons/ClockHand", {-86, 0}, {68, 68});
+  s.board->clockHand = &hand;
+  Object& timer = ui::Text(clock, "TimerText", "00 : 00", {30, 0}, {170, 60}, theme::kHeading,
+                           theme::kInk, true);
+  s.controller->timerTxt = L(timer);
+}
+
+void BuildSettingCanvas(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "SettingCanvas", 2);
+  s.controller->settingCanvas = &canvas;
+  Handle<FlipGameController> c = s.controllerHandle;
+  ui::IconButton(canvas, "SettingButton", "Sprites/Icons/Settings", {288, -572}, 96, [c] {
+    if (c) c->OpenSetting();
+  });
+  Object& panel = ui::Node(canvas, "SettingPanel", {288, -360}, {112, 330});
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, {112, 330});
+  PanelClips(panel, "OpenSetting", "CloseSetting");
+  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, -104}, 88, [c] {
+    if (c) c->BacktoFlipList();
+  });
+  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {0, 0}, 88, [c] {
+    if (c) c->RefreshGame();
+  });
+  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {0, 104}, 88, [c] {
+    if (c) c->BacktoMain();
+  });
+  panel.SetActive(false);
+  s.controller->settingPanel = &panel;
+}
+
+void BuildNormalList(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "NormalListCanvas", 1);
+  s.controller->normalListCanvas = &canvas;
+  Handle<FlipGameController> c = s.controllerHandle;
+  ui::IconButton(canvas, "HomeButton", "Sprites/Icons/Home", {-288, -572}, 96, [c] {
+    if (c) c->BacktoMain();
+  });
+  Object& heading = ui::Text(canvas, "Heading", AL::Text_label_levels, {0, -460}, {560, 70},
+                             theme::kHeading, theme::kInk, true);
+  s.controller->_LabelGridLevels = L(heading);
+  ui::LocalText(canvas, "Mode", AL::Text_label_normal, {0, -400}, {560, 44}, theme::kBody,
+                theme::kInkSoft);
+  for (int size = FlipGameController::kSmallestGrid; size <= FlipGameController::kLargestGrid;
+       ++size) {
+    int i = size - FlipGameController::kSmallestGrid;
+    Vec2 pos{(i % 3 - 1) * 204.f, -210 + (i / 3) * 224.f};
+    Object& cell = ui::Sliced(canvas, "Size" + std::to_string(size), "Sprites/UI/LevelButton", pos,
+                              {184, 200});
+    cell.Add<engine::Button>().AddListener([c, size] {
+      if (c) c->SelectGridSize(size);
+    });
+    std::string caption = AL::Text_label_boardSize;
+    for (size_t at; (at = caption.find("{0}")) != std::string::npos;)
+      caption.replace(at, 3, std::to_string(size));
+    ui::Text(cell, "Caption", caption, {0, -30}, {164, 64}, theme::kHeading, theme::kInk, true);
+    ui::Picture(cell, "Clock", "Sprites/Icons/Clock", {-52, 48}, {36, 36});
+    Object& best =
+        ui::Text(cell, "BestTime", "", {20, 48}, {120, 36}, theme::kSmall, theme::kInkSoft);
+    s.controller->BestTimerTxt[size_t(i)] = L(best);
+  }
+}
+
+std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
+  std::shared_ptr<Object> button = Object::MakeTemplate("LevelButton", engine::Space::Screen);
+  button->transform.size = {600, 136};
+  engine::Image& bg = button->Add<engine::Image>(res.LoadPicture("Sprites/UI/LevelButton"));
+  bg.slice = 32;
+  bg.sliceScale = 0.75f;
+  button->Add<engine::Button>();
+  FlipLevelSelection& record = button->Add<FlipLevelSelection>();
+  Object& caption = button->CreateChild("Caption");
+  caption.transform = {{-120, -22}, 0, {1, 1}, {300, 52}, 1};
+  engine::TextStyle heading;
+  heading.size = theme::kButton;
+  heading.bold = true;
+  heading.halign = engine::HAlign::Left;
+  record.leveltxt = &caption.Add<engine::Label>("", heading);
+  Object& best = button->CreateChild("BestTime");
+  best.transform = {{-120, 30}, 0, {1, 1}, {300, 40}, 1};
+  engine::TextStyle small;
+  small.size = theme::kSmall;
+  small.color = theme::kInkSoft;
+  small.halign = engine::HAlign::Left;
+  record.levelBestTime = &best.Add<engine::Label>("", small);
+  for (int k = 0; k < 3; ++k) {
+    Object& star = button->CreateChild("Star" + std::to_string(k + 1));
+    star.transform = {{130.f + k * 56, 0}, 0, {1, 1}, {50, 50}, 1};
+    star.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Star"));
+    record.stars.emplace_back(&star);
+  }
+  Object& lock = button->CreateChild("Lock");
+  lock.transform = {{240, 0}, 0, {1, 1}, {64, 64}, 1};
+  lock.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Lock"));
+  record.lockImg = &lock;
+  return button;
+}
+
+void BuildPatternList(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "PatternListCanvas", 1);
+  s.controller->patternListCanvas = &canvas;
+  Handle<FlipGameController> c = s.controllerHandle;
+  ui::IconButton(canvas, "HomeButton", "Sprites/Icons/Home", {-288, -572}, 96, [c] {
+    if (c) c->BacktoMain();
+  });
+  Object& heading = ui::Text(canvas, "Heading", AL::Text_label_levels, {0, -460}, {560, 70},
+                             theme::kHeading, theme::kInk, true);
+  s.controller->_LabelLevels = L(heading);
+  ui::LocalText(canvas, "Mode", AL::Text_label_patterns, {0, -400}, {560, 44}, theme::kBody,
+                theme::kInkSoft);
+  Object& view = ui::Node(canvas, "Scroll View", {0, 140}, {640, 1000});
+  view.Add<engine::ScrollList>();
+  Object& content = ui::Node(view, "Content", {0, 0}, {600, 0});
+  engine::GridLayout& grid = content.Add<engine::GridLayout>();
+  grid.cellSize = {600, 136};
+  grid.spacing = {0, 20};
+  grid.paddingTop = 8;
+  grid.constraint = engine::GridLayout::Constraint::FixedRowCount;
+  grid.fitHeight = true;
+  ScrollRectSnap& list = view.Add<ScrollRectSnap>();
+  list.content = &content;
+  list.flipListPrefab = LevelButtonTemplate(s.res);
+  for (int i = 0; i < 4; ++i)
+    list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/PatternBg" + std::to_string(i)));
+  Handle<FlipBoard> b = s.boardHandle;
+  list.startLevel = [b](int level) {
+    if (b) b->StartGame("PatternFlip", level);
+  };
+}
+
+// A solved screen's card: title, time and best time, and its buttons.
+Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool pattern) {
+  Object& panel = ui::Node(canvas, name, {0, 0}, {720, 1280});
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -40}, {600, pattern ? 820 : 700});
+  PanelClips(card, "Open", "Close").SetTrigger("Open");
+  float top = pattern ? -410 : -350;
+  ui::LocalText(card, "Title", AL::Text_label_solved, {0, top + 70}, {520, 80}, theme::kHeading,
+                theme::kSuccess, true);
+  float row = top + (pattern ? 250 : 170);
+  Object& timeLabel = ui::Text(card, "TimeLabel", AL::Text_label_time, {-120, row}, {240, 48},
+                               theme::kBody, theme::kInkSoft, false, engine::HAlign::Left);
+  Object& timeText = ui::Text(card, "TimeText", "", {140, row}, {220, 48}, theme::kButton,
+                              theme::kInk, true, engine::HAlign::Right);
+  Object& bestLabel =
+      ui::Text(card, "BestTimeLabel", AL::Text_label_bestTime, {-120, row + 60}, {240, 48},
+               theme::kBody, theme::kInkSoft, false, engine::HAlign::Left);
+  Object& bestText = ui::Text(card, "BestTimeText", "", {140, row + 60}, {220, 48}, theme::kButton,
+                              theme::kInk, true, engine::HAlign::Right);
+  if (pattern) {
+    s.board->patternTimeLabel = L(timeLabel);
+    s.board->patternTimeTxt = L(timeText);
+    s.board->patternBestTimeLabel = L(bestLabel);
+    s.board->patternBestTimeTxt = L(bestText);
+    Handle<Object>* stars[] = {&s.board->star_1, &s.board->star_2, &s.board->star_3};
+    for (int k = 0; k < 3; ++k) {
+      Vec2 pos{(k - 1) * 150.f, top + 160 - (k == 1 ? 24 : 0)};
+      ui::Picture(card, "StarSlot" + std::to_string(k + 1), "Sprites/Icons/StarEmpty", pos,
+                  {120, 120});
+      Object& star =
+          ui::Picture(card, "Star" + std::to_string(k + 1), "Sprites/Icons/Star", pos, {120, 120});
+      star.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
+      star.SetActive(false);
+      *stars[k] = &star;
+    }
+  } else {
+    s.board->colorTimeLabel = L(timeLabel);
+    s.board->colorTimeTxt = L(timeText);
+    s.board->colorBestTimeLabel = L(bestLabel);
+    s.board->colorBestTimeTxt = L(bestText);
+  }
+  Handle<FlipGameController> c = s.controllerHandle;
+  float buttons = row + 300;
+  if (pattern) {
+    Object& next = ui::TextButton(card, "NextLevelButton", "Sprites/UI/ButtonGreen",
+                                  AL::Text_label_nextLevel, {0, buttons - 100}, {480, 96}, [c] {
+                                    if (c) c->NextPatternLevel();
+                                  });
+    ui::Localise(next, AL::Text_label_nextLevel);
+  }
+  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {-120, buttons + 20}, 96, [c] {
+    if (c) c->RefreshGame();
+  });
+  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, buttons + 20}, 96, [c] {
+    if (c) c->BacktoFlipList();
+  });
+  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {120, buttons + 20}, 96, [c] {
+    if (c) c->BacktoMain();
+  });
+  return panel;
+}
+
+void BuildRewardStrip(Scene& s, Object& canvas) {
+  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, 470}, {600, 170});
+  Object& card = ui::Sliced(strip, "Card", "Sprites/UI/Card", {0, 0}, {600, 170});
+  PanelClips(card, "OpenClaim", "CloseClaim");
+  ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-236, 0}, {80, 80});
+  Object& amount = ui::Text(card, "CoinText", "0", {-120, 0}, {150, 70}, theme::kHeading,
+                            theme::kAccent, true, engine::HAlign::Left);
+  s.board->coinText = L(amount);
+  Object& x2 = ui::Sliced(card, "ClaimAd", "Sprites/UI/Button", {130, 0}, {290, 120});
+  s.board->claimAd = &x2.Add<engine::Button>();
+  ui::Picture(x2, "Video", "Sprites/Icons/VideoWhite", {-100, 0}, {52, 52});
+  Object& claim = ui::Text(x2, "ClaimX2", AL::Text_label_Claim_x2, {30, -18}, {200, 46},
+                           theme::kButton, theme::kWhite, true);
+  Object& withAd = ui::Text(x2, "WithAd", AL::Text_label_withADVideo, {30, 24}, {200, 34},
+                            theme::kSmall, theme::kWhite);
+  s.board->_LabelClaimX2 = L(claim);
+  s.board->_LabelwithAd = L(withAd);
+  strip.SetActive(false);
+  s.board->ClaimCoinScreen = &strip;
+}
+
+void BuildGameOver(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "GameOverCanvas", 3);
+  s.controller->gameOverCanvas = &canvas;
+  ui::Scrim(canvas, "Scrim");
+  s.controller->colorFlipGameOver = &ResultCard(s, canvas, "ColorFlipGameOver", false);
+  s.controller->patternFlipGameOver = &ResultCard(s, canvas, "PatternFlipGameOver", true);
+  BuildRewardStrip(s, canvas);
+}
+
+void BuildZoom(Scene& s, Object& targetButton) {
+  Object& canvas = ui::Canvas(s.scene, "ZoomCanvas", 4);
+  ui::Scrim(canvas, "Scrim");
+  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -20}, {640, 760});
+  card.Add<engine::Animator>().Define("Open", engine::clips::ScaleIn(0.25f));
+  ui::LocalText(card, "Title", AL::Text_label_target, {0, -320}, {560, 60}, theme::kHeading,
+                theme::kInk, true);
+  Object& picture = ui::Picture(card, "Picture", "Sprites/PatternFlip/1", {0, 30}, {560, 560});
+  TargetPattern& zoom = targetButton.Add<TargetPattern>();
+  zoom.TargetPatternPanel = &canvas;
+  zoom.targetImg = picture.Get<engine::Image>();
+  Handle<TargetPattern> z = &zoom;
+  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 400}, 96, [z] {
+    Click();
+    if (z) z->CloseTargetImg();
+  });
+  canvas.SetActive(false);
+}
+
+void BuildRatePrompt(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "RateCanvas", 6);
+  RateManager& rate = canvas.Add<RateManager>();
+  rate._IsPersistent = true;
+  Object& box = ui::Node(canvas, "RateBox", {0, 0}, {720, 1280});
+  ui::Scrim(box, "Scrim");
+  Object& card = ui::Sliced(box, "Card", "Sprites/UI/Card", {0, 0}, {600, 560});
+  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  RateBox& rateBox = box.Add<RateBox>();
+  rate.rateBox = &rateBox;
+  for (int k = 0; k < 5; ++k)
+    ui::Picture(card, "Star" + std::to_string(k), "Sprites/Icons/Star", {(k - 2) * 76.f, -190},
+                {64, 64});
+  rate._LabelRateUs = L(ui::Text(card, "RateUs", AL::Text_label_rateUs, {0, -110}, {540, 64},
+                                 theme::kHeading, theme::kInk, true));
+  rate._LabelRateText1 = L(ui::Text(card, "Text1", AL::Text_label_rateText1, {0, -40}, {540, 48},
+                                    theme::kBody, theme::kInk));
+  rate._LabelRateText2 = L(ui::Text(card, "Text2", AL::Text_label_rateText2, {0, 40}, {520, 96},
+                                    theme::kSmall, theme::kInkSoft));
+  Handle<RateBox> rb = &rateBox;
+  Object& now = ui::TextButton(card, "RateNowButton", "Sprites/UI/Button", AL::Text_label_rateNow,
+                               {0, 150}, {420, 96}, [rb] {
+                                 if (rb) rb->RateNow();
+                               });
+  rate._LabelRateNow = ui::LabelOf(now);
+  Object& later = ui::TextButton(
+      card, "NotNowButton", "Sprites/UI/ButtonLight", AL::Text_label_later, {0, 236}, {420, 80},
+      [rb] {
+        if (rb) rb->NotNow();
+      },
+      theme::kInk);
+  ui::Localise(later, AL::Text_label_later);
+  box.SetActive(false);
+}
+
+}  // namespace
+
+void BuildTavro(engine::Scene& scene) {
+  BuildServices(scene, /*withCatalogue=*/false);
+  Scene s{scene, scene.engine().resources()};
+  // The linen lies in the world, under the board (screen canvases are drawn over the world).
+  Object& linen = scene.CreateRoot("Background");
+  linen.transform.size = {engine::kReferenceWidth / 72, engine::kReferenceHeight / 72};
+  linen.Add<engine::Image>(s.res.LoadPicture("Sprites/UI/Background"));
+  Object& root = scene.CreateRoot("Controller");
+  s.controller = &root.Add<FlipGameController>();
+  s.controllerHandle = s.controller;
+  Object& playing = scene.CreateRoot("PlayingSceneObjects");
+  s.controller->playingSceenObjs = &playing;
+  BuildBoard(s, playing);
+  BuildPlayingCanvas(s);
+  BuildSettingCanvas(s);
+  BuildNormalList(s);
+  BuildPatternList(s);
+  BuildGameOver(s);
+  if (Object* target = s.board->targetPattern.get()) BuildZoom(s, *target);
+  BuildRatePrompt(s);
+}
+
+}  // namespace layout

@@ -1,0 +1,22 @@
+// Zooming the target picture.
+#include "TargetPattern.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Animator.h"
+
+void TargetPattern::ZoomTargetPattern() {
+  engine::Object* panel = TargetPatternPanel.get();
+  if (!panel) return;
+  panel->SetActive(true);
+  if (auto* card = panel->child(0); card && card->Get<engine::Animator>()) {
+    card->Get<engine::Animator>()->SetTrigger("Open");
+  }
+  if (targetImg) {
+    targetImg->picture =
+        engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));
+  }
+}
+
+void TargetPattern::CloseTargetImg() {
+  if (TargetPatternPanel) TargetPatternPanel->SetActive(false);
+}
