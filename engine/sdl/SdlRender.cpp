@@ -61,6 +61,7 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
   }
   text_ = std::make_unique<TextRenderer>(renderer_);
   RefreshView();
+  keepScaled_ = rendererName() == "software";
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   Log::Info(std::string("renderer ") + (info.name ? info.name : "?") + ", output " +
@@ -68,6 +69,9 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
 }
 
 SdlRender::~SdlRender() {
+  for (auto& [key, scaled] : scaled_) {
+    if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+  }
   for (SDL_Texture* t : pictures_) {
     if (t) SDL_DestroyTexture(t);
   }
@@ -170,6 +174,12 @@ size_t SdlRender::cachedTexts() const {
   return text_ ? text_->cachedTexts() : 0;
 }
 
+size_t SdlRender::scaledPictures() const {
+  size_t n = 0;
+  for (const auto& [key, scaled] : scaled_) n += scaled.texture != nullptr;
+  return n;
+}
+
 // --- pictures ----------------------------------------------------------------------------------
 
 bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
@@ -198,6 +208,64 @@ bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
 SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
   if (picture.id < 0 || size_t(picture.id) >= pictures_.size()) return nullptr;
   return pictures_[size_t(picture.id)];
+}
+
+SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int w, int h) {
+  if (!keepScaled_) return source;
+  int sw = 0, sh = 0;
+  SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh);
+  if ((w == sw && h == sh) || w > 4096 || h > 4096) return source;
+  uint64_t key = uint64_t(uint32_t(picture.id)) << 32 | uint64_t(w) << 16 | uint64_t(h);
+  ScaledPicture& entry = scaled_[key];
+  entry.used = ++scaledClock_;
+  if (entry.texture) return entry.texture;
+  if (++entry.requests < 2) {
+    if (scaled_.size() > kScaledEntries) EvictScaled();
+    return source;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!texture) return source;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, texture);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(source, r, g, b);
+  SDL_SetTextureAlphaMod(source, a);
+  SDL_SetRenderTarget(renderer_, previous);
+  ApplyClip();
+  entry.texture = texture;
+  scaledBytes_ += size_t(w) * size_t(h) * 4;
+  EvictScaled();
+  return texture;
+}
+
+void SdlRender::EvictScaled() {
+  // The least recently drawn go first; sizes seen only once go with them.
+  while (scaled_.size() > kScaledEntries || scaledBytes_ > kScaledBytes) {
+    auto oldest = scaled_.begin();
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+      if (it->second.used < oldest->second.used) oldest = it;
+    }
+    if (oldest->second.used == scaledClock_) break;  // never the one just made
+    if (SDL_Texture* t = oldest->second.texture) {
+      int w = 0, h = 0;
+      SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+      scaledBytes_ -= size_t(w) * size_t(h) * 4;
+      SDL_DestroyTexture(t);
+    }
+    scaled_.erase(oldest);
+  }
 }
 
 // --- frame -------------------------------------------------------------------------------------
@@ -291,8 +359,10 @@ void SdlRender::DrawPicture(const Picture& picture, const Quad& quad, Color tint
     // The plain copy lands on whole pixels, so neighbouring tiles meet without seams.
     PixelRect r = view_.Snap({quad.centre.x - w / 2, quad.centre.y - h / 2, w, h});
     if (r.Empty()) return;
+    SDL_Texture* scaled = Scaled(picture, texture, r.w, r.h);
+    if (scaled != texture) Tint(scaled, tint);
     SDL_Rect d = ToSdl(r);
-    SDL_RenderCopy(renderer_, texture, nullptr, &d);
+    SDL_RenderCopy(renderer_, scaled, nullptr, &d);
     return;
   }
   Vec2 c = view_.ToOutput(quad.centre);
@@ -387,6 +457,7 @@ void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect&
   request.boxHeight = OutputLength(box.h, view);
   request.wrap = style.wrap;
   request.halign = style.halign;
+  request.color = style.color;
   const RenderedText* rendered = text_->Get(request);
   if (!rendered) return;
   Vec2 origin = view_.ToOutput({box.x, box.y});
@@ -398,7 +469,7 @@ void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect&
   if (style.valign == VAlign::Middle) y += slackY / 2;
   if (style.valign == VAlign::Bottom) y += slackY;
   SDL_Rect d{int(std::lround(x)), int(std::lround(y)), rendered->width, rendered->height};
-  Tint(rendered->texture, style.color);
+  SDL_SetTextureAlphaMod(rendered->texture, style.color.a);
   SDL_RenderCopy(renderer_, rendered->texture, nullptr, &d);
 }
 

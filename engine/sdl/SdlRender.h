@@ -3,9 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "View.h"
@@ -70,6 +72,7 @@ class SdlRender : public RenderBackend {
   void RefreshView();
   const FaceInfo& TextFace(bool bold);
   size_t cachedTexts() const;
+  size_t scaledPictures() const;
   std::string rendererName() const;
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -79,6 +82,10 @@ class SdlRender : public RenderBackend {
   bool OpenWindow(const SdlRenderOptions& options);
   bool OpenSurface();
   SDL_Texture* TextureOf(const Picture& picture) const;
+  // The picture already scaled to w x h, made once it is asked for twice; the picture itself
+  // where scaling costs nothing (a GPU) or the size is new.
+  SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
+  void EvictScaled();
   void ApplyClip();
   bool Visible() const { return renderer_ && !clippedOut_; }
 
@@ -89,6 +96,19 @@ class SdlRender : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TextRenderer> text_;
   std::vector<SDL_Texture*> pictures_;  // by picture id
+  // The software renderer scales with blending at about three times the cost of a plain copy:
+  // pictures drawn again and again at one size (tiles, backgrounds) are kept scaled.
+  struct ScaledPicture {
+    SDL_Texture* texture = nullptr;
+    int requests = 0;
+    unsigned long used = 0;
+  };
+  static constexpr size_t kScaledBytes = 24u << 20;
+  static constexpr size_t kScaledEntries = 1024;
+  bool keepScaled_ = false;
+  std::unordered_map<uint64_t, ScaledPicture> scaled_;
+  size_t scaledBytes_ = 0;
+  unsigned long scaledClock_ = 0;
   View view_;
   std::vector<PixelRect> clips_;  // the game area at the bottom
   bool clippedOut_ = false;       // the innermost clip is empty: draw nothing

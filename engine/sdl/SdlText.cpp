@@ -253,8 +253,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextRenderer::~TextRenderer() {
   for (Entry& e : entries_) SDL_DestroyTexture(e.rendered.texture);
-  for (auto& [key, open] : fonts_) {
-    if (open.font) TTF_CloseFont(open.font);
+  for (auto& [key, fonts] : fonts_) {
+    for (SizedFont& f : fonts.sizes) TTF_CloseFont(f.font);
   }
   if (ttfReady_) TTF_Quit();
 }
@@ -279,27 +279,34 @@ TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
   const FaceInfo& face = FaceFor(language, bold);
   if (!face.Found()) return nullptr;
   bool synthBold = bold && !face.bold;
-  bool anySize = px <= 0;
-  px = anySize ? 16 : std::clamp(px, 1, kMaxPx);
-  std::string key = FontKey(face, synthBold);
-  auto found = fonts_.find(key);
-  if (found == fonts_.end()) {
-    OpenFont open;
-    open.font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
-    open.px = px;
-    if (!open.font) {
+  FaceFonts& fonts = fonts_[FontKey(face, synthBold)];
+  if (fonts.failed) return nullptr;
+  if (fonts.capacity == 0) fonts.capacity = face.family.find("CJK") != std::string::npos ? 3 : 8;
+  SizedFont* pick = nullptr;
+  for (SizedFont& f : fonts.sizes) {
+    bool better = px <= 0 ? (!pick || f.used > pick->used) : f.px == px;
+    if (better) pick = &f;
+  }
+  px = px <= 0 ? 16 : std::clamp(px, 1, kMaxPx);
+  if (!pick && fonts.sizes.size() < fonts.capacity) {
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    if (!font) {
       Log::Error("font could not be opened: " + face.file + " (" + TTF_GetError() + ")");
-    } else if (synthBold) {
-      TTF_SetFontStyle(open.font, TTF_STYLE_BOLD);
+      fonts.failed = true;
+      return nullptr;
     }
-    found = fonts_.emplace(key, open).first;
+    if (synthBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    fonts.sizes.push_back({font, px, 0});
+    pick = &fonts.sizes.back();
+  } else if (!pick) {
+    pick =
+        &*std::min_element(fonts.sizes.begin(), fonts.sizes.end(),
+                           [](const SizedFont& a, const SizedFont& b) { return a.used < b.used; });
+    TTF_SetFontSize(pick->font, px);
+    pick->px = px;
   }
-  OpenFont& open = found->second;
-  if (open.font && !anySize && open.px != px) {
-    TTF_SetFontSize(open.font, px);
-    open.px = px;
-  }
-  return open.font;
+  pick->used = ++useClock_;
+  return pick->font;
 }
 
 std::string TextRenderer::FaceLanguageFor(std::string_view s, bool bold) {
@@ -378,12 +385,22 @@ bool TextRenderer::FitWith(const std::string& language, const TextRequest& r, Te
   int base = std::clamp(r.px, 1, kMaxPx);
   if (!LayoutWith(language, r.text, base, r.bold, 0, out)) return false;
   if (Fits(r, out)) return true;
+  // First on one line, down to 80 %.
   int floorPx = std::max(1, int(std::ceil(base * kShrinkFloor)));
   int next = std::min(base - 1, std::max(Estimate(r, out, false), floorPx));
   if (ShrinkToFit(language, r, next, floorPx, 0, out)) return true;
+  // Then the larger of: one line shrunk further, or wrapped lines (shrunk as far as they must).
+  // In a box too low for two lines, wrapping never wins.
+  TextLayout single;
+  int below = std::min(floorPx - 1, std::max(Estimate(r, out, false), kMinPx));
+  bool haveSingle = ShrinkToFit(language, r, below, kMinPx, 0, single);
   bool wraps = r.wrap && r.boxWidth > 0;
-  if (wraps && ShrinkToFit(language, r, base, kMinPx, r.boxWidth, out)) return true;
-  if (!wraps && ShrinkToFit(language, r, floorPx - 1, kMinPx, 0, out)) return true;
+  int beat = haveSingle ? single.px + 1 : kMinPx;
+  if (wraps && ShrinkToFit(language, r, base, beat, r.boxWidth, out)) return true;
+  if (haveSingle) {
+    out = std::move(single);
+    return true;
+  }
   // Nothing fits even at the smallest readable size: overflowing beats vanishing.
   return LayoutWith(language, r.text, std::min(base, kMinPx), r.bold, wraps ? r.boxWidth : 0, out);
 }
@@ -392,19 +409,21 @@ bool TextRenderer::Fit(const TextRequest& r, TextLayout& out) {
   return FitWith(FaceLanguageFor(r.text, r.bold), r, out);
 }
 
-SDL_Surface* TextRenderer::Render(TTF_Font* font, const TextLayout& layout, HAlign halign) {
-  const SDL_Color white{255, 255, 255, 255};
+SDL_Surface* TextRenderer::Render(TTF_Font* font, const TextLayout& layout, HAlign halign,
+                                  Color color) {
+  const SDL_Color ink{color.r, color.g, color.b, 255};
+  const Uint32 rgb = Uint32(color.r) << 16 | Uint32(color.g) << 8 | color.b;
   if (layout.lines.size() == 1) {
     if (layout.lines[0].empty()) return nullptr;
-    return TTF_RenderUTF8_Blended(font, layout.lines[0].c_str(), white);
+    return TTF_RenderUTF8_Blended(font, layout.lines[0].c_str(), ink);
   }
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(
       0, std::max(1, layout.width), std::max(1, layout.height), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return nullptr;
-  SDL_FillRect(out, nullptr, 0x00FFFFFF);
+  SDL_FillRect(out, nullptr, rgb);
   for (size_t i = 0; i < layout.lines.size(); ++i) {
     if (layout.lines[i].empty()) continue;
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
+    SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), ink);
     if (!line) continue;
     SDL_Surface* argb = line->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? line
@@ -413,7 +432,7 @@ SDL_Surface* TextRenderer::Render(TTF_Font* font, const TextLayout& layout, HAli
     if (halign == HAlign::Centre) x = slack / 2;
     if (halign == HAlign::Right) x = slack;
     int y = int(i) * layout.lineSkip;
-    // All glyphs are white, so lines that touch combine by keeping the stronger coverage.
+    // Every glyph has the one colour, so lines that touch combine by keeping the stronger coverage.
     for (int row = 0; row < argb->h && y + row < out->h; ++row) {
       if (y + row < 0) continue;
       auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
@@ -422,7 +441,7 @@ SDL_Surface* TextRenderer::Render(TTF_Font* font, const TextLayout& layout, HAli
           reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + (y + row) * out->pitch);
       for (int col = 0; col < argb->w && x + col < out->w; ++col) {
         Uint32 a = std::max(src[col] >> 24, dst[x + col] >> 24);
-        dst[x + col] = (a << 24) | 0x00FFFFFF;
+        dst[x + col] = (a << 24) | rgb;
       }
     }
     if (argb != line) SDL_FreeSurface(argb);
@@ -437,7 +456,8 @@ const RenderedText* TextRenderer::Get(const TextRequest& r) {
   key += '\x1f';
   key += std::to_string(r.px) + ',' + std::to_string(r.boxWidth) + ',' +
          std::to_string(r.boxHeight) + ',' + char('0' + r.bold) + char('0' + r.wrap) +
-         char('0' + int(r.halign)) + '\x1f';
+         char('0' + int(r.halign)) + ',' +
+         std::to_string(int(r.color.r) << 16 | int(r.color.g) << 8 | r.color.b) + '\x1f';
   key.append(r.text);
   auto found = index_.find(key);
   if (found != index_.end()) {
@@ -448,7 +468,7 @@ const RenderedText* TextRenderer::Get(const TextRequest& r) {
   TextLayout layout;
   if (!FitWith(language, r, layout)) return nullptr;
   TTF_Font* font = Font(language, r.bold, layout.px);
-  SDL_Surface* surface = font ? Render(font, layout, r.halign) : nullptr;
+  SDL_Surface* surface = font ? Render(font, layout, r.halign, r.color) : nullptr;
   if (!surface) return nullptr;
   RenderedText rendered;
   rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -41,6 +41,8 @@ struct TextLayout {
 };
 
 // What DrawText asks for, in output pixels. A box side of 0 or less does not constrain.
+// Text is rendered in its colour rather than white and tinted when drawn: SDL's software blit
+// with a colour modulation is 6 to 17 times slower than a plain blended one.
 struct TextRequest {
   std::string_view text;
   int px = 0;
@@ -49,10 +51,11 @@ struct TextRequest {
   int boxHeight = 0;
   bool wrap = true;
   HAlign halign = HAlign::Centre;
+  Color color;  // drawn in; its alpha is left to the draw
 };
 
 struct RenderedText {
-  SDL_Texture* texture = nullptr;  // white glyphs: colour and alpha are applied when drawn
+  SDL_Texture* texture = nullptr;  // opaque colour; alpha is applied when drawn
   int width = 0;
   int height = 0;
   int px = 0;  // the size it was fitted to
@@ -104,18 +107,28 @@ class TextRenderer {
   bool ShrinkToFit(const std::string& language, const TextRequest& request, int from, int to,
                    int wrapWidth, TextLayout& out);
   bool FitWith(const std::string& language, const TextRequest& request, TextLayout& out);
-  SDL_Surface* Render(TTF_Font* font, const TextLayout& layout, HAlign halign);
+  SDL_Surface* Render(TTF_Font* font, const TextLayout& layout, HAlign halign, Color color);
   void Evict();
 
   SDL_Renderer* renderer_;
   std::string language_ = "en";
   std::map<std::string, FaceInfo> faces_;  // by language and weight
-  struct OpenFont {
+  // A face's fonts at the sizes used lately. Changing a font's size reruns the face's hinting
+  // program and drops its glyphs, so common sizes keep their own font; but each CJK font costs
+  // about 3 MB, so only a few are kept, and a new size takes over the least recently used one.
+  struct SizedFont {
     TTF_Font* font = nullptr;
     int px = 0;
+    unsigned long used = 0;
   };
-  std::map<std::string, OpenFont> fonts_;  // by face (file and index): one per face, resized
-  std::list<Entry> entries_;               // most recently used first
+  struct FaceFonts {
+    std::vector<SizedFont> sizes;
+    size_t capacity = 0;
+    bool failed = false;
+  };
+  std::map<std::string, FaceFonts> fonts_;  // by face (file, index, synthesised bold)
+  unsigned long useClock_ = 0;
+  std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   size_t bytes_ = 0;
   bool ttfReady_ = false;

@@ -107,6 +107,40 @@ TEST_F(RenderTest, PicturesArePlacedTurnedMirroredAndTinted) {
   for (const Case& c : cases) Check(f, c.probes, c.name);
 }
 
+TEST_F(RenderTest, PicturesKeptScaledLookAsIfDrawnDirectly) {
+  Picture halves = Load("halves.png", 20, 10, {{{0, 0, 10, 10}, kRed}, {{10, 0, 10, 10}, kBlue}});
+  render_.BeginFrame(kLinen);
+  // The first draw at a size scales on the fly; from the second on the scaled copy is used.
+  for (int i = 0; i < 3; ++i)
+    render_.DrawPicture(halves, {{100.f + 200 * i, 100}, {90, 46}}, kWhite);
+  render_.DrawPicture(halves, {{100, 300}, {90, 46}}, kGreen);  // the tint still applies
+  // Made while a clip is in force, and the clip still holds afterwards.
+  render_.PushClip({0, 400, 720, 100});
+  render_.DrawPicture(halves, {{100, 400}, {80, 46}}, kWhite);
+  render_.DrawPicture(halves, {{300, 400}, {80, 46}}, kWhite);
+  render_.FillRect({0, 300, 720, 200}, kGreen);
+  render_.PopClip();
+  render_.EndFrame();
+  EXPECT_GE(render_.scaledPictures(), 1u);
+  Frame f = Save("scaled.png");
+  for (int y = 78; y < 122; ++y) {
+    for (int x = 56; x < 144; ++x) {
+      ASSERT_TRUE(Near(f.At(x, y), f.At(x + 200, y), 0)) << x << "," << y;
+      ASSERT_TRUE(Near(f.At(x, y), f.At(x + 400, y), 0)) << x << "," << y;
+    }
+  }
+  Check(f,
+        {{70, 100, kRed},
+         {130, 100, kBlue},
+         {70, 300, Color::Hex(0x003A00)},
+         {130, 300, Color::Hex(0x004650)},
+         {100, 390, kLinen},
+         {300, 390, kLinen},
+         {100, 410, kGreen},
+         {300, 450, kGreen}},
+        "scaled");
+}
+
 TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheRest) {
   // 9 x 9: corners of 3 red, edges green, centre blue.
   Picture p = Load("slice.png", 9, 9,
