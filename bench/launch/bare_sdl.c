@@ -1,0 +1,47 @@
+// The floor for launch figures: an SDL2 window on the software renderer, one cleared frame, then
+// idle.
+//
+//   bare_sdl [WIDTH HEIGHT]   (default 513 x 912, the window the game opens on a 1280 x 1024
+//   screen)
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+int main(int argc, char** argv) {
+  int width = 513;
+  int height = 912;
+  if (argc == 3) {
+    width = atoi(argv[1]);
+    height = atoi(argv[2]);
+  }
+  if (width <= 0 || height <= 0) {
+    fprintf(stderr, "usage: bare_sdl [WIDTH HEIGHT]\n");
+    return 1;
+  }
+  // Without a GPU, an accelerated renderer is CPU-drawn OpenGL: slower and far larger.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : NULL;
+  if (!renderer) {
+    fprintf(stderr, "bare_sdl: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetRenderDrawColor(renderer, 40, 44, 52, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+
+  SDL_Event event;
+  while (SDL_WaitEvent(&event)) {
+    if (event.type == SDL_QUIT) break;
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

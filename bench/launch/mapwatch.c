@@ -1,0 +1,183 @@
+// Times launch to first window: stamps and execs a program, or waits for the first map of a normal
+// window.
+//
+//   mapwatch --now                       print CLOCK_MONOTONIC in ns
+//   mapwatch --exec STAMPFILE PROG ARGS  write "NS PID" to STAMPFILE, then become PROG (same pid)
+//   mapwatch [--ready FILE] [--timeout S] [--pid PID] START
+//       wait for the first MapNotify of a top-level, non-override-redirect window and print the
+//       milliseconds since START. START is a CLOCK_MONOTONIC time in ns, or @STAMPFILE as written
+//       by --exec (read when the map arrives, so the watcher can listen before the program starts;
+//       its pid, when present, must match the window's _NET_WM_PID). FILE is created once the
+//       watcher is listening. Exit 0 on a map, 2 on a timeout, 1 on bad usage or no display.
+#define _POSIX_C_SOURCE 200809L
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+static long long NowNs(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+static int Usage(void) {
+  fprintf(stderr,
+          "usage: mapwatch --now\n"
+          "       mapwatch --exec STAMPFILE PROG [ARGS...]\n"
+          "       mapwatch [--ready FILE] [--timeout SECONDS] [--pid PID] START_NS|@STAMPFILE\n");
+  return 1;
+}
+
+// The stamp is taken as the very last step before exec, so the interval covers only the program.
+static int Exec(const char* stampFile, char** argv) {
+  FILE* f = fopen(stampFile, "w");
+  if (!f) {
+    fprintf(stderr, "mapwatch: cannot write %s: %s\n", stampFile, strerror(errno));
+    return 1;
+  }
+  long long now = NowNs();
+  fprintf(f, "%lld %ld\n", now, (long)getpid());
+  if (fclose(f) != 0) {
+    fprintf(stderr, "mapwatch: cannot write %s: %s\n", stampFile, strerror(errno));
+    return 1;
+  }
+  execvp(argv[0], argv);
+  fprintf(stderr, "mapwatch: cannot start %s: %s\n", argv[0], strerror(errno));
+  return 127;
+}
+
+// Reads "NS [PID]" from a stamp file; false when it is missing or malformed.
+static int ReadStamp(const char* path, long long* startNs, long* pid) {
+  FILE* f = fopen(path, "r");
+  if (!f) return 0;
+  long long ns = 0;
+  long p = 0;
+  int n = fscanf(f, "%lld %ld", &ns, &p);
+  fclose(f);
+  if (n < 1 || ns <= 0) return 0;
+  *startNs = ns;
+  if (n == 2 && p > 0) *pid = p;
+  return 1;
+}
+
+// The window's _NET_WM_PID, or 0 when it has none.
+static long WindowPid(Display* dpy, Window w) {
+  Atom prop = XInternAtom(dpy, "_NET_WM_PID", True);
+  if (prop == None) return 0;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = NULL;
+  long pid = 0;
+  if (XGetWindowProperty(dpy, w, prop, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32 && count == 1)
+    pid = (long)*(unsigned long*)data;
+  if (data) XFree(data);
+  return pid;
+}
+
+// A window can be gone by the time we ask about it; that must not end the watch.
+static int IgnoreErrors(Display* dpy, XErrorEvent* e) {
+  (void)dpy;
+  (void)e;
+  return 0;
+}
+
+static int Touch(const char* path) {
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return 0;
+  close(fd);
+  return 1;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 2 && strcmp(argv[1], "--now") == 0) {
+    printf("%lld\n", NowNs());
+    return 0;
+  }
+  if (argc >= 4 && strcmp(argv[1], "--exec") == 0) return Exec(argv[2], argv + 3);
+
+  const char* readyFile = NULL;
+  double timeout = 30;
+  long wantPid = 0;
+  const char* start = NULL;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--ready") == 0 && i + 1 < argc) {
+      readyFile = argv[++i];
+    } else if (strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
+      timeout = atof(argv[++i]);
+    } else if (strcmp(argv[i], "--pid") == 0 && i + 1 < argc) {
+      wantPid = atol(argv[++i]);
+    } else if (!start && argv[i][0] != '-') {
+      start = argv[i];
+    } else {
+      return Usage();
+    }
+  }
+  if (!start || timeout <= 0) return Usage();
+  long long startNs = 0;
+  const char* stampFile = start[0] == '@' ? start + 1 : NULL;
+  if (!stampFile) {
+    char* end = NULL;
+    startNs = strtoll(start, &end, 10);
+    if (!end || *end || startNs <= 0) return Usage();
+  }
+
+  Display* dpy = XOpenDisplay(NULL);
+  if (!dpy) {
+    fprintf(stderr, "mapwatch: cannot open display %s\n",
+            getenv("DISPLAY") ? getenv("DISPLAY") : "");
+    return 1;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  Window root = DefaultRootWindow(dpy);
+  XSelectInput(dpy, root, SubstructureNotifyMask);
+  XSync(dpy, False);  // the server has the selection before anyone is told we listen
+  if (readyFile && !Touch(readyFile)) {
+    fprintf(stderr, "mapwatch: cannot create %s: %s\n", readyFile, strerror(errno));
+    return 1;
+  }
+
+  long long deadline = NowNs() + (long long)(timeout * 1e9);
+  struct pollfd pfd = {ConnectionNumber(dpy), POLLIN, 0};
+  for (;;) {
+    while (XPending(dpy)) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type != MapNotify) continue;
+      long long mappedNs = NowNs();
+      if (ev.xmap.event != root || ev.xmap.override_redirect) continue;
+      long pid = wantPid;
+      if (stampFile && !ReadStamp(stampFile, &startNs, &pid)) {
+        fprintf(stderr, "mapwatch: a window mapped before %s held a start time\n", stampFile);
+        continue;
+      }
+      long owner = pid ? WindowPid(dpy, ev.xmap.window) : 0;
+      if (pid && owner && owner != pid) continue;  // someone else's window
+      printf("%.2f\n", (double)(mappedNs - startNs) / 1e6);
+      fflush(stdout);
+      XCloseDisplay(dpy);
+      return 0;
+    }
+    long long left = deadline - NowNs();
+    if (left <= 0) {
+      fprintf(stderr, "mapwatch: no window mapped within %.1f s\n", timeout);
+      XCloseDisplay(dpy);
+      return 2;
+    }
+    int ms = (int)(left / 1000000) + 1;
+    if (poll(&pfd, 1, ms) < 0 && errno != EINTR) {
+      perror("mapwatch: poll");
+      XCloseDisplay(dpy);
+      return 1;
+    }
+  }
+}

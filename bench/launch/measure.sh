@@ -1,0 +1,346 @@
+#!/usr/bin/env bash
+# Launch to first window, peak memory and idle CPU of the game, two desktop puzzle games and a bare SDL window.
+#
+# Every program runs on one Xvfb display with no window manager and one session D-Bus, interleaved:
+#   launch ms   the monotonic time just before exec to the first MapNotify of its normal window
+#   VmHWM       from /proc/PID/status, 2 s after the window is up
+#   idle CPU    utime + stime of /proc/PID/stat over the next 5 s, nothing touched
+# The game also logs "first frame presented after N ms" (process start to first present).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(cd "$here/../.." && pwd)
+
+usage() {
+  cat <<EOF
+usage: $0 [options] [GAME [RUNS]]
+  GAME, --game PATH     the game binary (default: $repo/build/ci/quiltra)
+  RUNS, --runs N        runs of each program, at least 5 for figures to quote (default: 7)
+  --csv PATH            where the raw numbers go (default: \${TMPDIR:-/tmp}/quiltra-launch.csv)
+  --build-dir DIR       where the two helper programs are built (default: $repo/build-measure/launch)
+  --display :N          the Xvfb display to start (default: :77)
+  --without-game        measure only the others (while the game cannot open a window)
+  --cold-gtk            clear GDK_VISUALS from the root window before each run, so that every GTK
+                        program pays the OpenGL visual probe that only the first one on a display pays
+EOF
+}
+
+game="$repo/build/ci/quiltra"
+runs=7
+csv="${TMPDIR:-/tmp}/quiltra-launch.csv"
+build_dir="$repo/build-measure/launch"
+display=":77"
+with_game=1
+cold_gtk=0
+inner=0
+args=("$@")
+positional=()
+while (($#)); do
+  case "$1" in
+    --game) game=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --csv) csv=$2; shift 2 ;;
+    --build-dir) build_dir=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
+    --without-game) with_game=0; shift ;;
+    --cold-gtk) cold_gtk=1; shift ;;
+    -h | --help) usage; exit 0 ;;
+    --inner) inner=1; shift ;;  # re-entered under the session bus
+    -*) echo "unknown option $1" >&2; usage >&2; exit 2 ;;
+    *) positional+=("$1"); shift ;;
+  esac
+done
+((${#positional[@]} > 0)) && game=${positional[0]}
+((${#positional[@]} > 1)) && runs=${positional[1]}
+if ! [[ $runs =~ ^[0-9]+$ ]] || ((runs < 1)); then
+  echo "runs must be a positive whole number, not '$runs'" >&2
+  exit 2
+fi
+
+# Under the session bus, stdout and stderr go to a file with the chatter of the bus services;
+# fd 3 is our stderr and fd 4 our stdout.
+log() {
+  if ((inner)); then printf '%s\n' "$*" >&3; else printf '%s\n' "$*" >&2; fi
+}
+
+# --- what the run needs ---------------------------------------------------------------------------
+
+# Measuring tools only: the game's own build does not need any of these.
+ensure_packages() {
+  local missing=()
+  command -v cc >/dev/null || missing+=(gcc)
+  [[ -e /usr/include/X11/Xlib.h ]] || missing+=(libx11-dev)
+  pkg-config --exists sdl2 2>/dev/null || missing+=(libsdl2-dev)
+  command -v Xvfb >/dev/null || missing+=(xvfb)
+  command -v xdpyinfo >/dev/null || missing+=(x11-utils)
+  command -v dbus-run-session >/dev/null || command -v dbus-launch >/dev/null || missing+=(dbus)
+  [[ -x /usr/games/sgt-flip ]] || command -v sgt-flip >/dev/null || missing+=(sgt-puzzles)
+  [[ -x /usr/games/lightsoff ]] || command -v lightsoff >/dev/null || missing+=(lightsoff)
+  ((${#missing[@]} == 0)) && return 0
+  if ((EUID != 0)); then
+    log "missing packages: ${missing[*]} (install them as root: apt-get install ${missing[*]})"
+    exit 1
+  fi
+  log "installing ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+find_prog() {
+  if [[ -x /usr/games/$1 ]]; then echo "/usr/games/$1"; else command -v "$1"; fi
+}
+
+build_helpers() {
+  mkdir -p "$build_dir"
+  cc -O2 -Wall -Wextra -o "$build_dir/mapwatch" "$here/mapwatch.c" -lX11
+  # shellcheck disable=SC2046  # pkg-config prints several words on purpose
+  cc -O2 -Wall -Wextra -o "$build_dir/bare_sdl" "$here/bare_sdl.c" $(pkg-config --cflags --libs sdl2)
+}
+
+# --- the display and the bus ----------------------------------------------------------------------
+
+xvfb_pid=""
+stop_xvfb() {
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+
+start_xvfb() {
+  local n=${display#:}
+  if [[ -e /tmp/.X$n-lock ]] && kill -0 "$(tr -d ' ' </tmp/.X"$n"-lock)" 2>/dev/null; then
+    log "display $display is already in use (/tmp/.X$n-lock): pick another with --display"
+    exit 1
+  fi
+  Xvfb "$display" -screen 0 1280x1024x24 >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  trap stop_xvfb EXIT
+  local i
+  for ((i = 0; i < 200; i++)); do
+    xdpyinfo -display "$display" >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  log "Xvfb $display did not start:"
+  cat "$work/xvfb.log" >&2
+  exit 1
+}
+
+# --- one run of one program -----------------------------------------------------------------------
+
+clk_tck=$(getconf CLK_TCK)
+
+# utime + stime in clock ticks; the name field may hold spaces, so count from its closing bracket.
+cpu_ticks() {
+  local stat rest
+  stat=$(<"/proc/$1/stat") || return 1
+  rest=${stat##*) }
+  # shellcheck disable=SC2086  # split into fields on purpose
+  set -- $rest
+  echo $((${12} + ${13}))
+}
+
+stop_program() {
+  local pid=$1 i
+  kill -TERM "$pid" 2>/dev/null || true
+  for ((i = 0; i < 60; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# measure NAME RUN CMD...: appends one CSV row (NA where a figure could not be taken).
+measure() {
+  local name=$1 run=$2
+  shift 2
+  local stamp="$work/stamp" ready="$work/ready" out="$work/$name.$run.out"
+  rm -f "$stamp" "$ready"
+  # GTK 3 caches the visual it chose with OpenGL on the root window; the first GTK program on a
+  # display loads Mesa's llvmpipe to choose it (about 55 MB and 70-150 ms more).
+  ((cold_gtk)) && xprop -root -remove GDK_VISUALS
+  "$build_dir/mapwatch" --ready "$ready" --timeout 20 "@$stamp" >"$work/map" 2>"$work/map.err" &
+  local watcher=$! i=0
+  while [[ ! -e $ready ]] && ((i++ < 500)); do sleep 0.01; done
+  if [[ ! -e $ready ]]; then
+    log "$name run $run: the window watcher did not start: $(cat "$work/map.err")"
+    kill "$watcher" 2>/dev/null || true
+    wait "$watcher" 2>/dev/null || true
+    echo "$run,$name,NA,NA,NA,NA" >>"$csv"
+    return
+  fi
+
+  "$build_dir/mapwatch" --exec "$stamp" "$@" >"$out" 2>&1 &
+  local pid=$!
+  current=$pid
+  local launch=NA hwm=NA cpu=NA first=NA
+  if wait "$watcher"; then
+    launch=$(<"$work/map")
+  else
+    log "$name run $run: no window: $(cat "$work/map.err")"
+  fi
+  if [[ $launch != NA ]]; then
+    sleep 2
+    hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    local t0 t1
+    if t0=$(cpu_ticks "$pid" 2>/dev/null); then
+      sleep 5
+      if t1=$(cpu_ticks "$pid" 2>/dev/null); then
+        cpu=$(((t1 - t0) * 1000 / clk_tck))
+      fi
+    fi
+    [[ -n $hwm ]] || hwm=NA
+    [[ $cpu != NA ]] || log "$name run $run: the program ended while idling; see $out"
+  fi
+  stop_program "$pid"
+  current=""
+  if [[ $name == quiltra ]]; then
+    first=$(grep -h -o 'first frame presented after [0-9]* ms' "$out" "$game_data/quiltra.log" \
+      2>/dev/null | head -n 1 | grep -o '[0-9][0-9]*' || true)
+    [[ -n $first ]] || first=NA
+  fi
+  echo "$run,$name,$launch,$hwm,$cpu,$first" >>"$csv"
+  local line
+  line=$(printf '  run %s %-10s launch %s ms  VmHWM %s kB  idle CPU %s ms' "$run" "$name" "$launch" "$hwm" "$cpu")
+  [[ $name == quiltra ]] && line+="  first frame $first ms"
+  log "$line"
+}
+
+game_data=""
+run_game() {
+  game_data=$(mktemp -d "$work/data.XXXXXX")
+  measure quiltra "$1" "$game" --data-dir "$game_data" --seed 1
+}
+run_flip() { measure sgt-flip "$1" "$flip"; }
+run_lightsoff() { measure lightsoff "$1" "$lightsoff"; }
+run_bare() { measure bare_sdl "$1" "$build_dir/bare_sdl"; }
+
+# --- the summary ----------------------------------------------------------------------------------
+
+# stats PROGRAM COLUMN: "median min max count" of a CSV column, NA values left out.
+stats() {
+  awk -F, -v p="$1" -v c="$2" 'NR > 1 && $2 == p && $c != "NA" {print $c}' "$csv" | sort -g |
+    awk '{v[NR] = $1} END {
+      if (NR == 0) { print "NA NA NA 0"; exit }
+      m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+      print m, v[1], v[NR], NR }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "NA" || b == "NA" || b == 0) print "NA"; else printf "%.2f", a / b }'; }
+# Decimal megabytes (1000 kB), as the peers' figures were given.
+mb() { awk -v k="$1" 'BEGIN { if (k == "NA") print "NA"; else printf "%.1f", k / 1000 }'; }
+
+summary() {
+  local programs=(quiltra sgt-flip lightsoff bare_sdl) p
+  ((with_game)) || programs=(sgt-flip lightsoff bare_sdl)
+  echo
+  printf '%-10s  %-30s  %-9s  %-18s  %s\n' program "launch ms median (min–max)" "VmHWM MB" "idle CPU ms / 5 s" runs
+  declare -gA launch_median hwm_median
+  for p in "${programs[@]}"; do
+    local l h c
+    read -r -a l <<<"$(stats "$p" 3)"
+    read -r -a h <<<"$(stats "$p" 4)"
+    read -r -a c <<<"$(stats "$p" 5)"
+    launch_median[$p]=${l[0]}
+    hwm_median[$p]=${h[0]}
+    printf '%-10s  %-30s  %-9s  %-18s  %s of %s\n' "$p" \
+      "$(awk -v m="${l[0]}" -v a="${l[1]}" -v b="${l[2]}" 'BEGIN {
+          if (m == "NA") print "NA"; else printf "%.0f (%.0f–%.0f)", m, a, b }')" \
+      "$(mb "${h[0]}")" "${c[0]}" "${l[3]}" "$runs"
+  done
+  ((with_game)) || return 0
+  local f
+  read -r -a f <<<"$(stats quiltra 6)"
+  echo
+  echo "inside measure, quiltra process start to first present: ${f[0]} ms median (${f[1]}–${f[2]}), ${f[3]} runs"
+  echo "launch, quiltra / bare SDL window: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_sdl]}")"
+  echo "launch, quiltra / sgt-flip:        $(ratio "${launch_median[quiltra]}" "${launch_median[sgt-flip]}")"
+  local half
+  half=$(awk -v k="${hwm_median[lightsoff]}" 'BEGIN { if (k == "NA") print "NA"; else print k / 2 }')
+  echo "VmHWM, quiltra $(mb "${hwm_median[quiltra]}") MB against half of lightsoff's $(mb "$half") MB:" \
+    "$(ratio "${hwm_median[quiltra]}" "$half") of it"
+}
+
+# --- the run --------------------------------------------------------------------------------------
+
+main() {
+  ensure_packages
+  flip=$(find_prog sgt-flip)
+  lightsoff=$(find_prog lightsoff)
+  if ((with_game)) && [[ ! -x $game ]]; then
+    log "no game binary at $game: build it, pass its path, or measure the others with --without-game"
+    exit 1
+  fi
+  if ((runs < 5)); then log "warning: $runs runs; quote figures from 5 runs or more"; fi
+  work=$(mktemp -d "${TMPDIR:-/tmp}/quiltra-launch.XXXXXX")
+  build_helpers
+  start_xvfb
+  export DISPLAY=$display work
+  unset WAYLAND_DISPLAY
+  local status=0
+  if command -v dbus-run-session >/dev/null; then
+    dbus-run-session -- "${BASH_SOURCE[0]}" --inner "${args[@]}" 3>&2 4>&1 \
+      >"$work/session.log" 2>&1 ||
+      status=$?
+  else
+    # shellcheck disable=SC2046  # dbus-launch prints shell assignments
+    eval $(dbus-launch --sh-syntax)
+    "${BASH_SOURCE[0]}" --inner "${args[@]}" 3>&2 4>&1 \
+      >"$work/session.log" 2>&1 || status=$?
+    kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true
+  fi
+  # Keep the programs' output when a figure is missing; it says why.
+  if ((status == 0)); then
+    rm -rf "$work"
+  else
+    log "the programs' output and the session's log are kept in $work"
+  fi
+  return $status
+}
+
+current=""
+run_inner() {
+  # An interrupted run leaves no program behind on the display.
+  trap '[[ -z $current ]] || stop_program "$current"' EXIT
+  echo "run,program,launch_ms,vmhwm_kb,idle_cpu_ms,first_frame_ms" >"$csv"
+  local order=(run_flip run_lightsoff run_bare)
+  ((with_game)) && order=(run_game run_flip run_lightsoff run_bare)
+  log "versions: $(dpkg-query -W -f '${Package} ${Version}  ' sgt-puzzles lightsoff libsdl2-2.0-0 2>/dev/null)"
+  ((with_game)) && log "game: $game ($(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?'))"
+  log "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+  ((cold_gtk)) && log "GDK_VISUALS cleared before each run"
+  # Its first launch starts portal services over the bus and is an outlier: left out.
+  log "warming up lightsoff (left out)"
+  local keep=$csv
+  csv="$work/warmup.csv"
+  run_lightsoff 0
+  csv=$keep
+  local run i n=${#order[@]}
+  for ((run = 1; run <= runs; run++)); do
+    # Rotate the order so that no program always follows the same one.
+    for ((i = 0; i < n; i++)); do
+      "${order[(i + run - 1) % n]}" "$run"
+    done
+  done
+  log "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  {
+    summary
+    echo
+    echo "raw numbers: $csv"
+  } >&4
+  if awk -F, 'NR > 1 && ($3 == "NA" || $4 == "NA" || $5 == "NA" || ($2 == "quiltra" && $6 == "NA"))' \
+    "$csv" | grep -q .; then
+    log "some figures could not be taken (NA in $csv)"
+    return 1
+  fi
+}
+
+if ((inner)); then
+  flip=$(find_prog sgt-flip)
+  lightsoff=$(find_prog lightsoff)
+  run_inner
+else
+  main
+fi
