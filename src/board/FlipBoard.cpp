@@ -182,8 +182,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     auto* rate = RateManager::Instance.get();
     if (rate && rate->IsPromptShowing()) {
       // The prompt's buttons set the clock going, so the game's time counts from zero.
-      Timer::t = 0;
-      timer->StopTimer();
+      timer->HoldAtZero();
     } else {
       timer->StartTimer();
     }

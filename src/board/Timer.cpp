@@ -54,7 +54,8 @@ std::string Timer::TwoDigits(long long value) {
 
 std::string Timer::ClockText(float seconds) {
   // A damaged stored best time must not reach the integer conversions.
-  double s = std::isfinite(seconds) && seconds > 0 ? double(seconds) : 0.0;
+  double s =
+      std::isfinite(seconds) && seconds > 0 && seconds < kLongestTime ? double(seconds) : 0.0;
   return TwoDigits((long long)(s / 60)) + " : " + TwoDigits((long long)std::fmod(s, 60.0));
 }
 
@@ -100,14 +101,27 @@ void Timer::BackKey() {
   // In "Main" the back key opens the exit dialog once the main menu has one.
 }
 
-void Timer::StartTimer() {
+void Timer::TakeSceneLabel() {
   const engine::Scene* scene = engine().activeScene();
   if (scene && scene->name() == "tavro") {
     if (auto* controller = FlipGameController::fgcInstance.get()) timerTxt = controller->timerTxt;
   }
   // (The light-out scene's controller points the label at its own in the same way.)
+}
+
+void Timer::StartTimer() {
+  TakeSceneLabel();
   isTimer = true;
   startTime = engine().time().time;
+}
+
+void Timer::HoldAtZero() {
+  // The label must be this scene's and read zero, not the last level's time, while the clock waits.
+  TakeSceneLabel();
+  isTimer = false;
+  t = 0;
+  minutes = 0;
+  seconds = 0;
 }
 
 void Timer::StopTimer() {

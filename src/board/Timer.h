@@ -26,11 +26,15 @@ class Timer : public engine::ComponentOf<Timer> {
 
   // The hand turns towards 90 degrees clockwise of where it stands, by this fraction a second.
   static constexpr float kHandRate = 0.065f;
+  // Thirty years of play: longer times can only come from a damaged store.
+  static constexpr float kLongestTime = 1e9f;
 
   void Awake() override;
   void Update() override;
 
   void StartTimer();
+  // Ready for a new level but stopped at zero, for a level that starts behind the rate prompt.
+  void HoldAtZero();
   void StopTimer();
   // Running again from the kept time: the time spent stopped is left out.
   void ResumeTimer();
@@ -41,11 +45,12 @@ class Timer : public engine::ComponentOf<Timer> {
   void StopCountDownTimer();
 
   // "01 : 07" for 67.9 s: whole minutes and whole seconds, each with at least two digits. A value
-  // that is not a time (negative, not finite) reads as 0.
+  // that is not a time (negative, not finite, beyond kLongestTime) reads as 0.
   static std::string ClockText(float seconds);
   static std::string TwoDigits(long long value);
 
  private:
   void BackKey();
+  void TakeSceneLabel();
   int countdown_ = 0;
 };

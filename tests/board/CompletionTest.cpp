@@ -1,0 +1,218 @@
+// Completion: best times and the free mode's reward, stars and their coins, unlocks, the reward
+// screen, and a win that is processed once.
+#include <limits>
+
+#include "BoardScene.h"
+
+using namespace boardtest;
+
+namespace {
+
+int StoredCoins() {
+  return PlayerData::LoadPref("Coins", 0);
+}
+
+int StarsShown(const FlipBoard& board) {
+  return (board.star_1->activeSelf() ? 1 : 0) + (board.star_2->activeSelf() ? 1 : 0) +
+         (board.star_3->activeSelf() ? 1 : 0);
+}
+
+}  // namespace
+
+TEST_F(BoardTest, FreeModeBestTimeFirstClearSlowerAndFaster) {
+  Load("ColorFlip");
+  const std::string key = "ColorFlipLevel_besttime_6";
+  struct Clear {
+    float t;
+    float stored;
+    int offered;  // 0: no reward screen
+  };
+  const Clear clears[] = {{75.4f, 75.4f, 50}, {80, 75.4f, 0}, {70, 70, 50}};
+  for (const Clear& c : clears) {
+    SCOPED_TRACE(c.t);
+    controller->BacktoFlipList();
+    controller->SelectGridSize(6);
+    Frames(1);
+    SolveAt(c.t);
+    EXPECT_FLOAT_EQ(PlayerData::LoadPref(key, 0.f), c.stored);
+    EXPECT_EQ(board->claimCoin, c.offered);
+    EXPECT_EQ(board->ClaimCoinScreen->activeSelf(), c.offered > 0);
+    EXPECT_EQ(Logged("gameover"), 1);
+    engine::Log::ClearRecent();
+    EXPECT_TRUE(controller->gameOverCanvas->activeSelf());
+    EXPECT_TRUE(controller->colorFlipGameOver->activeSelf());
+    EXPECT_EQ(board->colorBestTimeTxt->text, " " + Timer::ClockText(c.stored));
+    EXPECT_EQ(board->colorTimeTxt->text, " " + controller->timerTxt->text);
+    EXPECT_EQ(board->colorBestTimeLabel->text, "Best time");
+  }
+  EXPECT_EQ(board->colorBestTimeTxt->text, " 01 : 10");
+}
+
+TEST_F(BoardTest, TheFirstClearIsPaidOnceWhenThePlayerLeaves) {
+  Load("ColorFlip");
+  controller->SelectGridSize(5);
+  Frames(1);
+  SolveAt(40);
+  ASSERT_EQ(board->claimCoin, 50);
+  EXPECT_EQ(board->coinText->text, "50");
+  EXPECT_EQ(StoredCoins(), 1000) << "the reward waits for the player to leave";
+  // The x2 button asks for an advert; with none ready nothing is paid.
+  board->claimAd->Click();
+  EXPECT_EQ(board->CoinX2, 50);
+  EXPECT_EQ(board->currentRewardID, RewardItem::Coins);
+  EXPECT_EQ(StoredCoins(), 1000);
+
+  controller->RefreshGame();
+  EXPECT_EQ(StoredCoins(), 1050);
+  EXPECT_FALSE(board->ClaimCoinScreen->activeSelf());
+  EXPECT_EQ(controller->coinTxt->text, "1050");
+  controller->BacktoFlipList();
+  EXPECT_EQ(StoredCoins(), 1050) << "restarting and then leaving pays nothing more";
+}
+
+TEST_F(BoardTest, StarsFollowTheTimeLimits) {
+  Load("PatternFlip");
+  struct Case {
+    float t;
+    int stars, coins;
+    const char* line;
+  };
+  const Case cases[] = {{20.f, 3, 100, "Time:::20Stars::::3"},
+                        {20.5f, 2, 50, "Time:::20.5Stars::::2"},
+                        {36.f, 1, 20, "Time:::36Stars::::1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    PlayerData::Clear();
+    audio.played.clear();
+    board->StartGame("PatternFlip", 1);
+    Frames(1);
+    SolveAt(c.t);
+    EXPECT_EQ(board->stars, c.stars);
+    EXPECT_EQ(board->winAmount, c.coins);
+    EXPECT_EQ(board->claimCoin, c.coins);
+    EXPECT_EQ(board->coinText->text, std::to_string(c.coins));
+    EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), c.stars);
+    EXPECT_EQ(StarsShown(*board), c.stars);
+    EXPECT_EQ(Played("Star"), c.stars);
+    EXPECT_EQ(Logged(c.line), 1);
+    EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel1_besttime", 0.f), c.t);
+    EXPECT_EQ(board->patternBestTimeTxt->text, " " + Timer::ClockText(c.t));
+  }
+}
+
+TEST_F(BoardTest, TheResultScreenComesTwoSecondsLaterThenAStarASecond) {
+  Load("PatternFlip");
+  board->StartGame("PatternFlip", 1);
+  Frames(1);
+  OneStepShort(15);
+  Tile(0, 0)->OnPointerDown();
+  Seconds(0.1f);
+  ASSERT_TRUE(board->isGameOver);
+  EXPECT_EQ(Played("GameOver"), 1);
+  EXPECT_EQ(PlayerData::LoadPref("FlipLevel2", 0), 1) << "stored at once";
+  Seconds(2.f - kFrame);
+  EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
+  Frames(1);
+  EXPECT_TRUE(controller->gameOverCanvas->activeSelf());
+  EXPECT_TRUE(controller->patternFlipGameOver->activeSelf());
+  EXPECT_EQ(StarsShown(*board), 1);
+  Seconds(1);
+  EXPECT_EQ(StarsShown(*board), 2);
+  EXPECT_FALSE(board->ClaimCoinScreen->activeSelf());
+  Seconds(1);
+  EXPECT_EQ(StarsShown(*board), 3);
+  EXPECT_TRUE(board->ClaimCoinScreen->activeSelf());
+  EXPECT_EQ(board->ClaimCoinScreen->Get<engine::Animator>()->lastTrigger(), "OpenClaim");
+}
+
+TEST_F(BoardTest, StarsAreStoredOnlyWhenBetterAndPayTheNewCountsWholeAmount) {
+  Load("PatternFlip");
+  struct Replay {
+    float t;
+    int stored, offered;
+  };
+  const Replay replays[] = {{30, 2, 50}, {10, 3, 100}, {30, 3, 0}};
+  for (const Replay& r : replays) {
+    SCOPED_TRACE(r.t);
+    board->StartGame("PatternFlip", 1);
+    Frames(1);
+    SolveAt(r.t);
+    EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), r.stored);
+    EXPECT_EQ(board->claimCoin, r.offered);
+    EXPECT_EQ(board->ClaimCoinScreen->activeSelf(), r.offered > 0);
+  }
+  EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel1_besttime", 0.f), 10);
+}
+
+TEST_F(BoardTest, SolvingALevelUnlocksTheNextEvenWithOneStar) {
+  Load("PatternFlip");
+  board->StartGame("PatternFlip", 5);
+  Frames(1);
+  SolveAt(1000);
+  EXPECT_EQ(board->stars, 1);
+  EXPECT_EQ(PlayerData::LoadPref("FlipLevel6", 0), 1);
+  EXPECT_EQ(GameController::gcInstance->nextLevelNo, 6);
+  EXPECT_EQ(Logged("6-----1"), 1);
+  EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel5_besttime", 0.f), 1000);
+}
+
+TEST_F(BoardTest, AWinIsProcessedOnceWhenSeveralChangesEndInTheSameFrame) {
+  Load("ColorFlip");
+  controller->SelectGridSize(4);
+  Frames(1);
+  OneStepShort(33);
+  // As the magic tile does: changes owned by the board, all due in the same frame.
+  for (const auto& cell : board->NeighboursCell(*Tile(0, 0))) {
+    board->object().Run(board->ChangeCellColorToTarget(cell.get()));
+  }
+  Seconds(0.1f);
+  ASSERT_TRUE(board->isGameOver);
+  EXPECT_EQ(Played("GameOver"), 1);
+  EXPECT_EQ(Logged("gameover"), 1);
+  Seconds(2.5f);
+  EXPECT_EQ(board->claimCoin, 50);
+  controller->BacktoFlipList();
+  EXPECT_EQ(StoredCoins(), 1050);
+}
+
+TEST_F(BoardTest, TheNextChangeOfANewGameClosesAnUnclaimedRewardScreen) {
+  Load("ColorFlip");
+  controller->SelectGridSize(4);
+  Frames(1);
+  SolveAt(20);
+  ASSERT_TRUE(board->ClaimCoinScreen->activeSelf());
+  // A new game started without the scene controller, so nothing was claimed.
+  board->StartGame("ColorFlip", 4);
+  Frames(1);
+  Tile(1, 1)->OnPointerDown();
+  Seconds(0.1f);
+  EXPECT_FALSE(board->ClaimCoinScreen->activeSelf());
+  EXPECT_EQ(board->claimCoin, 0);
+}
+
+TEST_F(BoardTest, AResultOnItsWayIsNotShownOverTheNextGame) {
+  Load("PatternFlip");
+  board->StartGame("PatternFlip", 1);
+  Frames(1);
+  OneStepShort(10);
+  Tile(0, 0)->OnPointerDown();
+  Seconds(0.5f);
+  ASSERT_TRUE(board->isGameOver);
+  // Replayed before the result screen came up.
+  controller->RefreshGame();
+  Seconds(4);
+  EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
+  EXPECT_EQ(board->stars, 0);
+  EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), 0);
+}
+
+TEST_F(BoardTest, ADamagedBestTimeCountsAsNone) {
+  Load("ColorFlip");
+  PlayerData::SavePref("ColorFlipLevel_besttime_4", -3.f);
+  controller->SelectGridSize(4);
+  Frames(1);
+  SolveAt(42);
+  EXPECT_FLOAT_EQ(PlayerData::LoadPref("ColorFlipLevel_besttime_4", 0.f), 42);
+  EXPECT_EQ(board->claimCoin, 50);
+  EXPECT_EQ(Timer::ClockText(std::numeric_limits<float>::quiet_NaN()), "00 : 00");
+}

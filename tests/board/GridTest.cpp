@@ -1,0 +1,194 @@
+// Building the board: sizes and pitch, tile and arrow placement, the random start, the level
+// reader's table, and starts that must build nothing.
+#include <set>
+
+#include "BoardScene.h"
+
+using namespace boardtest;
+
+namespace {
+
+struct Layout {
+  const char* name;
+  std::string mode;
+  int number;
+  int rows, cols;
+  float side, pitch;
+};
+
+}  // namespace
+
+TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
+  const Layout layouts[] = {
+      {"free 4", "ColorFlip", 4, 4, 4, 8, 8.f / 6},
+      {"free 12", "ColorFlip", 12, 12, 12, 8, 8.f / 14},
+      {"picture 3 x 3", "PatternFlip", 1, 3, 3, 6, 1.2f},
+      {"picture 3 x 5", "PatternFlip", 2, 3, 5, 8, 8.f / 7},
+  };
+  boardAt = {0.5f, -1};
+  Load("ColorFlip");
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    board->StartGame(l.mode, l.number);
+    Frames(1);
+    EXPECT_EQ(board->rows, l.rows);
+    EXPECT_EQ(board->cols, l.cols);
+    EXPECT_FLOAT_EQ(board->gridSize.x, l.side);
+    EXPECT_FLOAT_EQ(board->cellSize.x, l.pitch);
+    EXPECT_FLOAT_EQ(board->cellSize.y, l.pitch) << "rows take the columns' pitch";
+    // The template's face is one pitch wide for a 1-unit picture, and so is every clone's.
+    EXPECT_FLOAT_EQ(board->cellObject->child(0)->transform.scale.x, l.pitch);
+    ASSERT_EQ(board->flipCells.size(), size_t(l.rows * l.cols));
+    ASSERT_EQ(board->cellGrid.size(), size_t(l.rows * l.cols));
+    for (int r = 0; r < l.rows; ++r) {
+      for (int c = 0; c < l.cols; ++c) {
+        FlipCell* cell = Tile(c, r);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->index, (CubeIndex{c, r}));
+        EXPECT_EQ((board->gridUnitArray[size_t(r)][size_t(c)].get()), cell->object().parent());
+        EXPECT_EQ(cell->object().name, "Cell" + (CubeIndex{c, r}).ToString());
+        EXPECT_FLOAT_EQ(cell->object().transform.scale.x, l.pitch);
+        // Column -1 of the ring is half a pitch inside the left edge of the square.
+        engine::Vec2 at = cell->object().WorldPosition();
+        EXPECT_NEAR(at.x, 0.5f - l.side / 2 + (c + 1.5f) * l.pitch, 1e-4);
+        EXPECT_NEAR(at.y, -1.f - l.side / 2 + (r + 1.5f) * l.pitch, 1e-4);
+      }
+    }
+    // Creation order: row 0 first, left to right.
+    EXPECT_EQ(board->flipCells.front()->index, (CubeIndex{0, 0}));
+    EXPECT_EQ(board->flipCells[1]->index, (CubeIndex{1, 0}));
+    EXPECT_EQ(board->flipCells.back()->index, (CubeIndex{l.cols - 1, l.rows - 1}));
+  }
+}
+
+TEST_F(BoardTest, ArrowRingOfASquareBoardAndOfAThreeByFiveBoard) {
+  Load("ColorFlip");
+  board->StartGame("ColorFlip", 4);
+  Frames(1);
+  EXPECT_EQ(board->verticalArrow.size(), 8u);
+  EXPECT_EQ(board->horizontalArrow.size(), 8u);
+  // Corners get nothing: 16 tiles and 16 arrows are the board's only children.
+  EXPECT_EQ(Find("Board")->childCount(), 32);
+  EXPECT_EQ(Find("Board/Cell[-1,-1]"), nullptr);
+  const std::pair<const char*, float> rotations[] = {
+      {"[0,-1]", 90}, {"[-1,0]", 0}, {"[4,3]", 180}, {"[3,4]", -90}};
+  for (const auto& [key, degrees] : rotations) {
+    SCOPED_TRACE(key);
+    Object* arrow = Find(std::string("Board/Cell") + key);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FLOAT_EQ(arrow->transform.rotation, degrees);
+    EXPECT_FALSE(arrow->activeSelf()) << "arrows wait for the line powers";
+    EXPECT_TRUE(arrow->Get<FlipCell>()->isArrowType);
+  }
+
+  board->StartGame("PatternFlip", 2);  // 3 rows, 5 columns
+  Frames(1);
+  std::set<std::string> vertical, horizontal;
+  for (const auto& [key, arrow] : board->verticalArrow) vertical.insert(key);
+  for (const auto& [key, arrow] : board->horizontalArrow) horizontal.insert(key);
+  EXPECT_EQ(vertical, (std::set<std::string>{"[0,-1]", "[1,-1]", "[2,-1]", "[3,-1]", "[4,-1]",
+                                             "[0,3]", "[1,3]", "[2,3]"}));
+  EXPECT_EQ(horizontal,
+            (std::set<std::string>{"[-1,0]", "[-1,1]", "[-1,2]", "[5,0]", "[5,1]", "[5,2]"}));
+  // The top row's arrows past column 2 are built but belong to no map.
+  ASSERT_NE(Find("Board/Cell[4,3]"), nullptr);
+  EXPECT_EQ(Find("Board/Cell[4,3]")->childCount(), 0);
+}
+
+TEST_F(BoardTest, EveryTileAndTargetColourLiesOnTheCycle) {
+  Load("ColorFlip");
+  std::set<int> seen, targets;
+  for (int game = 0; game < 6; ++game) {
+    controller->SelectGridSize(12);
+    Frames(1);
+    targets.insert(board->targetColor);
+    for (const auto& cell : board->flipCells) {
+      seen.insert(cell->currentcolor);
+      EXPECT_EQ(cell->targetcolor, board->targetColor);
+      EXPECT_EQ(cell->object().Get<engine::Image>()->picture,
+                board->colors[size_t(cell->currentcolor)]);
+    }
+  }
+  // 864 draws: every colour 1 .. 7 appears, the blank never.
+  EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(targets.count(0), 0u);
+  EXPECT_LE(*targets.rbegin(), 7);
+  EXPECT_EQ(Find("TargetColor")->Get<engine::Image>()->picture,
+            board->colors[size_t(board->targetColor)]);
+  EXPECT_TRUE(Find("TargetColor")->activeSelf());
+  EXPECT_FALSE(Find("TargetPattern")->activeSelf());
+  EXPECT_EQ(LabelAt("PlayingCanvas/Goal")->text, "Goal");
+}
+
+TEST_F(BoardTest, PictureLevelTargetsComeFromTheFileWithItsFirstRowOnTop) {
+  Load("PatternFlip");
+  board->StartGame("PatternFlip", 1);
+  Frames(1);
+  const int expected[3][3] = {{7, 1, 2}, {4, 5, 6}, {1, 2, 3}};  // board row 0 at the bottom
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Tile(c, r)->targetcolor, expected[r][c]) << c << "," << r;
+  }
+  EXPECT_FLOAT_EQ(board->star1, 20);
+  EXPECT_FLOAT_EQ(board->star2, 35);
+  EXPECT_FLOAT_EQ(board->star3, 50);
+  EXPECT_EQ(GameController::gcInstance->currentLevelNo, 1);
+  EXPECT_EQ(LabelAt("PlayingCanvas/Level")->text, "Level 1");
+  EXPECT_FALSE(Find("TargetColor")->activeSelf());
+  EXPECT_TRUE(Find("TargetPattern")->activeSelf());
+  EXPECT_TRUE(timer->isTimer);
+  EXPECT_TRUE(GameController::isGameStart);
+}
+
+TEST_F(BoardTest, ARestartLeavesOnlyTheNewTilesInTheMaps) {
+  Load("PatternFlip");
+  board->StartGame("PatternFlip", 1);
+  Frames(1);
+  Handle<FlipCell> old = Tile(0, 0);
+  board->StartGame("PatternFlip", 1);
+  Frames(1);
+  EXPECT_FALSE(old) << "the old tiles are gone";
+  ASSERT_NE(Tile(0, 0), nullptr);
+  EXPECT_EQ(Tile(0, 0), board->flipCells.front().get());
+  EXPECT_EQ(board->flipCells.size(), 9u);
+  EXPECT_EQ(Find("Board")->childCount(), 9 + 12);
+}
+
+TEST_F(BoardTest, AMissingOrUnusableLevelBuildsNothingAndLeavesTheClockAlone) {
+  Load("PatternFlip");
+  const std::pair<int, const char*> failures[] = {
+      {7, "level TextFiles/PatternFlip/7 not found"},
+      {4,
+       "level TextFiles/PatternFlip/4 rejected: value 9 on value row 1, column 2 is past the 8 "
+       "colours"},
+  };
+  for (const auto& [level, line] : failures) {
+    SCOPED_TRACE(level);
+    board->StartGame("PatternFlip", 1);
+    Frames(1);
+    SolveAt(12);
+    engine::Vec2 spot = engine_->camera().WorldToScreen(Tile(0, 0)->object().WorldPosition());
+    GameController::isGameStart = false;
+    board->StartGame("PatternFlip", level);
+    Frames(1);
+    engine_->PointerDown(spot);
+    engine_->PointerUp(spot);
+    Seconds(0.2f);
+    EXPECT_EQ(Logged(line), 1);
+    EXPECT_FALSE(board->isFileLoaded);
+    // The solved tiles of the last level are gone: they cannot complete this one.
+    EXPECT_TRUE(board->flipCells.empty());
+    EXPECT_EQ(Find("Board")->childCount(), 0);
+    EXPECT_FALSE(timer->isTimer);
+    EXPECT_FALSE(GameController::isGameStart);
+    EXPECT_EQ(PlayerData::LoadPref("FlipLevel" + std::to_string(level + 1), 0), 0);
+  }
+}
+
+TEST_F(BoardTest, CubeIndexArithmeticAndText) {
+  CubeIndex a{3, 0}, b{-1, 2};
+  EXPECT_EQ(a + b, (CubeIndex{2, 2}));
+  EXPECT_EQ(a - b, (CubeIndex{4, -2}));
+  EXPECT_TRUE(a != b);
+  EXPECT_EQ(a.ToString(), "[3,0]");
+  EXPECT_EQ(b.ToString(), "[-1,2]");
+}
