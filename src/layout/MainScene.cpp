@@ -103,6 +103,7 @@ void BuildMain(engine::Scene& scene) {
 void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene("Main", 0, BuildMain);
   engine.RegisterScene("tavro", 1, BuildTavro);
+  engine.RegisterScene("Invert", 2, BuildInvert);
 }
 
 }  // namespace layout

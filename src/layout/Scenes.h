@@ -8,5 +8,6 @@ namespace layout {
 void RegisterScenes(engine::Engine& engine);
 void BuildMain(engine::Scene& scene);
 void BuildTavro(engine::Scene& scene);
+void BuildInvert(engine::Scene& scene);
 
 }  // namespace layout

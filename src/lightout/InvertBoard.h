@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@
 // count, although a press beside them still switches their hidden picture.
 class InvertBoard : public engine::ComponentOf<InvertBoard> {
  public:
-  // Template of one tile: a picture showing sprite1, a box collider and an InvertCell.
-  engine::Handle<const engine::Object> cellPrefab;
+  // Template of one tile: a picture showing sprite1, a box collider and an InvertCell. Shared by
+  // copies of the board.
+  std::shared_ptr<const engine::Object> cellPrefab;
   // The grid is centred on this object's position.
   engine::Handle<engine::Object> gridPosition;
   int cols = 2;
