@@ -36,17 +36,24 @@ bool SdlLoop::Frame() {
 
 void SdlLoop::WaitForNextFrame() {
   if (quit()) return;
-  if (minimised_) {
-    SDL_WaitEvent(nullptr);
-    return;
-  }
-  double idle = engine_.IdleSeconds();
-  if (idle < 0) {
-    SDL_WaitEvent(nullptr);
-  } else if (idle > 0) {
-    // An event may end the wait early; then only the time that really passed is stepped.
-    SDL_WaitEventTimeout(nullptr, int(std::ceil(idle * 1000)));
-    plannedSleep_ = idle;
+  double idle = minimised_ ? -1 : engine_.IdleSeconds();
+  if (idle != 0) {
+    // Sleep until something shows or the engine's next timed wake; an event that changes
+    // nothing (the pointer hovering) is taken and the sleep goes on.
+    Clock::time_point start = Clock::now();
+    SDL_Event event;
+    while (true) {
+      int got = 0;
+      if (idle < 0) {
+        got = SDL_WaitEvent(&event);
+      } else {
+        double left = idle - std::chrono::duration<double>(Clock::now() - start).count();
+        if (left <= 0) break;
+        got = SDL_WaitEventTimeout(&event, int(std::ceil(left * 1000)));
+      }
+      if (!got || Handle(event)) break;
+    }
+    if (idle > 0) plannedSleep_ = idle;
   }
   double since = std::chrono::duration<double>(Clock::now() - lastFrame_).count();
   if (since < kFrameSeconds) SDL_Delay(Uint32(std::ceil((kFrameSeconds - since) * 1000)));
@@ -59,39 +66,40 @@ void SdlLoop::UpdatePause() {
   engine_.ApplicationPause(paused);
 }
 
-void SdlLoop::Handle(const SDL_Event& e) {
+bool SdlLoop::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
-      break;
+      return true;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.button != SDL_BUTTON_LEFT) return false;
       held_ = true;
       engine_.PointerDown(render_.WindowToReference(float(e.button.x), float(e.button.y)));
-      break;
+      return true;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT || !held_) break;
+      if (e.button.button != SDL_BUTTON_LEFT || !held_) return false;
       held_ = false;
       engine_.PointerUp(render_.WindowToReference(float(e.button.x), float(e.button.y)));
-      break;
+      return true;
     case SDL_MOUSEMOTION:
       // A finger only moves while it touches: hovering sends nothing.
-      if (held_)
-        engine_.PointerMove(render_.WindowToReference(float(e.motion.x), float(e.motion.y)));
-      break;
+      if (!held_) return false;
+      engine_.PointerMove(render_.WindowToReference(float(e.motion.x), float(e.motion.y)));
+      return true;
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
-        engine_.BackKey();
+      if (e.key.repeat || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK)) {
+        return false;
       }
-      break;
+      engine_.BackKey();
+      return true;
     case SDL_APP_WILLENTERBACKGROUND:
       background_ = true;
       UpdatePause();
-      break;
+      return true;
     case SDL_APP_DIDENTERFOREGROUND:
       background_ = false;
       UpdatePause();
-      break;
+      return true;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -110,13 +118,14 @@ void SdlLoop::Handle(const SDL_Event& e) {
           minimised_ = false;
           break;
         default:
-          // Exposed and resized windows are drawn again by the frame this event starts.
+          // Exposed and resized windows are drawn again by the frame this event lets through.
           break;
       }
       UpdatePause();
-      break;
+      return e.window.event != SDL_WINDOWEVENT_ENTER && e.window.event != SDL_WINDOWEVENT_LEAVE &&
+             e.window.event != SDL_WINDOWEVENT_MOVED;
     default:
-      break;
+      return false;
   }
 }
 

@@ -24,8 +24,9 @@ class SdlLoop {
   // Desktop only: blocks until the next frame is due, that is an event, the engine's next timed
   // wake, or (while something moves) the 60 Hz frame cap. Minimised, only an event wakes it.
   void WaitForNextFrame();
-  // Turns one SDL event into engine input.
-  void Handle(const SDL_Event& event);
+  // Turns one SDL event into engine input. False when it changes nothing on screen (a hover, a
+  // key with no meaning), so an idle loop can go on sleeping.
+  bool Handle(const SDL_Event& event);
 
   bool quit() const { return quit_ || engine_.quitRequested; }
   bool paused() const { return paused_; }

@@ -109,7 +109,16 @@ TEST_F(LoopTest, PressesArriveInReferencePixelsThroughTheLetterbox) {
 }
 
 TEST_F(LoopTest, OnlyAHeldPointerMovesAndEscapeIsTheBackKey) {
-  Mouse(SDL_MOUSEMOTION, 100, 100);  // hovering is not a finger
+  // Hovering is not a finger, and gives an idle loop no reason to wake.
+  SDL_Event hover{};
+  hover.type = SDL_MOUSEMOTION;
+  hover.motion.x = 100;
+  hover.motion.y = 100;
+  EXPECT_FALSE(loop_.Handle(hover));
+  SDL_Event space{};
+  space.type = SDL_KEYDOWN;
+  space.key.keysym.sym = SDLK_SPACE;
+  EXPECT_FALSE(loop_.Handle(space));
   ASSERT_TRUE(loop_.Frame());
   EXPECT_EQ(engine_.input().position, Vec2{});
 
