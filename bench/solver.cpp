@@ -1,5 +1,4 @@
-// Solver speed: light-out boards beside M4RI's GF(2) elimination of the same systems, and every
-// shipped light-out level.
+// Solver speed: light-out boards beside M4RI on the same systems, and every shipped level.
 #include <benchmark/benchmark.h>
 #include <m4ri/m4ri.h>
 

@@ -1,5 +1,4 @@
-// Exhaustive search over the free presses (Gray code for two states, an odometer otherwise) with a
-// local search for systems too large to try in full.
+// Fewest-press choice of free presses: exhaustive (Gray code, odometer), else a local search.
 #include "FewestPresses.h"
 
 #include <bit>

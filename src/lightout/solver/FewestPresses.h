@@ -1,5 +1,4 @@
-// Choosing the free presses of a solvable system so that the whole solution takes the fewest
-// presses.
+// Choosing a solvable system's free presses so the whole solution takes the fewest presses.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The solver's augmented matrix of residues; two-state boards keep bit rows so a row operation is a
-// few XORs.
+// The solver's augmented matrix; two-state boards keep bit rows so row operations are XORs.
 #pragma once
 
 #include <cstdint>

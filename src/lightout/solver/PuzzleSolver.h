@@ -1,5 +1,4 @@
-// Finds presses that bring a board to a goal by solving its linear system modulo the number of
-// states.
+// Presses that bring a board to a goal, from its linear system modulo the number of states.
 #pragma once
 
 #include <optional>

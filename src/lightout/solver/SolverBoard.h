@@ -1,5 +1,4 @@
-// A board as the solver sees it: plain data that the light-out board, the colour-flip board and
-// tests fill.
+// A board as the solver sees it: plain data that either game's board and the tests fill.
 #pragma once
 
 #include <vector>
