@@ -350,7 +350,8 @@ void SdlRender::DrawPicture(const Picture& picture, const Quad& quad, Color tint
   SDL_Texture* texture = TextureOf(picture);
   if (!texture) return;
   float w = std::fabs(quad.size.x), h = std::fabs(quad.size.y);
-  if (!(w > 0) || !(h > 0)) return;
+  if (!(w > 0) || !(h > 0) || !std::isfinite(w + h + quad.centre.x + quad.centre.y)) return;
+  if (!std::isfinite(quad.rotationDeg)) return;
   Tint(texture, tint);
   bool flipX = quad.flipX != (quad.size.x < 0);
   bool flipY = quad.size.y < 0;
@@ -427,15 +428,16 @@ namespace {
 // Box sides in output pixels from the size alone, so that a box made from MeasureText holds its
 // text wherever it stands.
 int OutputLength(float reference, float scale) {
-  return reference > 0 ? std::max(1, int(std::lround(reference * scale))) : 0;
+  if (!(reference > 0)) return 0;
+  return std::max(1, int(std::lround(std::min(reference * scale, 1e6f))));
 }
 
 }  // namespace
 
 Vec2 SdlRender::MeasureText(std::string_view s, float size, bool bold, float wrapWidth) {
   float scale = view_.scale > 0 ? view_.scale : 1;
-  int px = int(std::lround(size * scale));
-  if (s.empty() || px < 1) return {0, 0};
+  if (s.empty() || !(size * scale >= 0.5f) || !std::isfinite(size)) return {0, 0};
+  int px = int(std::lround(std::min(size * scale, 4096.f)));
   TextLayout layout;
   if (!text_ || !text_->Layout(s, px, bold, OutputLength(wrapWidth, scale), layout)) {
     // No font at all: a rough guess keeps layouts from collapsing.
@@ -447,8 +449,9 @@ Vec2 SdlRender::MeasureText(std::string_view s, float size, bool bold, float wra
 void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect& box, float scale) {
   if (!Visible() || !text_ || s.empty() || style.color.a == 0) return;
   float view = view_.scale;
-  int px = int(std::lround(style.size * scale * view));
-  if (px < 1) return;
+  float size = style.size * scale * view;
+  if (!(size >= 0.5f) || !std::isfinite(size + box.x + box.y)) return;
+  int px = int(std::lround(std::min(size, 4096.f)));
   TextRequest request;
   request.text = s;
   request.px = px;

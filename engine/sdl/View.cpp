@@ -21,6 +21,7 @@ View View::Fit(int outputWidth, int outputHeight) {
 }
 
 PixelRect View::Snap(const Rect& reference) const {
+  if (!std::isfinite(reference.x + reference.y + reference.w + reference.h)) return {};
   Vec2 a = ToOutput({reference.x, reference.y});
   Vec2 b = ToOutput({reference.x + reference.w, reference.y + reference.h});
   int x0 = int(std::lround(std::min(a.x, b.x))), x1 = int(std::lround(std::max(a.x, b.x)));

@@ -2,6 +2,8 @@
 // nested clips; pictures that cannot be read.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SdlFixture.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
@@ -237,6 +239,30 @@ TEST_F(RenderTest, UnreadablePicturesAreRefusedAndNeverDrawn) {
   render_.EndFrame();
   Frame f = Save("nothing.png");
   EXPECT_TRUE(Near(f.At(360, 640), kLinen));
+}
+
+TEST_F(RenderTest, NonsenseGeometryDrawsNothing) {
+  Picture white = Load("white.png", 4, 4, {{{0, 0, 4, 4}, kWhite}});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  engine::TextStyle style;
+  render_.BeginFrame(kLinen);
+  render_.DrawPicture(white, {{nan, 100}, {50, 50}}, kRed);
+  render_.DrawPicture(white, {{100, 100}, {inf, 50}}, kRed);
+  render_.DrawPicture(white, {{100, 100}, {50, 50}, nan}, kRed);
+  render_.DrawSliced(white, {nan, 0, 100, 100}, 1, 1, kRed);
+  render_.FillRect({0, 0, nan, 100}, kRed);
+  render_.PushClip({nan, nan, 10, 10});
+  render_.PopClip();
+  render_.DrawText("Level", style, {nan, 0, 100, 100}, 1);
+  render_.DrawText("Level", style, {0, 0, 100, 100}, nan);
+  render_.DrawText("Level", style, {0, 0, 1e30f, 1e30f}, 1e30f);
+  EXPECT_EQ(render_.MeasureText("Level", nan, false, 0), Vec2{});
+  render_.EndFrame();
+  Frame f = Save("nonsense.png");
+  for (int y = 0; y < 1280; y += 8) {
+    for (int x = 0; x < 720; x += 8) ASSERT_TRUE(Near(f.At(x, y), kLinen)) << x << "," << y;
+  }
 }
 
 TEST_F(RenderTest, SavingToAnUnwritablePlaceFails) {
