@@ -16,6 +16,7 @@
 #include "src/profile/PlayerData.h"
 #include "src/screens/FlipGameController.h"
 #include "src/screens/GameController.h"
+#include "src/screens/TargetPattern.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
 
@@ -167,7 +168,9 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
       picture->picture =
           engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));
     }
-    // (The zoomable target picture learns the level number here once it exists.)
+    if (auto* zoom = targetPattern ? targetPattern->GetInChildren<TargetPattern>() : nullptr) {
+      zoom->levelNo = levelNo;
+    }
     ReadFile(kPatternFlip, levelNo);
     if (!isFileLoaded) {
       // Nothing of the last game may stay tappable: its solved tiles would complete this level.

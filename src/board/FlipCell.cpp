@@ -67,6 +67,6 @@ void FlipCell::OnPointerEnter() {
 }
 
 void FlipCell::Dump(std::ostream& out) const {
-  out << "cell " << index.ToString() << " colour " << currentcolor << " target " << targetcolor
+  out << " index=" << index.ToString() << " colour=" << currentcolor << " target=" << targetcolor
       << (isArrowType ? " arrow" : "");
 }

@@ -27,6 +27,7 @@
 #include "src/profile/PlayerData.h"
 #include "src/screens/FlipGameController.h"
 #include "src/screens/GameController.h"
+#include "src/screens/TargetPattern.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
 
@@ -251,6 +252,7 @@ class BoardTest : public ::testing::Test {
     b.targetcolor = &swatch;
     Object& target = s.CreateRoot("TargetPattern");
     target.Add<engine::Image>();
+    target.Add<TargetPattern>();
     b.targetPattern = &target;
     b.levelText = AddLabel(playing, "Level");
     b._LabelGoal = AddLabel(playing, "Goal");

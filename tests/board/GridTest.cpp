@@ -135,6 +135,7 @@ TEST_F(BoardTest, PictureLevelTargetsComeFromTheFileWithItsFirstRowOnTop) {
   EXPECT_EQ(LabelAt("PlayingCanvas/Level")->text, "Level 1");
   EXPECT_FALSE(Find("TargetColor")->activeSelf());
   EXPECT_TRUE(Find("TargetPattern")->activeSelf());
+  EXPECT_EQ(Find("TargetPattern")->Get<TargetPattern>()->levelNo, 1);
   EXPECT_TRUE(timer->isTimer);
   EXPECT_TRUE(GameController::isGameStart);
 }
