@@ -96,6 +96,8 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
     return;
   }
   isGameOver = false;
+  started_ = true;
+  startFrame_ = engine().time().frameCount;
   if (GameController* shared = GameController::gcInstance) shared->currentLevelNo = levelNo;
   if (controller) {
     Show(controller->playingCanvas, true);
@@ -302,6 +304,7 @@ void InvertBoard::CheckFlipoccure(const InvertCell& pressed) {
 void InvertBoard::Update() {
   const engine::InputState& input = engine().input();
   if (isGameOver || !input.pressedThisFrame) return;
+  if (started_ && engine().time().frameCount == startFrame_) return;
   // A press on a button or panel of the screen belongs to it, not to a tile beneath.
   if (engine().ScreenTargetAt(input.position)) return;
   Vec2 world = engine().camera().ScreenToWorld(input.position);
@@ -326,8 +329,8 @@ void InvertBoard::GameOver() {
   GameController* shared = GameController::gcInstance;
   int current = shared ? shared->currentLevelNo : 0;
   if (Timer* timer = Timer::timerIns.get()) {
-    // The clock's own reading may be a frame old (or the last level's, on a level's first frame):
-    // the solve is timed at this moment.
+    // The clock's own reading depends on whether it ran before the board in this frame (an order
+    // nothing fixes): the solve is timed at this moment either way.
     if (timer->isTimer) Timer::t = float(engine().time().time - timer->startTime);
     timer->StopTimer();
   }

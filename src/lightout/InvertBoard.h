@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -97,4 +98,8 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   void FitToBox(engine::Vec2 tileSize);
   engine::Vec2 ToBoardLocal(engine::Vec2 world) const;
   engine::Vec2 TileSize() const;
+  // The frame in which the level started: a press seen in it is the tap on the button that started
+  // the level (down and up can fall in one frame), not a press on the new tiles beneath.
+  uint64_t startFrame_ = 0;
+  bool started_ = false;
 };

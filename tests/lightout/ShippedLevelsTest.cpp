@@ -1,0 +1,222 @@
+// Every shipped light-out level: it reads, the solver lights it from all first to all second
+// picture, and those presses played by a finger on the real "Invert" scene solve it there too.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/NullBackend.h"
+#include "engine/log/Log.h"
+#include "engine/services/StringTables.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "src/board/Timer.h"
+#include "src/board/levelfile/LevelFile.h"
+#include "src/layout/Scenes.h"
+#include "src/lightout/InvertBoard.h"
+#include "src/lightout/InvertGameController.h"
+#include "src/lightout/solver/PuzzleSolver.h"
+#include "src/lightout/solver/SolverBoard.h"
+#include "src/profile/PlayerData.h"
+#include "src/screens/GameController.h"
+#include "src/screens/LevelSelection.h"
+#include "src/services/ActionEventDispatcher.h"
+#include "src/services/SoundManager.h"
+
+namespace {
+
+using engine::Object;
+using engine::Vec2;
+
+// The press rule on plain data, independent of the scene: every tile of the grid (holes too)
+// switches when it or an orthogonal neighbour is pressed; holes never count.
+bool LitByPlainRule(const LevelData& level, const std::vector<int>& presses) {
+  std::vector<int> lit(size_t(level.rows * level.cols), 0);
+  const int around[5][2] = {{0, 0}, {0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+  for (int r = 0; r < level.rows; ++r) {
+    for (int c = 0; c < level.cols; ++c) {
+      if (presses[size_t(c + level.cols * r)] % 2 == 0) continue;
+      for (const auto& d : around) {
+        int cc = c + d[0], rr = r + d[1];
+        if (cc < 0 || rr < 0 || cc >= level.cols || rr >= level.rows) continue;
+        lit[size_t(cc + level.cols * rr)] ^= 1;
+      }
+    }
+  }
+  for (int r = 0; r < level.rows; ++r) {
+    for (int c = 0; c < level.cols; ++c) {
+      if (level.values[size_t(r)][size_t(c)] != 0 && !lit[size_t(c + level.cols * r)]) return false;
+    }
+  }
+  return true;
+}
+
+class ShippedLevels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    static std::atomic<int> counter{0};
+    folder_ = std::filesystem::temp_directory_path() /
+              ("quiltra-shipped-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder_);
+    store_ = engine::PrefStore::Open((folder_ / "prefs.db").string());
+    ASSERT_NE(store_, nullptr);
+    PlayerData::ResetMemory();
+    PlayerData::store = store_.get();
+    Forget();
+    Timer::t = 0;
+    GameController::isGameStart = false;
+    shared_ = std::make_unique<GameController>();
+    shared_->folderName = "Invert";
+    GameController::gcInstance = shared_.get();
+    engine_ = std::make_unique<engine::Engine>(QUILTRA_RESOURCES, render_, audio_, 7);
+    engine_->RegisterScene("Main", 0, [](engine::Scene& s) { s.CreateRoot("MainMenu"); });
+    engine_->RegisterScene("Invert", 2, layout::BuildInvert);
+    engine_->LoadSceneNow("Invert");
+    engine_->Step(1.f / 60);
+    controller_ = InvertGameController::igcInstance.get();
+    ASSERT_NE(controller_, nullptr);
+    board_ = controller_->Board();
+    ASSERT_NE(board_, nullptr);
+  }
+  void TearDown() override {
+    engine_.reset();
+    Forget();
+    GameController::gcInstance = nullptr;
+    PlayerData::store = nullptr;
+    store_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  static void Forget() {
+    Singleton<SoundManager>::ResetInstance();
+    Singleton<ActionEventDispatcher>::ResetInstance();
+    engine::LocalisationService::ResetInstance();
+  }
+
+  void Tap(Vec2 at) {
+    engine_->PointerDown(at);
+    engine_->PointerUp(at);
+    engine_->Step(1.f / 60);
+  }
+  Vec2 ScreenOf(const Object& o) const {
+    return engine_->camera().WorldToScreen(o.WorldPosition());
+  }
+  Object* ListButton(int n) const {
+    Object* list = controller_->listCanvas.get();
+    return list ? list->Find("Scroll View/Content/" + std::to_string(n)) : nullptr;
+  }
+
+  engine::NullRenderBackend render_;
+  engine::NullAudioBackend audio_;
+  std::filesystem::path folder_;
+  std::unique_ptr<engine::PrefStore> store_;
+  std::unique_ptr<GameController> shared_;
+  std::unique_ptr<engine::Engine> engine_;
+  InvertGameController* controller_ = nullptr;
+  InvertBoard* board_ = nullptr;
+};
+
+TEST_F(ShippedLevels, EachIsSolvedOnTheBoardByTheSolversPresses) {
+  const int count = engine_->resources().CountFolder("TextFiles/Invert");
+  ASSERT_GT(count, 0);
+  ASSERT_NE(ListButton(1), nullptr);
+  Tap(engine_->ScreenRectOf(*ListButton(1)).Centre());
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    std::optional<std::string> text =
+        engine_->resources().LoadText("TextFiles/Invert/" + std::to_string(n));
+    ASSERT_TRUE(text.has_value());
+    LevelReadResult read = ParseLevelText(*text);
+    ASSERT_TRUE(read.ok) << read.error;
+    const LevelData& level = read.level;
+
+    std::vector<bool> holes;
+    for (const auto& row : level.values) {
+      for (int v : row) holes.push_back(v == 0);
+    }
+    PuzzleSolver solver;
+    ASSERT_TRUE(solver.InitMatrix(LightOutBoard(level.rows, level.cols, holes)));
+    std::optional<PuzzleSolution> solution = solver.SolveToGoal();
+    ASSERT_TRUE(solution.has_value()) << "no presses light every tile";
+    ASSERT_EQ(solution->presses.size(), holes.size());
+    for (size_t t = 0; t < holes.size(); ++t) {
+      ASSERT_TRUE(solution->presses[t] == 0 || solution->presses[t] == 1);
+      ASSERT_FALSE(holes[t] && solution->presses[t]) << "a hole cannot be pressed";
+    }
+    EXPECT_TRUE(LitByPlainRule(level, solution->presses));
+
+    // The level as the player meets it, reached by the previous solved screen's next button.
+    ASSERT_TRUE(controller_->playingCanvas->activeSelf());
+    ASSERT_EQ(shared_->currentLevelNo, n);
+    ASSERT_EQ(board_->rows, level.rows);
+    ASSERT_EQ(board_->cols, level.cols);
+    ASSERT_FALSE(board_->isGameOver);
+    engine_->Step(1.f / 60);  // the previous level's tiles go
+    std::vector<const Object*> toPress;
+    for (int r = 0; r < level.rows; ++r) {
+      for (int c = 0; c < level.cols; ++c) {
+        const Object* tile = board_->gridUnitList[size_t(r)][size_t(c)].get();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->activeSelf(), !holes[size_t(c + level.cols * r)]);
+        // The whole board stands on screen, below the top bar and in the upper part.
+        engine::Rect onScreen = engine_->ScreenRectOf(*tile);
+        EXPECT_GE(onScreen.x, 32);
+        EXPECT_LE(onScreen.x + onScreen.w, 720 - 32);
+        EXPECT_GE(onScreen.y, 150);
+        EXPECT_LE(onScreen.y + onScreen.h, 880);
+        if (solution->presses[size_t(c + level.cols * r)]) toPress.push_back(tile);
+      }
+    }
+    for (const Object* tile : toPress) {
+      if (solution->fewest) {
+        ASSERT_FALSE(board_->isGameOver) << "solved before the last press";
+      }
+      Tap(ScreenOf(*tile));
+    }
+    ASSERT_TRUE(board_->isGameOver) << "the presses did not solve the board";
+    for (const auto& tile : board_->object().children()) {
+      if (tile->activeSelf()) {
+        EXPECT_TRUE(board_->ShowsGoal(*tile)) << tile->name;
+      }
+    }
+    EXPECT_EQ(store_->GetInt("InvertLevel" + std::to_string(n + 1)), 1);
+    Object* next = controller_->gameOverCanvas->Find("Card/NextLevelButton");
+    ASSERT_NE(next, nullptr);
+    if (n < count) {
+      ASSERT_TRUE(next->activeSelf());
+      Tap(engine_->ScreenRectOf(*next).Centre());
+    }
+  }
+}
+
+TEST_F(ShippedLevels, ListHasAButtonForEachWithTheNextLevelInView) {
+  const int count = engine_->resources().CountFolder("TextFiles/Invert");
+  for (int n = 2; n <= 30; ++n) store_->SetInt("InvertLevel" + std::to_string(n), 1);
+  store_->SetFloat("InvertLevel29_besttime", 75.2f);
+  controller_->OpenInvertList();
+  engine_->Step(1.f / 60);  // the first build's buttons go
+  Object* content = controller_->listCanvas->Find("Scroll View/Content");
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->childCount(), count);
+  for (int n = 1; n <= count; ++n) {
+    const auto* record = ListButton(n)->Get<InvertLevelSelection>();
+    EXPECT_EQ(record->unlocked, n <= 30 ? 1 : 0) << "level " << n;
+  }
+  EXPECT_EQ(ListButton(29)->Get<InvertLevelSelection>()->levelBestTime->text, "1:15");
+  // Level 30 is the one to play next: the list has scrolled so that a tap finds it.
+  engine::Rect view = engine_->ScreenRectOf(*controller_->listCanvas->Find("Scroll View"));
+  engine::Rect button = engine_->ScreenRectOf(*ListButton(30));
+  EXPECT_TRUE(view.Contains(button.Centre()));
+  Tap(button.Centre());
+  EXPECT_EQ(shared_->currentLevelNo, 30);
+  EXPECT_TRUE(controller_->playingCanvas->activeSelf());
+}
+
+}  // namespace
