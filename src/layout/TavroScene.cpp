@@ -258,7 +258,7 @@ void BuildPatternList(Scene& s) {
 // A solved screen's card: title, time and best time, and its buttons.
 Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool pattern) {
   Object& panel = ui::Node(canvas, name, {0, 0}, {720, 1280});
-  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -40}, {600, pattern ? 820 : 700});
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -40}, {600, pattern ? 820.f : 700.f});
   PanelClips(card, "Open", "Close").SetTrigger("Open");
   float top = pattern ? -410 : -350;
   ui::LocalText(card, "Title", AL::Text_label_solved, {0, top + 70}, {520, 80}, theme::kHeading,
@@ -404,7 +404,7 @@ void BuildRatePrompt(Scene& s) {
 
 void BuildTavro(engine::Scene& scene) {
   BuildServices(scene, /*withCatalogue=*/false);
-  Scene s{scene, scene.engine().resources()};
+  Scene s{scene, scene.engine().resources(), nullptr, nullptr, {}, {}};
   // The linen lies in the world, under the board (screen canvases are drawn over the world).
   Object& linen = scene.CreateRoot("Background");
   linen.transform.size = {engine::kReferenceWidth / 72, engine::kReferenceHeight / 72};
