@@ -3,15 +3,19 @@
 //
 //   mapwatch --now                       print CLOCK_MONOTONIC in ns
 //   mapwatch --exec STAMPFILE PROG ARGS  write "NS PID" to STAMPFILE, then become PROG (same pid)
-//   mapwatch [--ready FILE] [--timeout S] [--pid PID] START
+//   mapwatch [--ready FILE] [--timeout S] [--pid PID] [--damage] START
 //       wait for the first MapNotify of a top-level, non-override-redirect window and print the
 //       milliseconds since START. START is a CLOCK_MONOTONIC time in ns, or @STAMPFILE as written
 //       by --exec (read when the map arrives, so the watcher can listen before the program starts;
 //       its pid, when present, must match the window's _NET_WM_PID). FILE is created once the
-//       watcher is listening. Exit 0 on a map, 2 on a timeout, 1 on bad usage or no display.
+//       watcher is listening. With --damage, also wait for the first drawing into that window and
+//       print its milliseconds as a second number (NA if none came before the timeout): a window
+//       can be mapped well before anything is drawn in it.
+//       Exit 0 on a map, 2 on a timeout, 1 on bad usage or no display.
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -91,6 +95,28 @@ static int IgnoreErrors(Display* dpy, XErrorEvent* e) {
   return 0;
 }
 
+// Damage is tracked from each top-level window's creation, so no drawing after its map is missed;
+// drawing into an unmapped window is clipped away and reports nothing.
+enum { kMaxTracked = 256 };
+typedef struct {
+  int enabled;
+  int eventBase;
+  int count;
+  Window windows[kMaxTracked];
+} DamageWatch;
+
+static void TrackDamage(Display* dpy, DamageWatch* dw, Window w) {
+  if (!dw->enabled || dw->count == kMaxTracked) return;
+  XDamageCreate(dpy, w, XDamageReportNonEmpty);
+  dw->windows[dw->count++] = w;
+}
+
+static int Tracked(const DamageWatch* dw, Window w) {
+  for (int i = 0; i < dw->count; ++i)
+    if (dw->windows[i] == w) return 1;
+  return 0;
+}
+
 static int Touch(const char* path) {
   int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return 0;
@@ -109,6 +135,7 @@ int main(int argc, char** argv) {
   double timeout = 30;
   long wantPid = 0;
   const char* start = NULL;
+  DamageWatch damage = {0, 0, 0, {0}};
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--ready") == 0 && i + 1 < argc) {
       readyFile = argv[++i];
@@ -116,6 +143,8 @@ int main(int argc, char** argv) {
       timeout = atof(argv[++i]);
     } else if (strcmp(argv[i], "--pid") == 0 && i + 1 < argc) {
       wantPid = atol(argv[++i]);
+    } else if (strcmp(argv[i], "--damage") == 0) {
+      damage.enabled = 1;
     } else if (!start && argv[i][0] != '-') {
       start = argv[i];
     } else {
@@ -138,6 +167,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(IgnoreErrors);
+  int damageError = 0;
+  if (damage.enabled && !XDamageQueryExtension(dpy, &damage.eventBase, &damageError)) {
+    fprintf(stderr, "mapwatch: the display has no DAMAGE extension\n");
+    return 1;
+  }
   Window root = DefaultRootWindow(dpy);
   XSelectInput(dpy, root, SubstructureNotifyMask);
   XSync(dpy, False);  // the server has the selection before anyone is told we listen
@@ -148,12 +182,28 @@ int main(int argc, char** argv) {
 
   long long deadline = NowNs() + (long long)(timeout * 1e9);
   struct pollfd pfd = {ConnectionNumber(dpy), POLLIN, 0};
+  Window mapped = None;
+  long long mappedNs = 0;
   for (;;) {
     while (XPending(dpy)) {
       XEvent ev;
       XNextEvent(dpy, &ev);
-      if (ev.type != MapNotify) continue;
-      long long mappedNs = NowNs();
+      if (damage.enabled && ev.type == damage.eventBase + XDamageNotify) {
+        long long drawnNs = NowNs();
+        if (mapped == None || ((XDamageNotifyEvent*)&ev)->drawable != mapped) continue;
+        printf("%.2f %.2f\n", (double)(mappedNs - startNs) / 1e6,
+               (double)(drawnNs - startNs) / 1e6);
+        fflush(stdout);
+        XCloseDisplay(dpy);
+        return 0;
+      }
+      if (ev.type == CreateNotify && ev.xcreatewindow.parent == root &&
+          !ev.xcreatewindow.override_redirect) {
+        TrackDamage(dpy, &damage, ev.xcreatewindow.window);
+        continue;
+      }
+      if (ev.type != MapNotify || mapped != None) continue;
+      long long now = NowNs();
       if (ev.xmap.event != root || ev.xmap.override_redirect) continue;
       long pid = wantPid;
       if (stampFile && !ReadStamp(stampFile, &startNs, &pid)) {
@@ -162,13 +212,23 @@ int main(int argc, char** argv) {
       }
       long owner = pid ? WindowPid(dpy, ev.xmap.window) : 0;
       if (pid && owner && owner != pid) continue;  // someone else's window
-      printf("%.2f\n", (double)(mappedNs - startNs) / 1e6);
+      mapped = ev.xmap.window;
+      mappedNs = now;
+      if (damage.enabled && Tracked(&damage, mapped)) continue;
+      printf(damage.enabled ? "%.2f NA\n" : "%.2f\n", (double)(mappedNs - startNs) / 1e6);
       fflush(stdout);
       XCloseDisplay(dpy);
       return 0;
     }
     long long left = deadline - NowNs();
     if (left <= 0) {
+      if (mapped != None) {
+        fprintf(stderr, "mapwatch: nothing drawn within %.1f s of the start\n", timeout);
+        printf("%.2f NA\n", (double)(mappedNs - startNs) / 1e6);
+        fflush(stdout);
+        XCloseDisplay(dpy);
+        return 0;
+      }
       fprintf(stderr, "mapwatch: no window mapped within %.1f s\n", timeout);
       XCloseDisplay(dpy);
       return 2;

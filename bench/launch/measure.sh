@@ -3,6 +3,8 @@
 #
 # Every program runs on one Xvfb display with no window manager and one session D-Bus, interleaved:
 #   launch ms   the monotonic time just before exec to the first MapNotify of its normal window
+#   drawn ms    the same start to the first drawing into that window (DAMAGE): a program may map
+#               its window long before it draws anything in it
 #   VmHWM       from /proc/PID/status, 2 s after the window is up
 #   idle CPU    utime + stime of /proc/PID/stat over the next 5 s, nothing touched
 # The game also logs "first frame presented after N ms" (process start to first present).
@@ -70,6 +72,7 @@ ensure_packages() {
   local missing=()
   command -v cc >/dev/null || missing+=(gcc)
   [[ -e /usr/include/X11/Xlib.h ]] || missing+=(libx11-dev)
+  [[ -e /usr/include/X11/extensions/Xdamage.h ]] || missing+=(libxdamage-dev)
   pkg-config --exists sdl2 2>/dev/null || missing+=(libsdl2-dev)
   command -v Xvfb >/dev/null || missing+=(xvfb)
   command -v xdpyinfo >/dev/null || missing+=(x11-utils)
@@ -92,7 +95,7 @@ find_prog() {
 
 build_helpers() {
   mkdir -p "$build_dir"
-  cc -O2 -Wall -Wextra -o "$build_dir/mapwatch" "$here/mapwatch.c" -lX11
+  cc -O2 -Wall -Wextra -o "$build_dir/mapwatch" "$here/mapwatch.c" -lX11 -lXdamage
   # shellcheck disable=SC2046  # pkg-config prints several words on purpose
   cc -O2 -Wall -Wextra -o "$build_dir/bare_sdl" "$here/bare_sdl.c" $(pkg-config --cflags --libs sdl2)
 }
@@ -161,27 +164,29 @@ measure() {
   # GTK 3 caches the visual it chose with OpenGL on the root window; the first GTK program on a
   # display loads Mesa's llvmpipe to choose it (about 55 MB and 70-150 ms more).
   ((cold_gtk)) && xprop -root -remove GDK_VISUALS
-  "$build_dir/mapwatch" --ready "$ready" --timeout 20 "@$stamp" >"$work/map" 2>"$work/map.err" &
+  "$build_dir/mapwatch" --damage --ready "$ready" --timeout 20 "@$stamp" >"$work/map" \
+    2>"$work/map.err" &
   local watcher=$! i=0
   while [[ ! -e $ready ]] && ((i++ < 500)); do sleep 0.01; done
   if [[ ! -e $ready ]]; then
     log "$name run $run: the window watcher did not start: $(cat "$work/map.err")"
     kill "$watcher" 2>/dev/null || true
     wait "$watcher" 2>/dev/null || true
-    echo "$run,$name,NA,NA,NA,NA" >>"$csv"
+    echo "$run,$name,NA,NA,NA,NA,NA" >>"$csv"
     return
   fi
 
   "$build_dir/mapwatch" --exec "$stamp" "$@" >"$out" 2>&1 &
   local pid=$!
   current=$pid
-  local launch=NA hwm=NA cpu=NA first=NA
+  local launch=NA drawn=NA hwm=NA cpu=NA first=NA
   if wait "$watcher"; then
-    launch=$(<"$work/map")
+    read -r launch drawn <"$work/map"
   else
     log "$name run $run: no window: $(cat "$work/map.err")"
   fi
   if [[ $launch != NA ]]; then
+    [[ $drawn != NA ]] || log "$name run $run: $(cat "$work/map.err")"
     sleep 2
     hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
     local t0 t1
@@ -201,10 +206,11 @@ measure() {
       2>/dev/null | head -n 1 | grep -o '[0-9][0-9]*' || true)
     [[ -n $first ]] || first=NA
   fi
-  echo "$run,$name,$launch,$hwm,$cpu,$first" >>"$csv"
+  echo "$run,$name,$launch,$drawn,$hwm,$cpu,$first" >>"$csv"
   local line
-  line=$(printf '  run %s %-10s launch %s ms  VmHWM %s kB  idle CPU %s ms' "$run" "$name" "$launch" "$hwm" "$cpu")
-  [[ $name == quiltra ]] && line+="  first frame $first ms"
+  line=$(printf '  run %s %-10s mapped %s ms  drawn %s ms  VmHWM %s kB  idle CPU %s ms' \
+    "$run" "$name" "$launch" "$drawn" "$hwm" "$cpu")
+  [[ $name == quiltra ]] && line+="  first frame (inside) $first ms"
   log "$line"
 }
 
@@ -232,31 +238,44 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "NA" || b == "NA" || b == 0)
 # Decimal megabytes (1000 kB), as the peers' figures were given.
 mb() { awk -v k="$1" 'BEGIN { if (k == "NA") print "NA"; else printf "%.1f", k / 1000 }'; }
 
+# spread MEDIAN MIN MAX: "m (a–b)" in whole milliseconds.
+spread() {
+  awk -v m="$1" -v a="$2" -v b="$3" 'BEGIN {
+    if (m == "NA") print "NA"; else printf "%.0f (%.0f–%.0f)", m, a, b }'
+}
+
 summary() {
   local programs=(quiltra sgt-flip lightsoff bare_sdl) p
   ((with_game)) || programs=(sgt-flip lightsoff bare_sdl)
+  local format='%-10s  %-28s  %-28s  %-9s  %-18s  %s\n'
   echo
-  printf '%-10s  %-30s  %-9s  %-18s  %s\n' program "launch ms median (min–max)" "VmHWM MB" "idle CPU ms / 5 s" runs
-  declare -gA launch_median hwm_median
+  # shellcheck disable=SC2059  # one format for the header and the rows
+  printf "$format" program "launch ms median (min–max)" "drawn ms median (min–max)" "VmHWM MB" \
+    "idle CPU ms / 5 s" runs
+  declare -gA launch_median drawn_median hwm_median
   for p in "${programs[@]}"; do
-    local l h c
+    local l d h c
     read -r -a l <<<"$(stats "$p" 3)"
-    read -r -a h <<<"$(stats "$p" 4)"
-    read -r -a c <<<"$(stats "$p" 5)"
+    read -r -a d <<<"$(stats "$p" 4)"
+    read -r -a h <<<"$(stats "$p" 5)"
+    read -r -a c <<<"$(stats "$p" 6)"
     launch_median[$p]=${l[0]}
+    drawn_median[$p]=${d[0]}
     hwm_median[$p]=${h[0]}
-    printf '%-10s  %-30s  %-9s  %-18s  %s of %s\n' "$p" \
-      "$(awk -v m="${l[0]}" -v a="${l[1]}" -v b="${l[2]}" 'BEGIN {
-          if (m == "NA") print "NA"; else printf "%.0f (%.0f–%.0f)", m, a, b }')" \
-      "$(mb "${h[0]}")" "${c[0]}" "${l[3]}" "$runs"
+    # shellcheck disable=SC2059
+    printf "$format" "$p" "$(spread "${l[@]:0:3}")" "$(spread "${d[@]:0:3}")" "$(mb "${h[0]}")" \
+      "${c[0]}" "${l[3]} of $runs"
   done
+  echo "launch: exec to the first MapNotify; drawn: to the first drawing into that window after it"
   ((with_game)) || return 0
   local f
-  read -r -a f <<<"$(stats quiltra 6)"
+  read -r -a f <<<"$(stats quiltra 7)"
   echo
-  echo "inside measure, quiltra process start to first present: ${f[0]} ms median (${f[1]}–${f[2]}), ${f[3]} runs"
-  echo "launch, quiltra / bare SDL window: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_sdl]}")"
-  echo "launch, quiltra / sgt-flip:        $(ratio "${launch_median[quiltra]}" "${launch_median[sgt-flip]}")"
+  echo "inside measure, quiltra process start to first present: $(spread "${f[@]:0:3}") ms, ${f[3]} runs"
+  echo "launch, quiltra / bare SDL window: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_sdl]}")" \
+    "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[bare_sdl]}"))"
+  echo "launch, quiltra / sgt-flip:        $(ratio "${launch_median[quiltra]}" "${launch_median[sgt-flip]}")" \
+    "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[sgt-flip]}"))"
   local half
   half=$(awk -v k="${hwm_median[lightsoff]}" 'BEGIN { if (k == "NA") print "NA"; else print k / 2 }')
   echo "VmHWM, quiltra $(mb "${hwm_median[quiltra]}") MB against half of lightsoff's $(mb "$half") MB:" \
@@ -304,7 +323,7 @@ current=""
 run_inner() {
   # An interrupted run leaves no program behind on the display.
   trap '[[ -z $current ]] || stop_program "$current"' EXIT
-  echo "run,program,launch_ms,vmhwm_kb,idle_cpu_ms,first_frame_ms" >"$csv"
+  echo "run,program,launch_ms,drawn_ms,vmhwm_kb,idle_cpu_ms,first_frame_ms" >"$csv"
   local order=(run_flip run_lightsoff run_bare)
   ((with_game)) && order=(run_game run_flip run_lightsoff run_bare)
   log "versions: $(dpkg-query -W -f '${Package} ${Version}  ' sgt-puzzles lightsoff libsdl2-2.0-0 2>/dev/null)"
@@ -330,7 +349,8 @@ run_inner() {
     echo
     echo "raw numbers: $csv"
   } >&4
-  if awk -F, 'NR > 1 && ($3 == "NA" || $4 == "NA" || $5 == "NA" || ($2 == "quiltra" && $6 == "NA"))' \
+  if awk -F, 'NR > 1 && ($3 == "NA" || $4 == "NA" || $5 == "NA" || $6 == "NA" ||
+      ($2 == "quiltra" && $7 == "NA"))' \
     "$csv" | grep -q .; then
     log "some figures could not be taken (NA in $csv)"
     return 1
