@@ -7,8 +7,10 @@ namespace engine {
 
 Color DrawTint(Color c, const DrawContext& ctx) {
   if (ctx.dimmed) {
-    c = {uint8_t(c.r * 0.82f + 30), uint8_t(c.g * 0.82f + 28), uint8_t(c.b * 0.82f + 26), c.a};
-    return c.WithAlpha(ctx.alpha * 0.55f);
+    // Disabled and locked things fade towards the locked grey but stay solid.
+    auto mix = [](uint8_t v, uint8_t grey) { return uint8_t(v * 0.45f + grey * 0.55f); };
+    c = {mix(c.r, 0xB9), mix(c.g, 0xB2), mix(c.b, 0xA8), c.a};
+    return c.WithAlpha(ctx.alpha * 0.9f);
   }
   return c.WithAlpha(ctx.alpha);
 }
@@ -43,6 +45,19 @@ void Image::Draw(DrawContext& ctx) {
   if (tint.a == 0) return;
   Vec2 centre = ctx.toScreen.Origin();
   Vec2 onScreen{size.x * scale.x, size.y * scale.y};
+  if (tile > 0) {
+    Rect dst{centre.x - onScreen.x / 2, centre.y - onScreen.y / 2, onScreen.x, onScreen.y};
+    float step = tile * scale.y;
+    if (step < 1) return;
+    ctx.render.PushClip(dst);
+    for (float y = dst.y; y < dst.y + dst.h; y += step) {
+      for (float x = dst.x; x < dst.x + dst.w; x += step) {
+        ctx.render.DrawPicture(*picture, Quad{{x + step / 2, y + step / 2}, {step, step}, 0}, tint);
+      }
+    }
+    ctx.render.PopClip();
+    return;
+  }
   if (slice > 0) {
     Rect dst{centre.x - onScreen.x / 2, centre.y - onScreen.y / 2, onScreen.x, onScreen.y};
     ctx.render.DrawSliced(*picture, dst, slice, sliceScale * scale.y, tint);

@@ -21,6 +21,8 @@ class Image : public ComponentOf<Image> {
   float sliceScale = 1;        // how large the border is drawn, relative to its source pixels
   bool raycastTarget = false;  // a panel background that takes taps so nothing beneath gets them
   bool preserveAspect = false;
+  float tile = 0;  // > 0: the picture repeats in squares of this size (object units), clipped to
+                   // the rectangle
 
   // Size of the picture in world units at scale 1 (world objects with no size of their own use it).
   Vec2 NativeWorldSize() const;

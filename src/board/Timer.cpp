@@ -82,6 +82,8 @@ void Timer::Update() {
     if (auto* label = timerTxt.get()) {
       label->text = TwoDigits((long long)minutes) + " : " + TwoDigits((long long)seconds);
     }
+    // The clock and its hand move on every frame while a board runs: keep the frames coming.
+    engine().KeepAwake();
   }
   if (engine().input().backPressed) BackKey();
 }

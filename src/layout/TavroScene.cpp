@@ -109,15 +109,14 @@ void BuildPlayingCanvas(Scene& s) {
   s.controller->playingCanvas = &canvas;
   s.controller->coinTxt = &CoinPill(canvas, {-228, -572});
   // Goal caption with the swatch (Normal) or the target picture (Patterns), and the level caption.
-  Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-60, -470}, {300, 56},
+  Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-84, -470}, {300, 56},
                           theme::kHeading, theme::kInk, true, engine::HAlign::Right);
   s.board->_LabelGoal = L(goal);
   Object& swatch = ui::Picture(canvas, "TargetColor", "Sprites/Tiles/1", {150, -470}, {96, 96});
   s.board->targetcolor = &swatch;
+  // The target picture carries its own linen margin; a tap on it shows it enlarged.
   Object& target =
-      ui::Sliced(canvas, "TargetPattern", "Sprites/UI/Card", {150, -470}, {112, 112}, 32, 0.5f);
-  Object& targetPicture = ui::Picture(target, "Picture", "Sprites/PatternFlip/1", {0, 0}, {96, 96});
-  (void)targetPicture;
+      ui::Picture(canvas, "TargetPattern", "Sprites/PatternFlip/1", {150, -470}, {120, 120});
   s.board->targetPattern = &target;
   Object& level =
       ui::Text(canvas, "LevelText", "", {0, -392}, {600, 44}, theme::kBody, theme::kInkSoft);
@@ -159,6 +158,7 @@ void BuildSettingCanvas(Scene& s) {
 void BuildNormalList(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "NormalListCanvas", 1);
   s.controller->normalListCanvas = &canvas;
+  canvas.SetActive(false);  // shown by its opener: a visit shows one mode's list only
   Handle<FlipGameController> c = s.controllerHandle;
   ui::IconButton(canvas, "HomeButton", "Sprites/Icons/Home", {-288, -572}, 96, [c] {
     if (c) c->BacktoMain();
@@ -189,35 +189,44 @@ void BuildNormalList(Scene& s) {
 }
 
 std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
+  // A quilted frame (the list's rotating patchwork, set per button) around a linen label.
   std::shared_ptr<Object> button = Object::MakeTemplate("LevelButton", engine::Space::Screen);
   button->transform.size = {600, 136};
-  engine::Image& bg = button->Add<engine::Image>(res.LoadPicture("Sprites/UI/LevelButton"));
-  bg.slice = 32;
-  bg.sliceScale = 0.75f;
+  button->Add<engine::Image>(res.LoadPicture("Sprites/UI/PatternBg0")).tile = 68;
   button->Add<engine::Button>();
   FlipLevelSelection& record = button->Add<FlipLevelSelection>();
-  Object& caption = button->CreateChild("Caption");
-  caption.transform = {{-120, -22}, 0, {1, 1}, {300, 52}, 1};
+  auto child = [&](const std::string& name, Vec2 pos, Vec2 size) -> Object& {
+    Object& o = button->CreateChild(name);
+    o.transform.position = pos;
+    o.transform.size = size;
+    return o;
+  };
+  engine::Image& label = child("Label", {0, 0}, {576, 112})
+                             .Add<engine::Image>(res.LoadPicture("Sprites/UI/LevelButton"));
+  label.slice = 32;
+  label.sliceScale = 0.6f;
   engine::TextStyle heading;
   heading.size = theme::kButton;
   heading.bold = true;
   heading.halign = engine::HAlign::Left;
-  record.leveltxt = &caption.Add<engine::Label>("", heading);
-  Object& best = button->CreateChild("BestTime");
-  best.transform = {{-120, 30}, 0, {1, 1}, {300, 40}, 1};
+  record.leveltxt = &child("Caption", {-110, -18}, {300, 50}).Add<engine::Label>("", heading);
   engine::TextStyle small;
   small.size = theme::kSmall;
   small.color = theme::kInkSoft;
   small.halign = engine::HAlign::Left;
+  Object& best = child("BestTime", {-90, 24}, {280, 36});
   record.levelBestTime = &best.Add<engine::Label>("", small);
+  // The clock goes with the best time: a locked level shows neither.
+  Object& clock = best.CreateChild("Clock");
+  clock.transform.position = {-158, 0};
+  clock.transform.size = {30, 30};
+  clock.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Clock"));
   for (int k = 0; k < 3; ++k) {
-    Object& star = button->CreateChild("Star" + std::to_string(k + 1));
-    star.transform = {{130.f + k * 56, 0}, 0, {1, 1}, {50, 50}, 1};
+    Object& star = child("Star" + std::to_string(k + 1), {120.f + k * 58, 0}, {52, 52});
     star.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Star"));
     record.stars.emplace_back(&star);
   }
-  Object& lock = button->CreateChild("Lock");
-  lock.transform = {{240, 0}, 0, {1, 1}, {64, 64}, 1};
+  Object& lock = child("Lock", {236, 0}, {60, 60});
   lock.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Lock"));
   record.lockImg = &lock;
   return button;
@@ -258,12 +267,13 @@ void BuildPatternList(Scene& s) {
 // A solved screen's card: title, time and best time, and its buttons.
 Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool pattern) {
   Object& panel = ui::Node(canvas, name, {0, 0}, {720, 1280});
-  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -40}, {600, pattern ? 820.f : 700.f});
+  float h = pattern ? 780.f : 560.f;
+  float top = -h / 2, bottom = h / 2;
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -60}, {600, h});
   PanelClips(card, "Open", "Close").SetTrigger("Open");
-  float top = pattern ? -410 : -350;
   ui::LocalText(card, "Title", AL::Text_label_solved, {0, top + 70}, {520, 80}, theme::kHeading,
                 theme::kSuccess, true);
-  float row = top + (pattern ? 250 : 170);
+  float row = top + (pattern ? 330 : 170);
   Object& timeLabel = ui::Text(card, "TimeLabel", AL::Text_label_time, {-120, row}, {240, 48},
                                theme::kBody, theme::kInkSoft, false, engine::HAlign::Left);
   Object& timeText = ui::Text(card, "TimeText", "", {140, row}, {220, 48}, theme::kButton,
@@ -280,7 +290,7 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
     s.board->patternBestTimeTxt = L(bestText);
     Handle<Object>* stars[] = {&s.board->star_1, &s.board->star_2, &s.board->star_3};
     for (int k = 0; k < 3; ++k) {
-      Vec2 pos{(k - 1) * 150.f, top + 160 - (k == 1 ? 24 : 0)};
+      Vec2 pos{(k - 1) * 150.f, top + 195 - (k == 1 ? 24 : 0)};
       ui::Picture(card, "StarSlot" + std::to_string(k + 1), "Sprites/Icons/StarEmpty", pos,
                   {120, 120});
       Object& star =
@@ -296,28 +306,28 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
     s.board->colorBestTimeTxt = L(bestText);
   }
   Handle<FlipGameController> c = s.controllerHandle;
-  float buttons = row + 300;
   if (pattern) {
     Object& next = ui::TextButton(card, "NextLevelButton", "Sprites/UI/ButtonGreen",
-                                  AL::Text_label_nextLevel, {0, buttons - 100}, {480, 96}, [c] {
+                                  AL::Text_label_nextLevel, {0, bottom - 200}, {480, 96}, [c] {
                                     if (c) c->NextPatternLevel();
                                   });
     ui::Localise(next, AL::Text_label_nextLevel);
   }
-  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {-120, buttons + 20}, 96, [c] {
+  float icons = bottom - 84;
+  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {-120, icons}, 96, [c] {
     if (c) c->RefreshGame();
   });
-  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, buttons + 20}, 96, [c] {
+  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, icons}, 96, [c] {
     if (c) c->BacktoFlipList();
   });
-  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {120, buttons + 20}, 96, [c] {
+  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {120, icons}, 96, [c] {
     if (c) c->BacktoMain();
   });
   return panel;
 }
 
 void BuildRewardStrip(Scene& s, Object& canvas) {
-  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, 470}, {600, 170});
+  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, 480}, {600, 170});
   Object& card = ui::Sliced(strip, "Card", "Sprites/UI/Card", {0, 0}, {600, 170});
   PanelClips(card, "OpenClaim", "CloseClaim");
   ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-236, 0}, {80, 80});
