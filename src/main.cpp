@@ -98,6 +98,17 @@ int main(int argc, char** argv) {
     hooks.readPref = [&store](const std::string& key) -> std::optional<std::string> {
       return store ? store->Describe(key) : std::nullopt;
     };
+    hooks.writePref = [&store](const std::string& kind, const std::string& key,
+                               const std::string& value) {
+      if (!store) return false;
+      try {
+        if (kind == "text") return store->SetString(key, value);
+        if (kind == "int") return store->SetInt(key, std::stoi(value));
+        if (kind == "float") return store->SetFloat(key, std::stof(value));
+      } catch (const std::exception&) {
+      }
+      return false;
+    };
     engine::ScriptRunner runner(engine, hooks, std::cout);
     result = runner.RunFile(script);
   } else {

@@ -152,6 +152,18 @@ bool ScriptRunner::RunLine(const std::string& line) {
     Frames(1);
     return true;
   }
+  if (verb == "pref") {
+    std::vector<std::string> t = Tokens(args);
+    if (t.size() != 3 || !hooks_.writePref || !hooks_.writePref(t[0], t[1], t[2])) {
+      return Fail("pref needs text|int|float KEY VALUE");
+    }
+    return true;
+  }
+  if (verb == "load") {
+    engine_.LoadScene(args);
+    Frames(2);
+    return true;
+  }
   if (verb == "shot") {
     if (!engine_.SaveFrame(args)) return Fail("screenshot could not be written: " + args);
     return true;

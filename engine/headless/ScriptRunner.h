@@ -8,6 +8,8 @@
 //   shot FILE.png | dump FILE    a screenshot, a dump of every object of the loaded scenes
 //   expect @Name text "..." | active | inactive | interactable | disabled
 //   expect pref KEY VALUE | expect log "fragment"
+//   pref text|int|float KEY VALUE  store a preference (then `load Main` to start over with it)
+//   load SCENE                   load a scene by name
 #pragma once
 
 #include <functional>
@@ -23,6 +25,10 @@ namespace engine {
 struct ScriptHooks {
   // The stored value of a preference as text, or none when the key is absent.
   std::function<std::optional<std::string>(const std::string&)> readPref;
+  // Stores a preference of a kind ("text", "int", "float"); false when the value does not fit the
+  // kind.
+  std::function<bool(const std::string& kind, const std::string& key, const std::string& value)>
+      writePref;
 };
 
 class ScriptRunner {
