@@ -67,6 +67,6 @@ void FlipCell::OnPointerEnter() {
 }
 
 void FlipCell::Dump(std::ostream& out) const {
-  out << " index=" << index.ToString() << " colour=" << currentcolor << " target=" << targetcolor
-      << (isArrowType ? " arrow" : "");
+  out << " index=" << index.ToString() << " currentcolor=" << currentcolor
+      << " targetcolor=" << targetcolor << (isArrowType ? " arrow" : "");
 }
