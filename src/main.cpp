@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/headless/ScriptRunner.h"
 #include "engine/log/Log.h"
+#include "engine/sdl/DeferredAudio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlLoop.h"
 #include "engine/sdl/SdlRender.h"
@@ -87,8 +88,19 @@ int main(int argc, char** argv) {
     engine::Log::Error("no window or renderer could be made");
     return 1;
   }
-  engine::SdlAudio audio(headless);
-  engine::Engine engine(ResourceRoot(argv[0]), render, audio, seed);
+  // Headless runs play silently at once; a window opens its sound device once its first frame is on
+  // screen.
+  std::unique_ptr<engine::SdlAudio> silent;
+  std::unique_ptr<engine::DeferredAudio> deferred;
+  engine::AudioBackend* audio = nullptr;
+  if (headless) {
+    silent = std::make_unique<engine::SdlAudio>(true);
+    audio = silent.get();
+  } else {
+    deferred = std::make_unique<engine::DeferredAudio>();
+    audio = deferred.get();
+  }
+  engine::Engine engine(ResourceRoot(argv[0]), render, *audio, seed);
   layout::RegisterScenes(engine);
   engine.LoadSceneNow("Main");
 
@@ -112,7 +124,7 @@ int main(int argc, char** argv) {
     engine::ScriptRunner runner(engine, hooks, std::cout);
     result = runner.RunFile(script);
   } else {
-    result = engine::RunWindow(engine, render);
+    result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
   }
   PlayerData::store = nullptr;
   return result;

@@ -129,13 +129,18 @@ bool SdlLoop::Handle(const SDL_Event& e) {
   }
 }
 
-int RunWindow(Engine& engine, SdlRender& render) {
+int RunWindow(Engine& engine, SdlRender& render, const std::function<void()>& afterFirstFrame) {
   if (!render.ok()) {
     Log::Error("no window to run in");
     return 1;
   }
   SdlLoop loop(engine, render);
-  while (loop.Frame()) loop.WaitForNextFrame();
+  bool first = true;
+  while (loop.Frame()) {
+    if (first && afterFirstFrame) afterFirstFrame();
+    first = false;
+    loop.WaitForNextFrame();
+  }
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // into the engine's input, and a desktop driver that sleeps while nothing moves.
 #pragma once
 
+#include <functional>
+
 #include <chrono>
 
 #include "engine/core/Engine.h"
@@ -50,6 +52,7 @@ class SdlLoop {
 };
 
 // Runs the game in its window until it quits. Returns the process exit code.
-int RunWindow(Engine& engine, SdlRender& render);
+// afterFirstFrame runs once the first frame is on screen (the sound device opens then).
+int RunWindow(Engine& engine, SdlRender& render, const std::function<void()>& afterFirstFrame = {});
 
 }  // namespace engine

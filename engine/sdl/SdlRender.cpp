@@ -1,6 +1,8 @@
 // The SDL2 drawing backend: window or off-screen surface, pictures, nine-slices, clips and text.
 #include "SdlRender.h"
 
+#include <cstring>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -72,7 +74,8 @@ SdlRender::~SdlRender() {
   for (auto& [key, scaled] : scaled_) {
     if (scaled.texture) SDL_DestroyTexture(scaled.texture);
   }
-  for (SDL_Texture* t : pictures_) {
+  for (const PictureSlot& slot : pictures_) {
+    SDL_Texture* t = slot.texture;
     if (t) SDL_DestroyTexture(t);
   }
   text_.reset();
@@ -182,32 +185,74 @@ size_t SdlRender::scaledPictures() const {
 
 // --- pictures ----------------------------------------------------------------------------------
 
-bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
-  if (!renderer_) return false;
+namespace {
+
+// The size in a PNG file's header, without decoding the picture.
+bool PngSize(const std::string& file, int& w, int& h) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return false;
+  unsigned char header[24] = {};
+  size_t got = SDL_RWread(rw, header, 1, sizeof header);
+  SDL_RWclose(rw);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (got != sizeof header || std::memcmp(header, kSignature, 8) != 0 ||
+      std::memcmp(header + 12, "IHDR", 4) != 0) {
+    return false;
+  }
+  auto be = [&](int at) {
+    return int(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]));
+  };
+  w = be(16);
+  h = be(20);
+  return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRender::Decode(const std::string& file) const {
   SDL_Surface* surface = IMG_Load(file.c_str());
   if (!surface) {
     Log::Warning("picture could not be read: " + file + " (" + IMG_GetError() + ")");
-    return false;
+    return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
   if (!texture) {
     Log::Warning("picture could not be made a texture: " + file + " (" + SDL_GetError() + ")");
-    return false;
+    return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
+  if (!renderer_) return false;
+  // A PNG is decoded when it is first drawn: pictures of panels not yet shown cost nothing at
+  // start-up.
+  int w = 0, h = 0;
+  SDL_Texture* texture = nullptr;
+  if (!PngSize(file, w, h)) {
+    texture = Decode(file);
+    if (!texture) return false;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  }
   out.id = int(pictures_.size());
   out.width = w;
   out.height = h;
-  pictures_.push_back(texture);
+  pictures_.push_back({file, texture, false});
   return true;
 }
 
 SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
   if (picture.id < 0 || size_t(picture.id) >= pictures_.size()) return nullptr;
-  return pictures_[size_t(picture.id)];
+  PictureSlot& slot = pictures_[size_t(picture.id)];
+  if (!slot.texture && !slot.failed) {
+    slot.texture = Decode(slot.file);
+    slot.failed = slot.texture == nullptr;
+  }
+  return slot.texture;
 }
 
 SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int w, int h) {

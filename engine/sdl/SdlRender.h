@@ -82,6 +82,7 @@ class SdlRender : public RenderBackend {
   bool OpenWindow(const SdlRenderOptions& options);
   bool OpenSurface();
   SDL_Texture* TextureOf(const Picture& picture) const;
+  SDL_Texture* Decode(const std::string& file) const;
   // The picture already scaled to w x h, made once it is asked for twice; the picture itself
   // where scaling costs nothing (a GPU) or the size is new.
   SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
@@ -95,7 +96,12 @@ class SdlRender : public RenderBackend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<TextRenderer> text_;
-  std::vector<SDL_Texture*> pictures_;  // by picture id
+  struct PictureSlot {
+    std::string file;
+    SDL_Texture* texture = nullptr;  // made at the first draw
+    bool failed = false;
+  };
+  mutable std::vector<PictureSlot> pictures_;  // by picture id
   // The software renderer scales with blending at about three times the cost of a plain copy:
   // pictures drawn again and again at one size (tiles, backgrounds) are kept scaled.
   struct ScaledPicture {

@@ -1,0 +1,71 @@
+// Recording sound requests until the device opens, then replaying them.
+#include "DeferredAudio.h"
+
+#include <filesystem>
+
+namespace engine {
+
+void DeferredAudio::Start() {
+  if (inner_) return;
+  inner_ = std::make_unique<SdlAudio>();
+  for (Entry& e : entries_) e.loaded = inner_->LoadSound(e.file, e.music, e.inner);
+  if (pendingMusic_ >= 0) {
+    Entry& e = entries_[size_t(pendingMusic_)];
+    if (e.loaded) inner_->PlayMusic(e.inner, pendingLoop_, pendingVolume_);
+  }
+  pendingMusic_ = -1;
+}
+
+bool DeferredAudio::LoadSound(const std::string& file, bool music, Sound& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  Entry e{file, music, {}, false};
+  if (inner_) {
+    e.loaded = inner_->LoadSound(file, music, e.inner);
+    if (!e.loaded) return false;
+  }
+  out.id = int(entries_.size());
+  out.music = music;
+  entries_.push_back(std::move(e));
+  return true;
+}
+
+const Sound* DeferredAudio::Inner(const Sound& sound) {
+  if (sound.id < 0 || size_t(sound.id) >= entries_.size()) return nullptr;
+  const Entry& e = entries_[size_t(sound.id)];
+  return e.loaded ? &e.inner : nullptr;
+}
+
+void DeferredAudio::PlayOneShot(const Sound& sound, float volume) {
+  // An effect before the first frame is not worth a stall: it is dropped.
+  if (!inner_) return;
+  if (const Sound* s = Inner(sound)) inner_->PlayOneShot(*s, volume);
+}
+
+void DeferredAudio::PlayMusic(const Sound& sound, bool loop, float volume) {
+  if (!inner_) {
+    pendingMusic_ = sound.id;
+    pendingLoop_ = loop;
+    pendingVolume_ = volume;
+    return;
+  }
+  if (const Sound* s = Inner(sound)) inner_->PlayMusic(*s, loop, volume);
+}
+
+void DeferredAudio::SetMusicVolume(float volume) {
+  if (!inner_) {
+    pendingVolume_ = volume;
+    return;
+  }
+  inner_->SetMusicVolume(volume);
+}
+
+void DeferredAudio::StopMusic() {
+  if (!inner_) {
+    pendingMusic_ = -1;
+    return;
+  }
+  inner_->StopMusic();
+}
+
+}  // namespace engine
