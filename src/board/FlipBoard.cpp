@@ -191,7 +191,8 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     }
   }
   SetCoins();
-  // (The power buttons are set up for the new game here once the powers exist.)
+  SetPowerDetails();
+  PreparePendingPower();
   SetText(_LabelGoal, ApplicationLanguage::Text_label_goal);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CubeIndex.h"
@@ -17,8 +18,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "powers/PowerData.h"
 
-class PowerData;  // the power catalogue, filled by the layout
+// Tiles picked by a power, in the order their changes start; each index occurs once.
+using CellSelection = std::vector<std::pair<CubeIndex, engine::Handle<FlipCell>>>;
 
 class FlipBoard : public engine::ComponentOf<FlipBoard> {
  public:
@@ -27,7 +30,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   using Object = engine::Object;
 
   static inline Handle<FlipBoard> flipboardInstance;
-  const PowerData* _PowerData = nullptr;
+  // The power catalogue, a copy the layout loads: the board never points into another scene.
+  PowerData _PowerData;
   Handle<engine::Label> _LabelGoal;
   Handle<engine::Label> _LabelClaimX2;
   Handle<engine::Label> _LabelwithAd;
@@ -136,6 +140,41 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void ClaimCoin(int coins);
   void ClaimX2Coin(int coins);
 
+  // Powers: selection, stock and buying (src/powers/PowerShop.cpp). `power` is a TavroPower value.
+  void SelectPower(int power);
+  void TogglePowerButton(bool slot0, bool slot1, bool slot2, bool slot3);
+  void SetPowerDetails();
+  void PowerBuy(TavroPower power);
+  void PowerAd(RewardItem item);
+  void CollectAdReward();
+  // The buy panel of a slot selling `power`: opened, or closed again when it is open.
+  void TogglePowerPanel(int slot, TavroPower power);
+  // The close buttons of the buy panels and of the choice panel; they work also over a solved
+  // board, where the power buttons no longer answer.
+  void ClosePowerPanel(int slot);
+  void CloseLinePowerOptions();
+  // A plus or line power replaced before it was used leaves no outlines, arrows or dead tiles.
+  void UndoPendingPreparation();
+  // A plus or line power still pending when a level starts prepares the new board the same way.
+  void PreparePendingPower();
+
+  // Line and plus powers, the magic tile and the edge arrows (src/powers/BoardPowers.cpp).
+  void LinePowerOptionsSet();
+  void HorizontalLineActivate();
+  void VerticalLineActivate();
+  void SetCellGridInteraction(bool isOn);
+  void SetCellOutline(bool isShown);
+  CellSelection SelectHorizontalLine(const FlipCell& center) const;
+  CellSelection SelectVerticalLine(const FlipCell& center) const;
+  CellSelection SelectPlusCell(const FlipCell& center) const;
+  void ApplyHorizontalPower(FlipCell& arrow);
+  void ApplyVerticalPower(FlipCell& arrow);
+  void ApplyPlusPower(FlipCell& tile);
+  void ResetBoardAfterPower();
+  void SelectedMagicTile(FlipCell& tile);
+  // "Horizontal", "Vertical" or "Both"; any other text changes nothing.
+  void ToggleArrow(const std::string& dir, bool isActive);
+
   // World position of cell (c, r) of the current build, the ring included.
   engine::Vec2 CellPosition(int c, int r) const;
   // The cell's picture becomes colour colorIndex of the table (nothing for an index outside it).
@@ -150,6 +189,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   int BoardSizeKey() const;
   int CurrentLevelNo() const;
   void StopResultSequences();
+  // Starts the change of every selected tile to its target colour, owned by the board.
+  void ChangeToTargets(const CellSelection& selection);
 
   // The mode and number of the game being played, as StartGame was given them.
   std::string playingMode_;

@@ -31,8 +31,11 @@ void FlipCell::OnCellClicked() {
   TavroPower p = FlipBoard::tavroPower;
   if (isArrowType) {
     engine::Log::Info(std::string("tavropower : ") + ToString(p));
-    // VerticalLine and HorizontalLine fix this arrow's column or row; that operation comes with
-    // the line powers.
+    if (p == TavroPower::VerticalLine) {
+      board->ApplyVerticalPower(*this);
+    } else if (p == TavroPower::HorizontalLine) {
+      board->ApplyHorizontalPower(*this);
+    }
     return;
   }
   switch (p) {
@@ -40,13 +43,13 @@ void FlipCell::OnCellClicked() {
       object().Run(board->ChangeCellColorToNext(this));
       break;
     case TavroPower::MagicalTile:
-      // The magic tile's own change comes with the powers; the buttons open again after it.
+      board->SelectedMagicTile(*this);
       for (auto& button : board->powerBtns) {
         if (button) button->interactable = true;
       }
       break;
     case TavroPower::PlusFlip:
-      // The plus power's row-and-column change comes with the powers.
+      board->ApplyPlusPower(*this);
       break;
     default:
       // Drag powers act on entry, not on the tap; the lines act on arrows only.
@@ -56,7 +59,8 @@ void FlipCell::OnCellClicked() {
 
 void FlipCell::OnPointerEnter() {
   FlipBoard* board = FlipBoard::flipboardInstance.get();
-  if (!board || board->isGameOver) return;
+  // Arrows answer taps only: a finger sweeping over one changes nothing.
+  if (!board || board->isGameOver || isArrowType) return;
   if (FlipBoard::tavroPower == TavroPower::DragTargetFlip) {
     FlipSound();
     object().Run(board->ChangeCellColorToTarget(this));

@@ -6,6 +6,7 @@
 #include "BoardBacking.h"
 #include "Scenes.h"
 #include "Services.h"
+#include "TavroPowers.h"
 #include "Theme.h"
 #include "Ui.h"
 #include "board/FlipBoard.h"
@@ -426,6 +427,7 @@ void BuildTavro(engine::Scene& scene) {
   s.controller->playingSceenObjs = &playing;
   BuildBoard(s, playing);
   BuildPlayingCanvas(s);
+  BuildPowers(scene, *s.board, *s.controller->playingCanvas.get());
   BuildSettingCanvas(s);
   BuildNormalList(s);
   BuildPatternList(s);

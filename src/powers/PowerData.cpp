@@ -81,7 +81,7 @@ int PowerData::GetPowerPrice(TavroPower power) const {
   return p ? p->powerPrice : 0;
 }
 
-engine::PictureRef PowerData::GetPowerIcon(TavroPower power) const {
+engine::PictureRef PowerData::GetIcon(TavroPower power) const {
   const PowerProperty* p = Find(power);
   return p ? p->Icon : nullptr;
 }

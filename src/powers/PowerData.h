@@ -34,5 +34,5 @@ class PowerData {
   int GetPowerNo(TavroPower power) const;
   float GetPowerTime(TavroPower power) const;
   int GetPowerPrice(TavroPower power) const;
-  engine::PictureRef GetPowerIcon(TavroPower power) const;
+  engine::PictureRef GetIcon(TavroPower power) const;
 };

@@ -17,7 +17,7 @@ TEST(PowerDataTest, TheShippedCatalogueHasEveryPowerTheBoardReads) {
     ASSERT_NE(data.Find(p), nullptr) << ToString(p);
     EXPECT_GT(data.GetPowerNo(p), 0) << ToString(p);
     EXPECT_GT(data.GetPowerPrice(p), 0) << ToString(p);
-    EXPECT_NE(data.GetPowerIcon(p), nullptr) << ToString(p);
+    EXPECT_NE(data.GetIcon(p), nullptr) << ToString(p);
   }
   EXPECT_GT(data.GetPowerTime(TavroPower::DragNextFlip), 0);
   EXPECT_GT(data.GetPowerTime(TavroPower::DragTargetFlip), 0);

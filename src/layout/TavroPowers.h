@@ -1,0 +1,15 @@
+// The powers of the colour-flip scene: the power bar under the board, the running-power indicator,
+// the four buy panels and the choice of plus, row and column.
+#pragma once
+
+#include "board/FlipBoard.h"
+#include "engine/core/Engine.h"
+
+namespace layout {
+
+// Builds them on the play canvas and on a dialog canvas of their own, fills the board's power
+// fields and its catalogue, and gives the tile template its plus outline. Call it after the board
+// and its tile template exist.
+void BuildPowers(engine::Scene& scene, FlipBoard& board, engine::Object& playingCanvas);
+
+}  // namespace layout
