@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlLoop.h"
 #include "engine/sdl/SdlRender.h"
+#include "engine/sdl/SdlSystem.h"
 #include "engine/storage/PrefStore.h"
 #include "layout/Scenes.h"
 #include "profile/PlayerData.h"
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
     audio = deferred.get();
   }
   engine::Engine engine(ResourceRoot(argv[0]), render, *audio, seed);
+  if (!headless) {
+    engine.system().openUrl = engine::OpenUrl;
+    engine.system().share = [](const std::string&, const std::string& text) {
+      return engine::CopyToClipboard(text);
+    };
+  }
+  engine.system().quit = [&engine] { engine.quitRequested = true; };
   layout::RegisterScenes(engine);
   engine.LoadSceneNow("Main");
 

@@ -29,6 +29,11 @@ Engine::~Engine() {
   persistent_.reset();
 }
 
+bool Engine::OpenUrl(const std::string& url) {
+  Log::Info("open address: " + url);
+  return system_.openUrl ? system_.openUrl(url) : false;
+}
+
 void Engine::RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build) {
   entries_.push_back({std::move(name), buildIndex, std::move(build)});
 }
@@ -189,8 +194,8 @@ void Engine::BuildScene(const SceneEntry& entry) {
   ++building_;
   entry.build(*active_);
   --building_;
-  // Every creation step of the scene runs before any start step. A root may move to the surviving scene while it
-  // wakes (a persistent service), so walk a snapshot.
+  // Every creation step of the scene runs before any start step. A root may move to the surviving
+  // scene while it wakes (a persistent service), so walk a snapshot.
   std::vector<Handle<Object>> roots;
   for (const auto& root : active_->roots()) roots.emplace_back(root.get());
   for (const Handle<Object>& root : roots) {

@@ -60,6 +60,14 @@ struct InputState {
   Vec2 position;  // reference pixels
 };
 
+// What the game may ask of the system: open a web address, share a text, end the application. The
+// backend fills these in; without one an address is only logged and sharing does nothing.
+struct SystemActions {
+  std::function<bool(const std::string& url)> openUrl;
+  std::function<bool(const std::string& subject, const std::string& text)> share;
+  std::function<void()> quit;
+};
+
 class Engine {
  public:
   Engine(std::string resourceRoot, RenderBackend& render, AudioBackend& audio, uint32_t seed);
@@ -76,6 +84,9 @@ class Engine {
   AudioBackend& audio() { return audio_; }
   Sequencer& sequencer() { return sequencer_; }
   const InputState& input() const { return input_; }
+  SystemActions& system() { return system_; }
+  // Opens an address through the system (a log line when there is no system to ask).
+  bool OpenUrl(const std::string& url);
 
   // Scenes.
   void RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build);
@@ -156,6 +167,7 @@ class Engine {
   Resources resources_;
   Sequencer sequencer_;
   InputState input_;
+  SystemActions system_;
   std::vector<PointerEvent> events_;
   std::vector<SceneEntry> entries_;
   std::unique_ptr<Scene> persistent_;

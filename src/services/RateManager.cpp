@@ -15,11 +15,6 @@ void SetText(const engine::Handle<engine::Label>& label, const std::string& text
   if (auto* l = label.get()) l->text = text;
 }
 
-// Opening an address needs the system services; until they exist the address is logged.
-void OpenAddress(const std::string& address) {
-  engine::Log::Info("open address: " + address);
-}
-
 }  // namespace
 
 void RateManager::CheckRateCount() {
@@ -46,7 +41,7 @@ std::string RateManager::StorePageAddress() {
 }
 
 void RateBox::RateNow() {
-  OpenAddress(RateManager::StorePageAddress());
+  engine().OpenUrl(RateManager::StorePageAddress());
   Close();
 }
 
