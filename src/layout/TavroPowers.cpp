@@ -26,6 +26,7 @@ constexpr float kIndicatorY = 232;  // the running power, between the board and 
 constexpr float kSlotPitch = 150;
 constexpr float kButtonSide = 112;
 constexpr float kPanelRise = 24;
+constexpr float kDialogY = -60;  // dialog cards, clear of the power bar
 
 // What each slot shows; its button's action and the power it sells are the board's slot table.
 struct SlotLook {
@@ -101,13 +102,17 @@ void BuildIndicator(FlipBoard& board, Object& canvas) {
   board.powerTimeTxt = time.Get<engine::Label>();
 }
 
-// A dialog over a scrim: the scrim first so that it lies under the card; the card takes the taps
-// that miss its buttons.
+// A dialog over a scrim that stops above the power bar: the bar stays live, so the button that
+// opened a panel (the only one lit) closes it again. The card takes the taps that miss its
+// buttons.
 Object& Dialog(Object& canvas, const std::string& name, Vec2 cardSize) {
   Object& panel =
       ui::Node(canvas, name, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight});
-  ui::Scrim(panel, "Scrim");
-  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, cardSize);
+  const float top = -engine::kReferenceHeight / 2, bottom = kBarY - kButtonSide / 2 - 12;
+  Object& scrim =
+      ui::Node(panel, "Scrim", {0, (top + bottom) / 2}, {engine::kReferenceWidth, bottom - top});
+  scrim.Add<engine::Fill>(theme::kScrim, true);
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, kDialogY}, cardSize);
   card.Get<engine::Image>()->raycastTarget = true;
   engine::Animator& anim = card.Add<engine::Animator>();
   anim.Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));

@@ -1,0 +1,229 @@
+// The real "Main" and "tavro" scenes over a scratch preference store and a content folder of the
+// shipped resources with test levels of our own, for the power tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/FlipBoard.h"
+#include "board/Timer.h"
+#include "engine/core/Engine.h"
+#include "engine/core/NullBackend.h"
+#include "engine/log/Log.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/ui/Collider.h"
+#include "layout/Scenes.h"
+#include "powers/PowerDetails.h"
+#include "profile/PlayerData.h"
+#include "screens/FlipGameController.h"
+#include "screens/GameController.h"
+#include "services/RateManager.h"
+#include "services/SoundManager.h"
+
+namespace powertest {
+
+namespace fs = std::filesystem;
+using engine::Object;
+
+// Test levels: 1 has 3 rows and 5 columns, 2 is a 3 x 3 picture.
+inline const char* kLevels[][2] = {
+    {"1", "ROWS 3\nCOLS 5\nSTARS 30/60/90\n1,2,3,4,5\n6,7,1,2,3\n4,5,6,7,1\n"},
+    {"2", "ROWS 3\nCOLS 3\nSTARS 30/60/90\n1,2,3\n4,5,6\n7,1,2\n"},
+};
+
+class PowerTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.f / 60.f;
+
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    engine::Log::ClearRecent();
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() /
+            ("quiltra-powers-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(root_);
+    MakeContent(root_ / "Resources");
+    store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
+    ASSERT_NE(store_, nullptr);
+    PlayerData::ResetMemory();
+    PlayerData::store = store_.get();
+
+    // Class-wide values outlive an engine: start each test as a new run of the game.
+    Timer::t = 0;
+    FlipBoard::tavroPower = TavroPower::Default;
+    GameController::isGameStart = false;
+    GameController::gcInstance = nullptr;
+    RateManager::ResetInstance();
+    SoundManager::ResetInstance();
+
+    engine_ = std::make_unique<engine::Engine>((root_ / "Resources").string(), render, audio, 7);
+    layout::RegisterScenes(*engine_);
+    engine_->LoadSceneNow("Main");
+    Frames(1);
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    PlayerData::store = nullptr;
+    store_.reset();
+    fs::remove_all(root_);
+  }
+
+  // Enters the colour-flip scene in a mode and starts a game there.
+  void Play(const std::string& mode, int number) {
+    ASSERT_NE(GameController::gcInstance, nullptr);
+    GameController::gcInstance->folderName = mode;
+    engine_->LoadSceneNow("tavro");
+    Frames(1);
+    board = FlipBoard::flipboardInstance.get();
+    ASSERT_NE(board, nullptr);
+    Start(mode, number);
+  }
+  // Another game on the same scene; the rate prompt stays away.
+  void Start(const std::string& mode, int number) {
+    if (auto* rate = RateManager::Instance.get()) rate->playCount = 0;
+    board->StartGame(mode, number);
+    // The old tiles go at the end of the frame.
+    Frames(1);
+    ASSERT_FALSE(board->flipCells.empty());
+  }
+
+  void Frames(int n, float dt = kFrame) {
+    for (int i = 0; i < n; ++i) engine_->Step(dt);
+  }
+  // Game time advanced in whole frames until `seconds` more have passed.
+  void Seconds(float seconds) {
+    double until = engine_->time().time + seconds - 1e-6;
+    while (engine_->time().time < until) engine_->Step(kFrame);
+  }
+
+  FlipCell* Tile(int c, int r) const {
+    auto found = board->cellGrid.find(CubeIndex{c, r}.ToString());
+    return found == board->cellGrid.end() ? nullptr : found->second.get();
+  }
+  Object* Arrow(int c, int r) const {
+    for (const auto* arrows : {&board->horizontalArrow, &board->verticalArrow}) {
+      auto found = arrows->find(CubeIndex{c, r}.ToString());
+      if (found != arrows->end()) return found->second.get();
+    }
+    return nullptr;
+  }
+  Object* Find(const std::string& path) const { return engine_->FindObject(path); }
+  engine::Button* ButtonAt(const std::string& path) const {
+    Object* o = Find(path);
+    return o ? o->Get<engine::Button>() : nullptr;
+  }
+  engine::Button* PowerButton(int slot) const { return board->powerBtns[size_t(slot)].get(); }
+  std::string Count(int slot) const {
+    return PowerButton(slot)->object().Get<PowerDetails>()->powerCount->text;
+  }
+  std::vector<bool> ButtonFlags() const {
+    std::vector<bool> flags;
+    for (const auto& b : board->powerBtns) flags.push_back(b->interactable);
+    return flags;
+  }
+  bool PanelShown(int slot) const { return board->PowerBuyPanels[size_t(slot)]->activeSelf(); }
+  PowerPurchaseDetails& Panel(int slot) const {
+    return *board->PowerBuyPanels[size_t(slot)]->Get<PowerPurchaseDetails>();
+  }
+
+  // Every tile one colour step short of its target (a step away from it, never at it).
+  void AllWrong() {
+    for (const auto& cell : board->flipCells) {
+      int target = cell->targetcolor;
+      cell->currentcolor = target == 1 ? int(board->colors.size()) - 1 : target - 1;
+    }
+  }
+  std::vector<std::string> AtTarget() const {
+    std::vector<std::string> at;
+    for (const auto& cell : board->flipCells) {
+      if (cell->currentcolor == cell->targetcolor) at.push_back(cell->index.ToString());
+    }
+    return at;
+  }
+
+  // Taps as the player does: press, a frame, release, a frame.
+  void TapScreen(engine::Vec2 at) {
+    engine_->PointerDown(at);
+    Frames(1);
+    engine_->PointerUp(at);
+    Frames(1);
+  }
+  void TapWorld(const Object& o) { TapScreen(engine_->camera().WorldToScreen(o.WorldPosition())); }
+  void TapObject(const std::string& path) {
+    Object* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    TapScreen(engine_->ScreenRectOf(*o).Centre());
+  }
+  // Slot 2, then an option of the choice panel: "PlusOption", "RowOption" or "ColumnOption".
+  void Choose(const std::string& option) {
+    TapObject("PowerButton2");
+    TapObject("PowerOptions/Card/" + option);
+  }
+  // A finger pressed on the first tile, slid through the others, lifted on the last.
+  void Drag(const std::vector<const FlipCell*>& path) {
+    auto at = [&](const FlipCell* c) {
+      return engine_->camera().WorldToScreen(c->object().WorldPosition());
+    };
+    engine_->PointerDown(at(path.front()));
+    Frames(1);
+    for (size_t i = 1; i < path.size(); ++i) {
+      engine::Vec2 from = at(path[i - 1]), to = at(path[i]);
+      for (int s = 1; s <= 4; ++s) {
+        engine_->PointerMove(from + (to - from) * (float(s) / 4));
+        Frames(1);
+      }
+    }
+    engine_->PointerUp(at(path.back()));
+    Frames(1);
+  }
+
+  int Played(const std::string& name) const {
+    int n = 0;
+    for (const auto& p : audio.played) n += p.name == name ? 1 : 0;
+    return n;
+  }
+  static int Logged(const std::string& text) {
+    int n = 0;
+    for (const auto& line : engine::Log::Recent()) n += line.text == text ? 1 : 0;
+    return n;
+  }
+
+  engine::NullRenderBackend render;
+  engine::NullAudioBackend audio;
+  std::unique_ptr<engine::Engine> engine_;
+  FlipBoard* board = nullptr;
+
+ private:
+  // The shipped content, with the level folder of the colour-flip game replaced by ours.
+  static void MakeContent(const fs::path& dir) {
+    fs::create_directories(dir / "TextFiles" / "PatternFlip");
+    for (const auto& entry : fs::directory_iterator(QUILTRA_RESOURCES)) {
+      if (entry.path().filename() != "TextFiles")
+        fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    }
+    fs::path shipped = fs::path(QUILTRA_RESOURCES) / "TextFiles";
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+      if (entry.path().filename() != "PatternFlip")
+        fs::create_directory_symlink(entry.path(), dir / "TextFiles" / entry.path().filename());
+    }
+    for (const auto& level : kLevels) {
+      std::ofstream(dir / "TextFiles" / "PatternFlip" / (std::string(level[0]) + ".txt"),
+                    std::ios::binary)
+          << level[1];
+    }
+  }
+
+  fs::path root_;
+  std::unique_ptr<engine::PrefStore> store_;
+};
+
+}  // namespace powertest
