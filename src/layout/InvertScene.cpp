@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "LevelList.h"
 #include "Scenes.h"
 #include "Services.h"
 #include "Theme.h"
@@ -139,29 +140,14 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
 }
 
 void BuildList(Scene& s) {
-  Object& canvas = ui::Canvas(s.scene, "ListCanvas", 1);
-  s.controller->listCanvas = &canvas;
   Handle<InvertGameController> c = s.controllerHandle;
-  ui::IconButton(canvas, "HomeButton", "Sprites/Icons/Home", {-288, kTopBar}, 96, [c] {
-    if (c) c->BacktoMain();
-  });
-  Object& heading = ui::Text(canvas, "Heading", AL::Text_label_levels, {0, -460}, {560, 70},
-                             theme::kHeading, theme::kInk, true);
-  s.controller->_LabelLevels = L(heading);
-  ui::Text(canvas, "Mode", AL::Text_label_lightout, {0, -400}, {560, 44}, theme::kBody,
-           theme::kInkSoft);
-  Object& view = ui::Node(canvas, "Scroll View", {0, 140}, {640, 1000});
-  view.Add<engine::ScrollList>();
-  Object& content = ui::Node(view, "Content", {0, 0}, {600, 0});
-  engine::GridLayout& grid = content.Add<engine::GridLayout>();
-  grid.cellSize = {600, 120};
-  grid.spacing = {0, 16};
-  grid.paddingTop = 8;
-  // The builder sets the constraint count to the number of levels: one column that scrolls.
-  grid.constraint = engine::GridLayout::Constraint::FixedRowCount;
-  grid.fitHeight = true;
-  ScrollRectSnap& list = view.Add<ScrollRectSnap>();
-  list.content = &content;
+  LevelListScreen screen =
+      BuildLevelListScreen(s.scene, "ListCanvas", AL::Text_label_lightout, {600, 120}, 16, [c] {
+        if (c) c->BacktoMain();
+      });
+  s.controller->listCanvas = screen.canvas;
+  s.controller->_LabelLevels = screen.heading;
+  ScrollRectSnap& list = *screen.list;
   list.flipListPrefab = LevelButtonTemplate(s.res);
   list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/LevelButton"));
   list.startLevel = [c](int level) {

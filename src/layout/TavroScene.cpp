@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BoardBacking.h"
+#include "LevelList.h"
 #include "Scenes.h"
 #include "Services.h"
 #include "TavroPowers.h"
@@ -234,28 +235,14 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
 }
 
 void BuildPatternList(Scene& s) {
-  Object& canvas = ui::Canvas(s.scene, "PatternListCanvas", 1);
-  s.controller->patternListCanvas = &canvas;
   Handle<FlipGameController> c = s.controllerHandle;
-  ui::IconButton(canvas, "HomeButton", "Sprites/Icons/Home", {-288, -572}, 96, [c] {
-    if (c) c->BacktoMain();
-  });
-  Object& heading = ui::Text(canvas, "Heading", AL::Text_label_levels, {0, -460}, {560, 70},
-                             theme::kHeading, theme::kInk, true);
-  s.controller->_LabelLevels = L(heading);
-  ui::LocalText(canvas, "Mode", AL::Text_label_patterns, {0, -400}, {560, 44}, theme::kBody,
-                theme::kInkSoft);
-  Object& view = ui::Node(canvas, "Scroll View", {0, 140}, {640, 1000});
-  view.Add<engine::ScrollList>();
-  Object& content = ui::Node(view, "Content", {0, 0}, {600, 0});
-  engine::GridLayout& grid = content.Add<engine::GridLayout>();
-  grid.cellSize = {600, 136};
-  grid.spacing = {0, 20};
-  grid.paddingTop = 8;
-  grid.constraint = engine::GridLayout::Constraint::FixedRowCount;
-  grid.fitHeight = true;
-  ScrollRectSnap& list = view.Add<ScrollRectSnap>();
-  list.content = &content;
+  LevelListScreen screen = BuildLevelListScreen(s.scene, "PatternListCanvas",
+                                                AL::Text_label_patterns, {600, 136}, 20, [c] {
+                                                  if (c) c->BacktoMain();
+                                                });
+  s.controller->patternListCanvas = screen.canvas;
+  s.controller->_LabelLevels = screen.heading;
+  ScrollRectSnap& list = *screen.list;
   list.flipListPrefab = LevelButtonTemplate(s.res);
   for (int i = 0; i < 4; ++i)
     list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/PatternBg" + std::to_string(i)));
