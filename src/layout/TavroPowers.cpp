@@ -92,10 +92,10 @@ void BuildBar(FlipBoard& board, Object& canvas) {
 
 void BuildIndicator(FlipBoard& board, Object& canvas) {
   Object& pill = ui::Sliced(canvas, "SelectedPower", "Sprites/UI/ButtonLight", {0, kIndicatorY},
-                            {212, 76}, 32, 0.6f);
-  Object& icon = ui::Picture(pill, "PowerIcon", "Sprites/Powers/DragNextFlip", {-58, 0}, {56, 56});
+                            {200, 76}, 32, 0.6f);
+  Object& icon = ui::Picture(pill, "PowerIcon", "Sprites/Powers/DragNextFlip", {-48, 0}, {64, 64});
   Object& time =
-      ui::Text(pill, "PowerTime", "0s", {30, 0}, {112, 56}, theme::kHeading, theme::kAccent, true);
+      ui::Text(pill, "PowerTime", "0s", {40, 0}, {96, 56}, theme::kHeading, theme::kAccent, true);
   pill.SetActive(false);
   board.selectedPower = &pill;
   board.powerSprite = icon.Get<engine::Image>();
