@@ -946,6 +946,25 @@ def power_image(name, size=128):
 
 # ---------------------------------------------------------------- backgrounds
 
+def linen_tile(size=192, seed=7):
+    """A square of the linen that repeats seamlessly both ways (its size a multiple of 64 and of the 3 px weave),
+    so a screen's background is one small picture drawn in tiles."""
+    rng = np.random.default_rng(seed)
+    period = 64
+    yy = np.arange(size) + 0.5
+    xx = np.arange(size) + 0.5
+    rows = int(size / 1.5)
+    row_slub = rng.normal(0, 1, rows)
+    col_slub = rng.normal(0, 1, int(period / 1.5))
+    ry = np.interp(yy / 1.5, np.arange(rows + 1), np.append(row_slub, row_slub[0]))[:, None]
+    cx = np.interp((xx % period) / 1.5, np.arange(col_slub.size + 1), np.append(col_slub, col_slub[0]))[None, :]
+    over = np.sign(np.sin(xx * math.pi / 1.5)[None, :] * np.sin(yy * math.pi / 1.5)[:, None])
+    k = 1.0 + 0.010 * np.where(over > 0, ry, cx) + 0.006 * over
+    cv = Canvas(size, size, ss=1)
+    cv.fill_rgb(LINEN[None, None, :] * k[..., None])
+    return cv.image()
+
+
 def background_image(w=720, h=1280):
     cv = Canvas(w, h, ss=1)
     cv.fill_rgb(linen_field(w, h, 1))
@@ -1049,6 +1068,7 @@ def build_all():
     pics["LightOut/On"] = lightout_image(True)
 
     pics["UI/Background"] = background_image()
+    pics["UI/LinenTile"] = linen_tile()
     pics["UI/Board"] = board_image()
     pics["UI/Card"] = panel(96, 8, 18, CARD, shadow=(SHADOW_ALPHA, 2.0, 5.0))
     pics["UI/Button"] = panel(96, 6, 22, ACCENT, seam=(mix(ACCENT, WHITE, 0.55), 0.9, 1.6), seam_inset=6.5,

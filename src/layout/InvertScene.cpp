@@ -203,11 +203,7 @@ void BuildGameOver(Scene& s) {
 void BuildInvert(engine::Scene& scene) {
   BuildServices(scene, /*withCatalogue=*/false);
   Scene s{scene, scene.engine().resources(), nullptr, {}, nullptr};
-  // The linen lies in the world, under the board (screen canvases are drawn over the world).
-  Object& linen = scene.CreateRoot("Background");
-  linen.transform.size = {engine::kReferenceWidth / kPixelsPerUnit,
-                          engine::kReferenceHeight / kPixelsPerUnit};
-  linen.Add<engine::Image>(s.res.LoadPicture("Sprites/UI/Background"));
+  ui::LinenBackground(scene);
   Object& root = scene.CreateRoot("Controller");
   s.controller = &root.Add<InvertGameController>();
   s.controllerHandle = s.controller;

@@ -66,8 +66,8 @@ void BuildChooser(Object& canvas, GameController& gc) {
 
 void BuildMain(engine::Scene& scene) {
   BuildServices(scene, /*withCatalogue=*/true);
+  ui::LinenBackground(scene);
   Object& canvas = ui::Canvas(scene, "MainCanvas", 0);
-  ui::Picture(canvas, "Background", "Sprites/UI/Background", {0, 0}, {720, 1280});
   GameController& gc = scene.CreateRoot("GameController").Add<GameController>();
   gc._PowerData = PowerData::Load(scene.engine().resources());
   Handle<GameController> c = &gc;

@@ -403,10 +403,7 @@ void BuildRatePrompt(Scene& s) {
 void BuildTavro(engine::Scene& scene) {
   BuildServices(scene, /*withCatalogue=*/false);
   Scene s{scene, scene.engine().resources(), nullptr, nullptr, {}, {}};
-  // The linen lies in the world, under the board (screen canvases are drawn over the world).
-  Object& linen = scene.CreateRoot("Background");
-  linen.transform.size = {engine::kReferenceWidth / 72, engine::kReferenceHeight / 72};
-  linen.Add<engine::Image>(s.res.LoadPicture("Sprites/UI/Background"));
+  ui::LinenBackground(scene);
   Object& root = scene.CreateRoot("Controller");
   s.controller = &root.Add<FlipGameController>();
   s.controllerHandle = s.controller;

@@ -73,6 +73,19 @@ Object& IconButton(Object& parent, const std::string& name, const std::string& i
   return o;
 }
 
+Object& LinenBackground(engine::Scene& scene) {
+  // One small seamless square of linen repeated over the screen: far less to decode at start-up
+  // than a full-screen picture. The pattern keeps its reference-pixel size.
+  constexpr float kPixelsPerUnit = 72;
+  Object& linen = scene.CreateRoot("Background");
+  linen.transform.size = {engine::kReferenceWidth / kPixelsPerUnit,
+                          engine::kReferenceHeight / kPixelsPerUnit};
+  engine::Image& image =
+      linen.Add<engine::Image>(scene.engine().resources().LoadPicture("Sprites/UI/LinenTile"));
+  image.tile = 192 / kPixelsPerUnit;
+  return linen;
+}
+
 Object& Scrim(Object& parent, const std::string& name) {
   Object& o = Node(parent, name, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight});
   o.Add<engine::Fill>(theme::kScrim, true);

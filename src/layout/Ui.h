@@ -34,6 +34,9 @@ engine::Object& TextButton(engine::Object& parent, const std::string& name, cons
 engine::Object& IconButton(engine::Object& parent, const std::string& name, const std::string& icon,
                            engine::Vec2 pos, float size, std::function<void()> onClick,
                            const std::string& face = "Sprites/UI/ButtonLight");
+// The linen background of a scene, under everything: a world object (screen canvases draw over the
+// world).
+engine::Object& LinenBackground(engine::Scene& scene);
 // A dark scrim that takes every tap, for dialogs.
 engine::Object& Scrim(engine::Object& parent, const std::string& name);
 
