@@ -222,3 +222,25 @@ TEST_F(PowerTest, ALevelStartWritesTheCountsAndClosesThePanelsButKeepsThePower) 
   EXPECT_TRUE(engine::Log::Contains("power stock DirectionPower reads -4"));
   EXPECT_EQ(FlipBoard::tavroPower, TavroPower::MagicalTile);
 }
+
+TEST_F(PowerTest, APowerWithoutACatalogueRecordIsFreeAndItsBrushLastsOneSecond) {
+  PlayerData::SavePref(PlayerData::KeyDragNextPower, 0);
+  PlayerData::SavePref(PlayerData::KeyCoins, 0);
+  Play("ColorFlip", 4);
+  board->_PowerData = PowerData::Parse("{\"powers\": []}", nullptr);
+  TapObject("PowerButton0");
+  ASSERT_TRUE(PanelShown(0));
+  EXPECT_EQ(Panel(0).powerPrice->text, "0");
+  EXPECT_TRUE(Panel(0).powerBuy->interactable);
+  TapObject("BuyPanel0/Card/BuyButton");
+  EXPECT_EQ(Coins(), 0);
+  EXPECT_EQ(Count(0), "1");
+  TapObject("PowerButton0");
+  EXPECT_EQ(board->powerTimeTxt->text, "0s");
+  EXPECT_EQ(board->powerSprite->picture, nullptr);
+  Seconds(0.5f);
+  EXPECT_EQ(FlipBoard::tavroPower, TavroPower::DragNextFlip);
+  Seconds(1);
+  EXPECT_EQ(FlipBoard::tavroPower, TavroPower::Default);
+  EXPECT_EQ(ButtonFlags(), kAllOn);
+}
