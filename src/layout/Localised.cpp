@@ -1,6 +1,7 @@
 // Copies the catalogue text into the label of the same object.
 #include "Localised.h"
 
+#include "engine/ui/Animator.h"
 #include "engine/ui/Label.h"
 
 namespace layout {
@@ -8,6 +9,10 @@ namespace layout {
 void Localised::OnEnable() {
   if (!source_) return;
   if (auto* label = object().Get<engine::Label>()) label->text = *source_;
+}
+
+void PlayOnShow::OnEnable() {
+  if (auto* animator = object().Get<engine::Animator>()) animator->SetTrigger(trigger_);
 }
 
 }  // namespace layout

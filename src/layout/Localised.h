@@ -18,4 +18,15 @@ class Localised : public engine::ComponentOf<Localised> {
   const std::string* source_;  // one of the catalogue's class-wide strings
 };
 
+// Plays one trigger of the object's animator each time the object is shown (a star popping in, a
+// card rising).
+class PlayOnShow : public engine::ComponentOf<PlayOnShow> {
+ public:
+  explicit PlayOnShow(std::string trigger = "") : trigger_(std::move(trigger)) {}
+  void OnEnable() override;
+
+ private:
+  std::string trigger_;
+};
+
 }  // namespace layout

@@ -5,6 +5,7 @@
 
 #include "BoardBacking.h"
 #include "LevelList.h"
+#include "Localised.h"
 #include "Scenes.h"
 #include "Services.h"
 #include "TavroPowers.h"
@@ -258,7 +259,8 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
   float h = pattern ? 780.f : 560.f;
   float top = -h / 2, bottom = h / 2;
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -60}, {600, h});
-  PanelClips(card, "Open", "Close").SetTrigger("Open");
+  PanelClips(card, "Open", "Close");
+  card.Add<PlayOnShow>("Open");
   ui::LocalText(card, "Title", AL::Text_label_solved, {0, top + 70}, {520, 80}, theme::kHeading,
                 theme::kSuccess, true);
   float row = top + (pattern ? 330 : 170);
@@ -284,6 +286,7 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
       Object& star =
           ui::Picture(card, "Star" + std::to_string(k + 1), "Sprites/Icons/Star", pos, {120, 120});
       star.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
+      star.Add<PlayOnShow>("Pop");
       star.SetActive(false);
       *stars[k] = &star;
     }
@@ -371,6 +374,7 @@ void BuildRatePrompt(Scene& s) {
   ui::Scrim(box, "Scrim");
   Object& card = ui::Sliced(box, "Card", "Sprites/UI/Card", {0, 0}, {600, 560});
   card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  card.Add<PlayOnShow>("Open");
   RateBox& rateBox = box.Add<RateBox>();
   rate.rateBox = &rateBox;
   for (int k = 0; k < 5; ++k)
