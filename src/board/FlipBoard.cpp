@@ -2,6 +2,8 @@
 // changes, the completion check, stars and coin rewards.
 #include "FlipBoard.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -250,10 +252,22 @@ Object* FlipBoard::GetCellScale() {
   if (auto* image = face ? face->Get<engine::Image>() : nullptr) p = image->DrawSize();
   if (p.x <= 0) p.x = 1;
   if (p.y <= 0) p.y = 1;
-  // Both axes divide by the columns and their two ring columns: rows take the same pitch.
-  cellSize = {gridSize.x / float(cols + 2), gridSize.y / float(cols + 2)};
+  // Both axes take one pitch: the square divided by the columns and their two ring columns. A board
+  // taller than wide divides by its rows instead (by the columns it would stand out of its square,
+  // over the captions) and is centred across the square.
+  int across = std::max(rows, cols);
+  cellSize = {gridSize.x / float(across + 2), gridSize.y / float(across + 2)};
   if (face) face->transform.scale = {cellSize.x / p.x, cellSize.y / p.y};
-  gridOffset = {1.5f * cellSize.x - 0.5f * gridSize.x, 1.5f * cellSize.y - 0.5f * gridSize.y};
+  gridOffset = {1.5f * cellSize.x - 0.5f * gridSize.x + 0.5f * float(across - cols) * cellSize.x,
+                1.5f * cellSize.y - 0.5f * gridSize.y};
+  // The edge arrows follow the pitch, so they stay inside their ring cells on large boards.
+  if (powerCellPrefab) {
+    if (auto* arrow = powerCellPrefab->Get<engine::Image>()) {
+      engine::Vec2 a = arrow->NativeWorldSize();
+      powerCellPrefab->transform.size = {0, 0};
+      powerCellPrefab->transform.scale = {0.8f * cellSize.x / a.x, 0.8f * cellSize.y / a.y};
+    }
+  }
   return cellObject.get();
 }
 

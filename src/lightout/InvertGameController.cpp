@@ -29,20 +29,6 @@ void Click() {
   if (SoundManager* sound = SoundManager::Instance.get()) sound->ClickSound();
 }
 
-// Brings the list's next level to play (the highest open one) into view.
-void ScrollToNextLevel(Object& scrollView) {
-  auto* scroll = scrollView.Get<engine::ScrollList>();
-  Object* content = scroll ? scroll->content() : nullptr;
-  if (!content) return;
-  const Object* target = nullptr;
-  for (const auto& button : content->children()) {
-    if (button->pendingDestroy()) continue;
-    const auto* record = button->Get<InvertLevelSelection>();
-    if (record && record->unlocked == 1) target = button.get();
-  }
-  if (target) scroll->ScrollIntoView(*target);
-}
-
 }  // namespace
 
 void InvertGameController::RemapReferences(const engine::CloneMap& map) {
@@ -98,7 +84,6 @@ void InvertGameController::OpenInvertList() {
   if (auto* builder = scrollView ? scrollView->Get<ScrollRectSnap>() : nullptr) {
     const GameController* shared = GameController::gcInstance;
     builder->GenrateList(shared ? shared->folderName : std::string());
-    ScrollToNextLevel(*scrollView);
   } else {
     engine::Log::Error(
         "light-out list: the list screen has no \"Scroll View\" with a list builder");

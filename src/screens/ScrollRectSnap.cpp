@@ -56,8 +56,7 @@ engine::Sequence ScrollRectSnap::Refresh(std::string levelName, Keys keys) {
     button.name = std::to_string(i);
   }
   if (auto* grid = box->Get<engine::GridLayout>()) grid->Rebuild();
-  // The list starts at its top: the content's top edge on the viewport's.
-  if (auto* scroll = object().Get<engine::ScrollList>()) scroll->SetOffset(0);
+  ShowNextLevel();
   isListgenrated = true;
   co_await engine::NextFrame();
 }
@@ -94,4 +93,20 @@ void ScrollRectSnap::Fill(Object& button, int level, const Keys& keys) {
       if (self && self->startLevel) self->startLevel(level);
     });
   }
+}
+
+void ScrollRectSnap::ShowNextLevel() {
+  auto* scroll = object().Get<engine::ScrollList>();
+  Object* box = content.get();
+  if (!scroll || !box) return;
+  // The next level to play is the highest open one.
+  const Object* target = nullptr;
+  for (const auto& button : box->children()) {
+    if (button->pendingDestroy()) continue;
+    const auto* flip = button->Get<FlipLevelSelection>();
+    const auto* invert = button->Get<InvertLevelSelection>();
+    if ((flip && flip->unlocked == 1) || (invert && invert->unlocked == 1)) target = button.get();
+  }
+  scroll->SetOffset(0);
+  if (target) scroll->ScrollIntoView(*target);
 }

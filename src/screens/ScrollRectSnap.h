@@ -41,4 +41,6 @@ class ScrollRectSnap : public engine::ComponentOf<ScrollRectSnap> {
   };
   engine::Sequence Refresh(std::string levelName, Keys keys);
   void Fill(engine::Object& button, int level, const Keys& keys);
+  // Scrolls the list so that the next level to play stands in view.
+  void ShowNextLevel();
 };

@@ -56,6 +56,8 @@ inline engine::SoundRef Sound(int id, const std::string& name) {
 class BoardTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.f / 60.f;
+  // The resource folder of this test: a test may add level files of its own.
+  const std::filesystem::path& LevelFolder() const { return root_; }
 
   void SetUp() override {
     engine::Log::SetQuiet(true);

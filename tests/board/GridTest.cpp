@@ -1,5 +1,6 @@
 // Building the board: sizes and pitch, tile and arrow placement, the random start, the level
 // reader's table, and starts that must build nothing.
+#include <fstream>
 #include <set>
 
 #include "BoardScene.h"
@@ -192,4 +193,27 @@ TEST_F(BoardTest, CubeIndexArithmeticAndText) {
   EXPECT_TRUE(a != b);
   EXPECT_EQ(a.ToString(), "[3,0]");
   EXPECT_EQ(b.ToString(), "[-1,2]");
+}
+
+TEST_F(BoardTest, ABoardTallerThanWideStaysInItsSquareCentredAcross) {
+  std::ofstream(LevelFolder() / "TextFiles" / "PatternFlip" / "9.txt")
+      << "ROWS 5\nCOLS 3\nSTARS 10/20/30\n1,2,3\n1,2,3\n1,2,3\n1,2,3\n1,2,3\n";
+  boardAt = {0.5f, -1};
+  Load("PatternFlip");
+  board->StartGame("PatternFlip", 9);
+  Frames(1);
+  ASSERT_EQ(board->rows, 5);
+  ASSERT_EQ(board->cols, 3);
+  EXPECT_FLOAT_EQ(board->cellSize.x, 8.f / 7);
+  EXPECT_FLOAT_EQ(board->cellSize.y, 8.f / 7);
+  float pitch = 8.f / 7;
+  for (int r = 0; r < 5; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      engine::Vec2 at = Tile(c, r)->object().WorldPosition();
+      // The middle column stands on the board's centre line; rows fill the square from its bottom
+      // ring row.
+      EXPECT_NEAR(at.x, 0.5f + (c - 1) * pitch, 1e-4);
+      EXPECT_NEAR(at.y, -1.f - 4 + (r + 1.5f) * pitch, 1e-4);
+    }
+  }
 }
