@@ -2,6 +2,8 @@
 // store, for the board tests.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -62,10 +64,7 @@ class BoardTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetQuiet(true);
     engine::Log::ClearRecent();
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("quiltra-board-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
+    root_ = folder_.Path();
     std::filesystem::create_directories(root_ / "TextFiles" / "PatternFlip");
     for (const auto& level : kLevels) {
       std::ofstream(root_ / "TextFiles" / "PatternFlip" / (std::string(level[0]) + ".txt"),
@@ -103,7 +102,6 @@ class BoardTest : public ::testing::Test {
     engine_.reset();
     PlayerData::store = nullptr;
     store_.reset();
-    std::filesystem::remove_all(root_);
   }
 
   // Loads the scene with the mode the main menu would have chosen.
@@ -304,6 +302,7 @@ class BoardTest : public ::testing::Test {
   engine::Vec2 boardAt{0, 0};
 
  private:
+  testsupport::TempFolder folder_{"board"};
   std::filesystem::path root_;
   std::unique_ptr<engine::PrefStore> store_;
   std::string mode_;

@@ -2,6 +2,8 @@
 // store, for the board and controller tests.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,10 +57,7 @@ class LightOutScene : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetQuiet(true);
     engine::Log::ClearRecent();
-    static std::atomic<int> counter{0};
-    root_ = std::filesystem::temp_directory_path() /
-            ("quiltra-lightout-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(root_);
+    root_ = folder_.Path();
     std::filesystem::create_directories(root_ / "TextFiles" / "Invert");
     store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
     ASSERT_NE(store_, nullptr);
@@ -86,7 +85,6 @@ class LightOutScene : public ::testing::Test {
     GameController::isGameStart = false;
     PlayerData::store = nullptr;
     store_.reset();
-    std::filesystem::remove_all(root_);
   }
 
   void WriteLevel(int n, const std::string& text) {
@@ -191,6 +189,7 @@ class LightOutScene : public ::testing::Test {
   std::unique_ptr<engine::PrefStore> store_;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<GameController> shared_;
+  testsupport::TempFolder folder_{"lightout"};
   std::filesystem::path root_;
 
  private:

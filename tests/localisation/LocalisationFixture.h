@@ -35,7 +35,7 @@ struct LocalisationFixture : ServiceFixture {
       if (content.empty()) {
         std::filesystem::remove(dir / name);
       } else {
-        storagetest::WriteBytes((dir / name).string(), content);
+        testsupport::WriteBytes((dir / name).string(), content);
       }
     }
     return dir.parent_path().string();

@@ -52,7 +52,7 @@ TEST_F(StringTablesTest, ABrokenLanguageListIsRefusedAndTheLastGoodOneKept) {
     StringTables& t = Over({});
     ASSERT_TRUE(t.LoadLanguages());
     ASSERT_EQ(t.LanguageCount(), 6);
-    storagetest::WriteBytes(engine->resources().root() + "/Localisation/languages.json", c.content);
+    testsupport::WriteBytes(engine->resources().root() + "/Localisation/languages.json", c.content);
     Log::ClearRecent();
     EXPECT_FALSE(t.LoadLanguages());
     EXPECT_TRUE(Logged(c.logged));

@@ -2,6 +2,8 @@
 // shipped resources with test levels of our own, for the power tests.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,10 +47,7 @@ class PowerTest : public ::testing::Test {
   void SetUp() override {
     engine::Log::SetQuiet(true);
     engine::Log::ClearRecent();
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() /
-            ("quiltra-powers-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(root_);
+    root_ = folder_.Path();
     MakeContent(root_ / "Resources");
     store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
     ASSERT_NE(store_, nullptr);
@@ -73,7 +72,6 @@ class PowerTest : public ::testing::Test {
     engine_.reset();
     PlayerData::store = nullptr;
     store_.reset();
-    fs::remove_all(root_);
   }
 
   // Enters the colour-flip scene in a mode and starts a game there.
@@ -222,6 +220,7 @@ class PowerTest : public ::testing::Test {
     }
   }
 
+  testsupport::TempFolder folder_{"powers"};
   fs::path root_;
   std::unique_ptr<engine::PrefStore> store_;
 };

@@ -17,6 +17,8 @@
 #include "engine/core/Math.h"
 #include "engine/sdl/SdlRender.h"
 
+#include "tests/support/TempFolder.h"
+
 namespace sdltest {
 
 inline engine::SdlRenderOptions Headless() {
@@ -25,26 +27,7 @@ inline engine::SdlRenderOptions Headless() {
   return options;
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("quiltra-sdl-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = testsupport::TempFolder;
 
 // Frames worth looking at by eye go next to the test binary's working folder.
 inline std::string OutputFile(const std::string& name) {

@@ -16,10 +16,10 @@
 #include "src/profile/PlayerData.h"
 #include "src/services/ActionEventDispatcher.h"
 #include "src/services/SoundManager.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 struct ServiceFixture : ::testing::Test {
-  storagetest::TempFolder folder;
+  testsupport::TempFolder folder;
   std::unique_ptr<engine::PrefStore> store;
   engine::NullRenderBackend render;
   engine::NullAudioBackend audio;

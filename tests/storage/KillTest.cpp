@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "tests/support/TempFolder.h"
 
 using engine::PrefStore;
 
@@ -68,7 +68,7 @@ std::string IntegrityCheck(const std::string& path) {
 TEST(PrefStoreKill, EveryReturnedWriteSurvivesSigkill) {
   engine::Log::SetQuiet(true);
   engine::Log::ClearRecent();
-  storagetest::TempFolder folder;
+  testsupport::TempFolder folder;
   const std::string path = folder.File("prefs.db");
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));

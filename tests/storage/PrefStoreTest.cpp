@@ -9,15 +9,15 @@
 #include <limits>
 #include <random>
 
-#include "TempFolder.h"
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Log;
 using engine::PrefStore;
-using storagetest::ReadBytes;
-using storagetest::TempFolder;
-using storagetest::WriteBytes;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
 
 namespace {
 

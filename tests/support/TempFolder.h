@@ -1,4 +1,4 @@
-// A scratch folder per test, removed afterwards, plus small file helpers for store tests.
+// A scratch folder per test, removed afterwards, plus small file helpers.
 #pragma once
 
 #include <unistd.h>
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-namespace storagetest {
+namespace testsupport {
 
 class TempFolder {
  public:
-  TempFolder() {
+  explicit TempFolder(const std::string& tag = "test") {
     static std::atomic<int> counter{0};
     path_ = std::filesystem::temp_directory_path() /
-            ("quiltra-storage-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+            ("quiltra-" + tag + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -55,4 +55,4 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace storagetest
+}  // namespace testsupport
