@@ -2,7 +2,6 @@
 #include "SdlAudio.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,23 +26,24 @@ SdlAudio::SdlAudio(bool silent) {
   }
   if (!Open() && !silent) {
     // A machine with no sound device starts ALSA fine and then fails to open it.
-    Log::Info(std::string("no sound device (") + Mix_GetError() + "): playing silently");
+    Log::Info(std::string("no sound device (") + SDL_GetError() + "): playing silently");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     Open();
   }
   if (!open_) {
-    Log::Error(std::string("audio could not be opened: ") + Mix_GetError());
+    Log::Error(std::string("audio could not be opened: ") + SDL_GetError());
     return;
   }
-  Mix_AllocateChannels(kChannels);
+  mix_.AllocateChannels(kChannels);
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
 }
 
 bool SdlAudio::Open() {
+  if (!mix_.Load()) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   audioReady_ = true;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+  if (mix_.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
     open_ = true;
     return true;
   }
@@ -54,33 +54,34 @@ bool SdlAudio::Open() {
 
 SdlAudio::~SdlAudio() {
   if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
   }
   for (Mix_Chunk* c : chunks_) {
-    if (c) Mix_FreeChunk(c);
+    if (c) mix_.FreeChunk(c);
   }
   for (Mix_Music* m : music_) {
-    if (m) Mix_FreeMusic(m);
+    if (m) mix_.FreeMusic(m);
   }
-  if (open_) Mix_CloseAudio();
+  if (open_) mix_.CloseAudio();
   if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mix_.Unload();
 }
 
 bool SdlAudio::LoadSound(const std::string& file, bool music, Sound& out) {
   if (!open_) return false;
   if (music) {
-    Mix_Music* m = Mix_LoadMUS(file.c_str());
+    Mix_Music* m = mix_.LoadMUS(file.c_str());
     if (!m) {
-      Log::Warning("music could not be read: " + file + " (" + Mix_GetError() + ")");
+      Log::Warning("music could not be read: " + file + " (" + SDL_GetError() + ")");
       return false;
     }
     out.id = int(music_.size());
     music_.push_back(m);
   } else {
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* c = mix_.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!c) {
-      Log::Warning("sound could not be read: " + file + " (" + Mix_GetError() + ")");
+      Log::Warning("sound could not be read: " + file + " (" + SDL_GetError() + ")");
       return false;
     }
     out.id = int(chunks_.size());
@@ -108,41 +109,41 @@ void SdlAudio::PlayOneShot(const Sound& sound, float volume) {
   // with every channel busy the oldest effect gives way.
   int channel = -1;
   for (int i = 0; i < kChannels && channel < 0; ++i) {
-    if (!Mix_Playing(i)) channel = i;
+    if (!mix_.Playing(i)) channel = i;
   }
   if (channel < 0) {
-    channel = std::max(Mix_GroupOldest(-1), 0);
-    Mix_HaltChannel(channel);
+    channel = std::max(mix_.GroupOldest(-1), 0);
+    mix_.HaltChannel(channel);
   }
-  Mix_Volume(channel, level);
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) {
-    Log::Warning("sound could not be played: " + sound.name + " (" + Mix_GetError() + ")");
+  mix_.Volume(channel, level);
+  if (mix_.PlayChannelTimed(channel, chunk, 0, -1) < 0) {
+    Log::Warning("sound could not be played: " + sound.name + " (" + SDL_GetError() + ")");
   }
 }
 
 void SdlAudio::PlayMusic(const Sound& sound, bool loop, float volume) {
   Mix_Music* music = MusicOf(sound);
   if (!music) return;
-  Mix_VolumeMusic(MixerVolume(volume));
-  if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-    Log::Warning("music could not be played: " + sound.name + " (" + Mix_GetError() + ")");
+  mix_.VolumeMusic(MixerVolume(volume));
+  if (mix_.PlayMusic(music, loop ? -1 : 1) != 0) {
+    Log::Warning("music could not be played: " + sound.name + " (" + SDL_GetError() + ")");
   }
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
-  if (open_) Mix_VolumeMusic(MixerVolume(volume));
+  if (open_) mix_.VolumeMusic(MixerVolume(volume));
 }
 
 void SdlAudio::StopMusic() {
-  if (open_) Mix_HaltMusic();
+  if (open_) mix_.HaltMusic();
 }
 
 bool SdlAudio::musicPlaying() const {
-  return open_ && Mix_PlayingMusic() != 0;
+  return open_ && mix_.PlayingMusic() != 0;
 }
 
 int SdlAudio::effectsPlaying() const {
-  return open_ ? Mix_Playing(-1) : 0;
+  return open_ ? mix_.Playing(-1) : 0;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "MixerLibrary.h"
 #include "engine/core/Backend.h"
 
 struct Mix_Chunk;
@@ -40,6 +41,7 @@ class SdlAudio : public AudioBackend {
   Mix_Chunk* ChunkOf(const Sound& sound) const;
   _Mix_Music* MusicOf(const Sound& sound) const;
 
+  MixerLibrary mix_;
   bool audioReady_ = false;
   bool open_ = false;
   std::string driver_;
