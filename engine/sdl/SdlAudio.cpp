@@ -65,7 +65,7 @@ SdlAudio::~SdlAudio() {
   }
   if (open_) mix_.CloseAudio();
   if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  mix_.Unload();
+  // The library stays loaded: it and the codecs it brought keep process-long state that unloading would orphan.
 }
 
 bool SdlAudio::LoadSound(const std::string& file, bool music, Sound& out) {
