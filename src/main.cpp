@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;
+  options.faceCacheFile = dataDir + "/fonts.cache";
   engine::SdlRender render(options);
   if (!render.ok()) {
     engine::Log::Error("no window or renderer could be made");

@@ -62,6 +62,7 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
     return;
   }
   text_ = std::make_unique<TextRenderer>(renderer_);
+  if (!options.faceCacheFile.empty()) text_->UseFaceCache(options.faceCacheFile);
   RefreshView();
   keepScaled_ = rendererName() == "software";
   SDL_RendererInfo info{};

@@ -34,6 +34,8 @@ struct SdlRenderOptions {
   // Window only: the GPU renderer instead of the software one. The environment variable
   // QUILTRA_RENDERER=accelerated also asks for it.
   bool accelerated = false;
+  // Where to remember the faces fontconfig found (empty: ask fontconfig every run).
+  std::string faceCacheFile;
   // Start of the process, for the first-frame log line (default: when the program was loaded).
   std::optional<std::chrono::steady_clock::time_point> startedAt;
 };

@@ -1,6 +1,10 @@
 // Faces from fontconfig, line breaking, shrink-to-fit and the text texture cache.
 #include "SdlText.h"
 
+#include <fstream>
+
+#include <filesystem>
+
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -263,11 +267,83 @@ void TextRenderer::SetLanguage(std::string_view code) {
   language_ = std::string(code);
 }
 
+namespace {
+
+long long FileStamp(const std::string& file) {
+  std::error_code ec;
+  auto when = std::filesystem::last_write_time(file, ec);
+  if (ec) return -1;
+  return (long long)when.time_since_epoch().count();
+}
+
+}  // namespace
+
+void TextRenderer::UseFaceCache(const std::string& file) {
+  faceCacheFile_ = file;
+  LoadFaceCache();
+}
+
+// One face a line: key, file, index, family, bold, covers, stamp, separated by tabs.
+void TextRenderer::LoadFaceCache() {
+  faceCache_.clear();
+  std::ifstream in(faceCacheFile_);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+      f.push_back(line.substr(start, tab - start));
+    }
+    f.push_back(line.substr(start));
+    CachedFace c;
+    bool ok = f.size() == 7;
+    if (ok) {
+      try {
+        c.face = {f[1], std::stoi(f[2]), f[3], f[4] == "1", f[5] == "1"};
+        c.stamp = std::stoll(f[6]);
+      } catch (const std::exception&) {
+        ok = false;
+      }
+    }
+    if (!ok) {
+      Log::Warning("font cache " + faceCacheFile_ +
+                   " has a damaged line: looking the faces up again");
+      faceCache_.clear();
+      return;
+    }
+    faceCache_[f[0]] = c;
+  }
+}
+
+void TextRenderer::SaveFaceCache() const {
+  std::string temporary = faceCacheFile_ + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    for (const auto& [key, c] : faceCache_) {
+      out << key << '\t' << c.face.file << '\t' << c.face.index << '\t' << c.face.family << '\t'
+          << (c.face.bold ? 1 : 0) << '\t' << (c.face.covers ? 1 : 0) << '\t' << c.stamp << '\n';
+    }
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, faceCacheFile_, ec);
+}
+
 const FaceInfo& TextRenderer::FaceFor(const std::string& language, bool bold) {
   std::string key = language + (bold ? "/bold" : "/regular");
   auto found = faces_.find(key);
   if (found != faces_.end()) return found->second;
-  return faces_.emplace(key, FindFace(language, bold)).first->second;
+  auto cached = faceCache_.find(key);
+  if (cached != faceCache_.end() && cached->second.face.Found() &&
+      FileStamp(cached->second.face.file) == cached->second.stamp) {
+    return faces_.emplace(key, cached->second.face).first->second;
+  }
+  FaceInfo face = FindFace(language, bold);
+  if (!faceCacheFile_.empty() && face.Found()) {
+    faceCache_[key] = {face, FileStamp(face.file)};
+    SaveFaceCache();
+  }
+  return faces_.emplace(key, face).first->second;
 }
 
 const FaceInfo& TextRenderer::Face(bool bold) {

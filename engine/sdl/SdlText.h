@@ -79,6 +79,10 @@ class TextRenderer {
 
   void SetLanguage(std::string_view code);
   const std::string& language() const { return language_; }
+  // Remembers the faces fontconfig found in a small file, so that later runs open them without
+  // starting fontconfig (its start is the costliest step of the first frame). An entry whose font
+  // file changed or went away is looked up again.
+  void UseFaceCache(const std::string& file);
   const FaceInfo& Face(bool bold);
 
   // Lines and size of text at px, wrapped at wrapWidth (0: no wrapping). False without a font.
@@ -110,8 +114,17 @@ class TextRenderer {
   SDL_Surface* Render(TTF_Font* font, const TextLayout& layout, HAlign halign, Color color);
   void Evict();
 
+  void LoadFaceCache();
+  void SaveFaceCache() const;
+
   SDL_Renderer* renderer_;
   std::string language_ = "en";
+  std::string faceCacheFile_;
+  struct CachedFace {
+    FaceInfo face;
+    long long stamp = 0;  // the font file's modification time when it was found
+  };
+  std::map<std::string, CachedFace> faceCache_;
   std::map<std::string, FaceInfo> faces_;  // by language and weight
   // A face's fonts at the sizes used lately. Changing a font's size reruns the face's hinting
   // program and drops its glyphs, so common sizes keep their own font; but each CJK font costs

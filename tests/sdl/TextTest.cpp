@@ -97,6 +97,40 @@ TEST_F(TextTest, EachLanguageGetsAFaceThatCoversIt) {
   EXPECT_EQ(engine::FindFace("zh-CHS", false).index, zh.index);
 }
 
+TEST_F(TextTest, FacesFoundOnceAreRememberedAndLookedUpAgainWhenTheCacheIsWrong) {
+  testsupport::TempFolder folder("fonts");
+  std::string cache = folder.File("fonts.cache");
+  FaceInfo first;
+  {
+    TextRenderer text(render_.renderer());
+    text.UseFaceCache(cache);
+    text.SetLanguage("zh-CHS");
+    first = text.Face(false);
+  }
+  std::string written = testsupport::ReadBytes(cache);
+  EXPECT_NE(written.find("zh-CHS/regular\t" + first.file), std::string::npos) << written;
+  {
+    TextRenderer again(render_.renderer());
+    again.UseFaceCache(cache);
+    again.SetLanguage("zh-CHS");
+    EXPECT_EQ(again.Face(false).file, first.file);
+    EXPECT_EQ(again.Face(false).index, first.index);
+  }
+  // A face whose file changed or went away, and a damaged cache, are looked up again.
+  for (const std::string& bad :
+       {std::string("zh-CHS/regular\t/nowhere/font.ttc\t2\tNoto Sans CJK SC\t0\t1\t5\n"),
+        std::string("zh-CHS/regular\tgarbage\n")}) {
+    engine::Log::ClearRecent();
+    testsupport::WriteBytes(cache, bad);
+    TextRenderer text(render_.renderer());
+    text.UseFaceCache(cache);
+    text.SetLanguage("zh-CHS");
+    EXPECT_EQ(text.Face(false).file, first.file) << bad;
+    EXPECT_EQ(text.Face(false).index, first.index) << bad;
+  }
+  EXPECT_TRUE(engine::Log::Contains("font cache")) << "the damaged line is logged";
+}
+
 TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {
   TextRenderer text(render_.renderer());
   TextLayout natural;
