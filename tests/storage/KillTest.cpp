@@ -14,6 +14,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "tests/storage/IntegrityCheck.h"
 #include "tests/support/TempFolder.h"
 
 using engine::PrefStore;
@@ -46,23 +47,6 @@ std::vector<std::int32_t> ReadReports(int fd) {
   // Four-byte pipe writes are atomic, so a report is never split.
   while (read(fd, &i, sizeof i) == sizeof i) reports.push_back(i);
   return reports;
-}
-
-std::string IntegrityCheck(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "could not open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    } else {
-      verdict = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return verdict;
 }
 
 TEST(PrefStoreKill, EveryReturnedWriteSurvivesSigkill) {
@@ -113,7 +97,7 @@ TEST(PrefStoreKill, EveryReturnedWriteSurvivesSigkill) {
         EXPECT_GE(store->GetInt("last" + std::to_string(run), -1), reports.back());
       }
     }
-    ASSERT_EQ(IntegrityCheck(path), "ok") << "after run " << run;
+    ASSERT_EQ(storagetest::IntegrityCheck(path), "ok") << "after run " << run;
   }
   EXPECT_FALSE(engine::Log::Contains("damaged"));
   EXPECT_TRUE(folder.NamesStartingWith("prefs.db.damaged").empty());

@@ -11,6 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "tests/storage/IntegrityCheck.h"
 #include "tests/support/TempFolder.h"
 
 using engine::Log;
@@ -38,23 +39,6 @@ class PrefStoreTest : public ::testing::Test {
   TempFolder folder_;
   std::string path_;
 };
-
-std::string RunIntegrityCheck(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "could not open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    } else {
-      verdict = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(statement);
-  }
-  sqlite3_close(db);
-  return verdict;
-}
 
 void RawExec(const std::string& path, const char* sql) {
   sqlite3* db = nullptr;
@@ -166,7 +150,7 @@ TEST_F(PrefStoreTest, TextsAndKeysAreStoredVerbatim) {
     EXPECT_EQ(store->GetString(key, "default"), text);
   }
   EXPECT_TRUE(store->HasKey("k'\"'); DROP TABLE prefs; --"));
-  EXPECT_EQ(RunIntegrityCheck(path_), "ok");
+  EXPECT_EQ(storagetest::IntegrityCheck(path_), "ok");
 }
 
 TEST_F(PrefStoreTest, DeleteKeyAndDeleteAll) {
