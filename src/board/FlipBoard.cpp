@@ -358,11 +358,15 @@ engine::Sequence FlipBoard::ChangeCellColorToTarget(FlipCell* cell) {
   return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Target);
 }
 
+FlipCell* FlipBoard::CellAt(CubeIndex index) const {
+  auto found = cellGrid.find(index.ToString());
+  return found == cellGrid.end() ? nullptr : found->second.get();
+}
+
 std::vector<Handle<FlipCell>> FlipBoard::NeighboursCell(const FlipCell& center) const {
   std::vector<Handle<FlipCell>> list{Handle<FlipCell>(const_cast<FlipCell*>(&center))};
   for (const CubeIndex& step : directions) {
-    auto found = cellGrid.find((center.index + step).ToString());
-    if (found != cellGrid.end() && found->second) list.push_back(found->second);
+    if (FlipCell* cell = CellAt(center.index + step)) list.emplace_back(cell);
   }
   return list;
 }
@@ -383,9 +387,8 @@ bool FlipBoard::PatternSolved() const {
   for (int r = 0; r < rows; ++r) {
     if (levelPatternArr[size_t(r)].size() < size_t(cols)) return false;
     for (int c = 0; c < cols; ++c) {
-      auto found = cellGrid.find(CubeIndex{c, r}.ToString());
-      if (found == cellGrid.end() || !found->second) return false;
-      if (found->second->currentcolor != levelPatternArr[size_t(r)][size_t(c)]) return false;
+      const FlipCell* cell = CellAt({c, r});
+      if (!cell || cell->currentcolor != levelPatternArr[size_t(r)][size_t(c)]) return false;
     }
   }
   return true;

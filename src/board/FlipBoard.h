@@ -130,6 +130,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   engine::Sequence ChangeCellColorToTarget(FlipCell* cell);
   // The cell and its existing neighbours in the order of directions (tiles only).
   std::vector<Handle<FlipCell>> NeighboursCell(const FlipCell& center) const;
+  // The tile at an index (never an arrow), or none.
+  FlipCell* CellAt(CubeIndex index) const;
 
   // Completion and rewards.
   void GameOver();

@@ -2,6 +2,7 @@
 // store, for the board tests.
 #pragma once
 
+#include "tests/support/Frames.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ inline engine::SoundRef Sound(int id, const std::string& name) {
 
 class BoardTest : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  static constexpr float kFrame = testsupport::kFrame;
   // The resource folder of this test: a test may add level files of its own.
   const std::filesystem::path& LevelFolder() const { return root_; }
 
@@ -116,19 +117,11 @@ class BoardTest : public ::testing::Test {
     ASSERT_NE(timer, nullptr);
   }
 
-  void Frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) engine_->Step(dt);
-  }
+  void Frames(int n, float dt = kFrame) { testsupport::Frames(*engine_, n, dt); }
   // Game time advanced in whole frames until `seconds` more have passed.
-  void Seconds(float seconds) {
-    double until = engine_->time().time + seconds - 1e-6;
-    while (engine_->time().time < until) engine_->Step(kFrame);
-  }
+  void Seconds(float seconds) { testsupport::Seconds(*engine_, seconds); }
 
-  FlipCell* Tile(int c, int r) const {
-    auto found = board->cellGrid.find(CubeIndex{c, r}.ToString());
-    return found == board->cellGrid.end() ? nullptr : found->second.get();
-  }
+  FlipCell* Tile(int c, int r) const { return board->CellAt({c, r}); }
   int ColourCount() const { return int(board->colors.size()); }
   int Before(int colour) const { return colour == 1 ? ColourCount() - 1 : colour - 1; }
 

@@ -2,6 +2,7 @@
 // store, for the board and controller tests.
 #pragma once
 
+#include "tests/support/Frames.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ inline engine::PictureRef Picture(int id, const std::string& name) {
 // world origin, plain canvases, a list of plain buttons.
 class LightOutScene : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  static constexpr float kFrame = testsupport::kFrame;
 
   // Level files of a test: number -> text, written under TextFiles/Invert.
   void SetUp() override {
@@ -113,14 +114,9 @@ class LightOutScene : public ::testing::Test {
     Frames(1);
   }
 
-  void Frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) engine_->Step(dt);
-  }
+  void Frames(int n, float dt = kFrame) { testsupport::Frames(*engine_, n, dt); }
   // Game time advanced in whole frames until `seconds` more have passed.
-  void Seconds(float seconds) {
-    double until = engine_->time().time + seconds - 1e-6;
-    while (engine_->time().time < until) engine_->Step(kFrame);
-  }
+  void Seconds(float seconds) { testsupport::Seconds(*engine_, seconds); }
 
   // A tap as the player makes it, at a point of the screen.
   void TapScreen(Vec2 at) {

@@ -2,6 +2,7 @@
 // shipped resources with test levels of our own, for the power tests.
 #pragma once
 
+#include "tests/support/Frames.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ inline const char* kLevels[][2] = {
 
 class PowerTest : public ::testing::Test {
  protected:
-  static constexpr float kFrame = 1.f / 60.f;
+  static constexpr float kFrame = testsupport::kFrame;
 
   void SetUp() override {
     engine::Log::SetQuiet(true);
@@ -93,19 +94,11 @@ class PowerTest : public ::testing::Test {
     ASSERT_FALSE(board->flipCells.empty());
   }
 
-  void Frames(int n, float dt = kFrame) {
-    for (int i = 0; i < n; ++i) engine_->Step(dt);
-  }
+  void Frames(int n, float dt = kFrame) { testsupport::Frames(*engine_, n, dt); }
   // Game time advanced in whole frames until `seconds` more have passed.
-  void Seconds(float seconds) {
-    double until = engine_->time().time + seconds - 1e-6;
-    while (engine_->time().time < until) engine_->Step(kFrame);
-  }
+  void Seconds(float seconds) { testsupport::Seconds(*engine_, seconds); }
 
-  FlipCell* Tile(int c, int r) const {
-    auto found = board->cellGrid.find(CubeIndex{c, r}.ToString());
-    return found == board->cellGrid.end() ? nullptr : found->second.get();
-  }
+  FlipCell* Tile(int c, int r) const { return board->CellAt({c, r}); }
   Object* Arrow(int c, int r) const {
     for (const auto* arrows : {&board->horizontalArrow, &board->verticalArrow}) {
       auto found = arrows->find(CubeIndex{c, r}.ToString());
