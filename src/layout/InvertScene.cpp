@@ -186,15 +186,18 @@ void BuildGameOver(Scene& s) {
                           theme::kBody, theme::kSuccess, true);
   done.SetActive(false);
   screen.allDoneTxt = &done;
-  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {-120, 250}, 96, [c] {
-    if (c) c->RefreshGame();
-  });
-  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, 250}, 96, [c] {
-    if (c) c->BacktoInvertList();
-  });
-  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {120, 250}, 96, [c] {
-    if (c) c->BacktoMain();
-  });
+  ui::IconRow(card, {0, 250}, 120, /*vertical=*/false, 96,
+              {{"ReplayButton", "Sprites/Icons/Replay",
+                [c] {
+                  if (c) c->RefreshGame();
+                }},
+               {"ListButton", "Sprites/Icons/Back",
+                [c] {
+                  if (c) c->BacktoInvertList();
+                }},
+               {"HomeButton", "Sprites/Icons/Home", [c] {
+                  if (c) c->BacktoMain();
+                }}});
   canvas.SetActive(false);
 }
 

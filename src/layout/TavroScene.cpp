@@ -145,15 +145,18 @@ void BuildSettingCanvas(Scene& s) {
   Object& panel = ui::Node(canvas, "SettingPanel", {288, -360}, {112, 330});
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, {112, 330});
   PanelClips(panel, "OpenSetting", "CloseSetting");
-  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, -104}, 88, [c] {
-    if (c) c->BacktoFlipList();
-  });
-  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {0, 0}, 88, [c] {
-    if (c) c->RefreshGame();
-  });
-  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {0, 104}, 88, [c] {
-    if (c) c->BacktoMain();
-  });
+  ui::IconRow(card, {0, 0}, 104, /*vertical=*/true, 88,
+              {{"ListButton", "Sprites/Icons/Back",
+                [c] {
+                  if (c) c->BacktoFlipList();
+                }},
+               {"ReplayButton", "Sprites/Icons/Replay",
+                [c] {
+                  if (c) c->RefreshGame();
+                }},
+               {"HomeButton", "Sprites/Icons/Home", [c] {
+                  if (c) c->BacktoMain();
+                }}});
   panel.SetActive(false);
   s.controller->settingPanel = &panel;
 }
@@ -305,15 +308,18 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
     ui::Localise(next, AL::Text_label_nextLevel);
   }
   float icons = bottom - 84;
-  ui::IconButton(card, "ReplayButton", "Sprites/Icons/Replay", {-120, icons}, 96, [c] {
-    if (c) c->RefreshGame();
-  });
-  ui::IconButton(card, "ListButton", "Sprites/Icons/Back", {0, icons}, 96, [c] {
-    if (c) c->BacktoFlipList();
-  });
-  ui::IconButton(card, "HomeButton", "Sprites/Icons/Home", {120, icons}, 96, [c] {
-    if (c) c->BacktoMain();
-  });
+  ui::IconRow(card, {0, icons}, 120, /*vertical=*/false, 96,
+              {{"ReplayButton", "Sprites/Icons/Replay",
+                [c] {
+                  if (c) c->RefreshGame();
+                }},
+               {"ListButton", "Sprites/Icons/Back",
+                [c] {
+                  if (c) c->BacktoFlipList();
+                }},
+               {"HomeButton", "Sprites/Icons/Home", [c] {
+                  if (c) c->BacktoMain();
+                }}});
   return panel;
 }
 

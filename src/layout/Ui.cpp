@@ -86,6 +86,16 @@ Object& LinenBackground(engine::Scene& scene) {
   return linen;
 }
 
+void IconRow(Object& parent, Vec2 at, float step, bool vertical, float size,
+             std::vector<IconAction> buttons) {
+  float first = -0.5f * step * float(buttons.size() - 1);
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    float along = first + step * float(i);
+    Vec2 pos = vertical ? Vec2{at.x, at.y + along} : Vec2{at.x + along, at.y};
+    IconButton(parent, buttons[i].name, buttons[i].icon, pos, size, std::move(buttons[i].onClick));
+  }
+}
+
 Object& Scrim(Object& parent, const std::string& name) {
   Object& o = Node(parent, name, {0, 0}, {engine::kReferenceWidth, engine::kReferenceHeight});
   o.Add<engine::Fill>(theme::kScrim, true);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -37,6 +38,14 @@ engine::Object& IconButton(engine::Object& parent, const std::string& name, cons
 // The linen background of a scene, under everything: a world object (screen canvases draw over the
 // world).
 engine::Object& LinenBackground(engine::Scene& scene);
+struct IconAction {
+  std::string name;
+  std::string icon;
+  std::function<void()> onClick;
+};
+// Icon buttons in a row (or a column) centred on `at`, `step` apart, in the order given.
+void IconRow(engine::Object& parent, engine::Vec2 at, float step, bool vertical, float size,
+             std::vector<IconAction> buttons);
 // A dark scrim that takes every tap, for dialogs.
 engine::Object& Scrim(engine::Object& parent, const std::string& name);
 
