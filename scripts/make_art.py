@@ -1081,6 +1081,8 @@ def build_all():
                                    lip=hexc("DCD2C1"), shadow=(0.16, 2.0, 3.0))
     pics["UI/LevelButtonLocked"] = panel(96, 6, 16, LOCKED, seam=(hexc("8A8379"), 0.7, 1.3), seam_inset=6,
                                          lip=hexc("9C958B"), shadow=(0.12, 2.0, 3.0))
+    pics["UI/Toast"] = panel(96, 6, 40, INK, seam=(mix(INK, WHITE, 0.35), 0.8, 1.3), seam_inset=7,
+                             shadow=(0.25, 2.0, 4.0))
     pics["UI/Logo"] = logo_image()
     for k in range(4):
         pics[f"UI/PatternBg{k}"] = pattern_bg_image(k)

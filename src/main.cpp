@@ -18,7 +18,9 @@
 #include "engine/sdl/SdlRender.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/storage/PrefStore.h"
+#include "engine/ui/Toast.h"
 #include "layout/Scenes.h"
+#include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
 
 namespace fs = std::filesystem;
@@ -103,12 +105,14 @@ int main(int argc, char** argv) {
     audio = deferred.get();
   }
   engine::Engine engine(ResourceRoot(argv[0]), render, *audio, seed);
-  if (!headless) {
-    engine.system().openUrl = engine::OpenUrl;
-    engine.system().share = [](const std::string&, const std::string& text) {
-      return engine::CopyToClipboard(text);
-    };
-  }
+  if (!headless) engine.system().openUrl = engine::OpenUrl;
+  // The desktop's share sheet: the subject and text go to the clipboard (headless runs only log
+  // them) and a toast says so.
+  engine.system().share = [&engine, headless](const std::string& subject, const std::string& text) {
+    if (!headless && !engine::CopyToClipboard(subject + "\n" + text)) return false;
+    engine::Toast::ShowIn(engine, ApplicationLanguage::Text_label_copied);
+    return true;
+  };
   engine.system().quit = [&engine] { engine.quitRequested = true; };
   layout::RegisterScenes(engine);
   engine.LoadSceneNow("Main");

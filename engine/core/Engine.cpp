@@ -34,6 +34,13 @@ bool Engine::OpenUrl(const std::string& url) {
   return system_.openUrl ? system_.openUrl(url) : false;
 }
 
+bool Engine::Share(const std::string& subject, const std::string& text) {
+  std::string oneLine;
+  for (char c : text) oneLine += c == '\n' ? std::string("\\n") : std::string(1, c);
+  Log::Info("share: " + subject + " | " + oneLine);
+  return system_.share ? system_.share(subject, text) : false;
+}
+
 void Engine::RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build) {
   entries_.push_back({std::move(name), buildIndex, std::move(build)});
 }

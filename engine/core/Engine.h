@@ -87,6 +87,8 @@ class Engine {
   SystemActions& system() { return system_; }
   // Opens an address through the system (a log line when there is no system to ask).
   bool OpenUrl(const std::string& url);
+  // Hands a text to the system's share sheet; the line logged says what was shared.
+  bool Share(const std::string& subject, const std::string& text);
 
   // Scenes.
   void RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build);

@@ -1,6 +1,8 @@
 // Service objects of a scene.
 #include "Services.h"
 
+#include "Toast.h"
+
 #include "board/Timer.h"
 #include "engine/services/StringTables.h"
 #include "localisation/ApplicationLanguage.h"
@@ -16,6 +18,7 @@ void BuildServices(engine::Scene& scene, bool withCatalogue) {
   if (withCatalogue) services.CreateChild("Language").Add<ApplicationLanguage>();
   SoundManager::Build(scene.CreateRoot("Sound"), /*persistent=*/true);
   scene.CreateRoot("Timer").Add<Timer>();
+  BuildToast(scene);
 }
 
 }  // namespace layout

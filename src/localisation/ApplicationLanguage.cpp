@@ -128,6 +128,11 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_lightoutHelp),
       QUILTRA_TEXT(Text_label_allLevelsDone),
       QUILTRA_TEXT(Text_label_credits_text),
+      QUILTRA_TEXT(Text_label_copied),
+      QUILTRA_TEXT(Text_label_share),
+      QUILTRA_TEXT(Text_label_privacyPolicy),
+      QUILTRA_TEXT(Text_label_moreGames),
+      QUILTRA_TEXT(Text_label_followUs),
   };
   return fields;
 }

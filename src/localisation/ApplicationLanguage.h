@@ -122,6 +122,11 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_lightoutHelp;
   static inline std::string Text_label_allLevelsDone;
   static inline std::string Text_label_credits_text;
+  static inline std::string Text_label_copied;
+  static inline std::string Text_label_share;
+  static inline std::string Text_label_privacyPolicy;
+  static inline std::string Text_label_moreGames;
+  static inline std::string Text_label_followUs;
 
   static inline std::vector<std::string> Text_title_notification;
   static inline std::vector<std::string> Text_description_notification;

@@ -80,12 +80,13 @@ const std::vector<std::string> kPowers = {"DragNextFlip",  "DragTargetFlip", "Ma
 std::vector<std::string> ScreenKeys() {
   std::vector<std::string> keys;
   for (const char* k :
-       {"title",          "nextLevel",    "replay",        "home",        "back",   "solved",
-        "newBest",        "stars",        "coins",         "reward",      "buy",    "buyFor",
-        "notEnoughCoins", "watchVideo",   "getOne",        "noVideo",     "locked", "size",
-        "boardSize",      "chooseMode",   "target",        "tapToZoom",   "paused", "resume",
-        "later",          "music",        "notifications", "on",          "off",    "close",
-        "seconds",        "lightoutHelp", "allLevelsDone", "credits_text"}) {
+       {"title",          "nextLevel",    "replay",        "home",         "back",   "solved",
+        "newBest",        "stars",        "coins",         "reward",       "buy",    "buyFor",
+        "notEnoughCoins", "watchVideo",   "getOne",        "noVideo",      "locked", "size",
+        "boardSize",      "chooseMode",   "target",        "tapToZoom",    "paused", "resume",
+        "later",          "music",        "notifications", "on",           "off",    "close",
+        "seconds",        "lightoutHelp", "allLevelsDone", "credits_text", "copied", "share",
+        "privacyPolicy",  "moreGames",    "followUs"}) {
     keys.push_back(std::string("Text_label_") + k);
   }
   for (const auto& p : kPowers) {
@@ -99,11 +100,12 @@ std::vector<std::string> ScreenKeys() {
 std::vector<std::string> ButtonKeys() {
   std::vector<std::string> keys;
   for (const char* k :
-       {"colorflip", "lightout",   "normal",    "patterns", "play",     "yes",
-        "no",        "next",       "claim",     "Claim_x2", "ok",       "rateNow",
-        "freeCoins", "nextLevel",  "replay",    "home",     "back",     "buy",
-        "buyFor",    "watchVideo", "getOne",    "resume",   "later",    "close",
-        "on",        "off",        "howToPlay", "credits",  "language", "settings"}) {
+       {"colorflip", "lightout",      "normal",    "patterns", "play",     "yes",
+        "no",        "next",          "claim",     "Claim_x2", "ok",       "rateNow",
+        "freeCoins", "nextLevel",     "replay",    "home",     "back",     "buy",
+        "buyFor",    "watchVideo",    "getOne",    "resume",   "later",    "close",
+        "on",        "off",           "howToPlay", "credits",  "language", "settings",
+        "share",     "privacyPolicy", "moreGames", "rateUs"}) {
     keys.push_back(std::string("Text_label_") + k);
   }
   for (const auto& p : kPowers) keys.push_back("Text_label_power_" + p);

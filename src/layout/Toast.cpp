@@ -1,0 +1,20 @@
+// The toast's look: an ink pill with light text, above every dialog.
+#include "Toast.h"
+
+#include "Theme.h"
+#include "Ui.h"
+#include "engine/ui/Toast.h"
+
+namespace layout {
+
+void BuildToast(engine::Scene& scene) {
+  engine::Object& canvas = ui::Canvas(scene, "ToastCanvas", 1000);
+  engine::Object& pill =
+      ui::Sliced(canvas, "Toast", "Sprites/UI/Toast", {0, 420}, {600, 112}, 40, 0.7f);
+  engine::Object& text =
+      ui::Text(pill, "Text", "", {0, 0}, {540, 84}, theme::kBody, theme::kCard, true);
+  pill.Add<engine::Toast>().label = text.Get<engine::Label>();
+  pill.SetActive(false);
+}
+
+}  // namespace layout
