@@ -17,6 +17,7 @@
 #include "engine/ui/Animator.h"
 #include "layout/Scenes.h"
 #include "profile/PlayerData.h"
+#include "profile/Session.h"
 #include "screens/FlipGameController.h"
 #include "screens/GameController.h"
 #include "screens/ScrollRectSnap.h"
@@ -58,7 +59,7 @@ struct Game {
     fs::remove_all(dir);
   }
   void Enter(const std::string& mode) {
-    GameController::gcInstance->folderName = mode;
+    Session::current.folderName = mode;
     engine->LoadSceneNow("tavro");
     engine->Step(1.f / 60);
   }

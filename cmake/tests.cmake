@@ -2,10 +2,8 @@
 quiltra_tests(levels game_levels)
 quiltra_tests(solver game_solver)
 quiltra_tests(storage engine_storage)
-quiltra_tests(profile game_profile)
+quiltra_tests(profile game engine_headless)
 quiltra_tests(core engine_ui engine_headless)
-quiltra_tests(game game engine_headless)
-quiltra_tests(content game engine_headless)
 quiltra_tests(tables nlohmann_json::nlohmann_json)
 quiltra_tests(art PkgConfig::SDL2 nlohmann_json::nlohmann_json)
 # End-to-end scripts through the real binary.

@@ -22,6 +22,7 @@
 #include "layout/Scenes.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
+#include "src/services/SceneNames.h"
 
 namespace fs = std::filesystem;
 
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
   };
   engine.system().quit = [&engine] { engine.quitRequested = true; };
   layout::RegisterScenes(engine);
-  engine.LoadSceneNow("Main");
+  engine.LoadSceneNow(scenes::kMain);
 
   int result = 0;
   if (headless) {

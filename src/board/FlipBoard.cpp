@@ -16,8 +16,8 @@
 #include "src/board/levelfile/LevelFile.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
-#include "src/screens/GameController.h"
 #include "src/screens/TargetPattern.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
@@ -26,9 +26,6 @@ using engine::Handle;
 using engine::Object;
 
 namespace {
-
-const std::string kColorFlip = "ColorFlip";
-const std::string kPatternFlip = "PatternFlip";
 
 void SetText(const Handle<engine::Label>& label, const std::string& text) {
   if (auto* l = label.get()) l->text = text;
@@ -147,7 +144,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     ClearBoard();
     return;
   }
-  if (levelName == kColorFlip) {
+  if (levelName == modes::kColorFlip) {
     if (levelNo < kLevelMinSize || levelNo > kLevelMaxSize) {
       engine::Log::Warning(fmt::format("board: no ColorFlip board of size {}", levelNo));
       ClearBoard();
@@ -161,8 +158,8 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     }
     cols = rows = levelNo;
   }
-  if (levelName == kPatternFlip) {
-    if (GameController::gcInstance) GameController::gcInstance->currentLevelNo = levelNo;
+  if (levelName == modes::kPatternFlip) {
+    Session::current.currentLevelNo = levelNo;
     Show(targetcolor, false);
     Show(targetPattern, true);
     SetText(levelText, ApplicationLanguage::Text_label_level + " " + std::to_string(levelNo));
@@ -173,7 +170,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     if (auto* zoom = targetPattern ? targetPattern->GetInChildren<TargetPattern>() : nullptr) {
       zoom->levelNo = levelNo;
     }
-    ReadFile(kPatternFlip, levelNo);
+    ReadFile(modes::kPatternFlip, levelNo);
     if (!isFileLoaded) {
       // Nothing of the last game may stay tappable: its solved tiles would complete this level.
       ClearBoard();
@@ -182,7 +179,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   }
   gridUnitArray.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
   GenerateGrid(levelName);
-  GameController::isGameStart = true;
+  Session::current.isGameStart = true;
   if (Timer* timer = Timer::timerIns.get()) {
     auto* rate = RateManager::Instance.get();
     if (rate && rate->IsPromptShowing()) {
@@ -272,7 +269,7 @@ Object* FlipBoard::GetCellScale() {
 }
 
 void FlipBoard::RefreshGrid() {
-  GenerateGrid(kColorFlip);
+  GenerateGrid(modes::kColorFlip);
 }
 
 engine::Vec2 FlipBoard::CellPosition(int c, int r) const {
@@ -336,8 +333,9 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
       cellGrid[cell->index.ToString()] = cell;
       cell->currentcolor = d;
       ShowColor(*cell, d);
-      if (levelName == kColorFlip) cell->targetcolor = targetColor;
-      if (levelName == kPatternFlip) cell->targetcolor = levelPatternArr[size_t(r)][size_t(c)];
+      if (levelName == modes::kColorFlip) cell->targetcolor = targetColor;
+      if (levelName == modes::kPatternFlip)
+        cell->targetcolor = levelPatternArr[size_t(r)][size_t(c)];
       flipCells.push_back(cell);
     }
   }
@@ -400,7 +398,7 @@ int FlipBoard::BoardSizeKey() const {
 }
 
 int FlipBoard::CurrentLevelNo() const {
-  return GameController::gcInstance ? GameController::gcInstance->currentLevelNo : playingNumber_;
+  return Session::current.currentLevelNo;
 }
 
 void FlipBoard::GameOver() {
@@ -410,11 +408,11 @@ void FlipBoard::GameOver() {
   Show(ClaimCoinScreen, false);
   claimCoin = 0;
   Timer* timer = Timer::timerIns.get();
-  if (playingMode_ == kColorFlip) {
+  if (playingMode_ == modes::kColorFlip) {
     if (!ColorSolved()) return;
     if (timer) timer->StopTimer();
     float t = Timer::t;
-    std::string key = PlayerData::KeyColorFlip + "_" + std::to_string(BoardSizeKey());
+    std::string key = keys::ColorFlipBestTime(BoardSizeKey());
     std::optional<float> best = StoredBestTime(key);
     if (!best) {
       PlayerData::SavePref(key, t);
@@ -429,24 +427,24 @@ void FlipBoard::GameOver() {
     engine::Log::Info("gameover");
     if (timer) timer->StopCountDownTimer();
     ColorFlipGameOver(Controller() ? Controller()->colorFlipGameOver : nullptr);
-  } else if (playingMode_ == kPatternFlip) {
+  } else if (playingMode_ == modes::kPatternFlip) {
     if (!PatternSolved()) return;
     if (timer) timer->StopTimer();
     float t = Timer::t;
     int current = CurrentLevelNo();
     int next = current + 1;
-    if (GameController::gcInstance) GameController::gcInstance->nextLevelNo = next;
+    Session::current.nextLevelNo = next;
     // The next level opens whatever the stars.
-    PlayerData::SavePref("FlipLevel" + std::to_string(next), 1);
-    std::string key = "FlipLevel" + std::to_string(current) + "_besttime";
+    PlayerData::SavePref(keys::FlipLevel(next), 1);
+    std::string key = keys::FlipLevelBestTime(current);
     std::optional<float> best = StoredBestTime(key);
     if (!best) {
       PlayerData::SavePref(key, t);
       best = t;
     }
     if (t < *best) PlayerData::SavePref(key, t);
-    engine::Log::Info(fmt::format("{}-----{}", next,
-                                  PlayerData::LoadPref("FlipLevel" + std::to_string(next), 0)));
+    engine::Log::Info(
+        fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
     ColorFlipGameOver(Controller() ? Controller()->patternFlipGameOver : nullptr);
   }
 }
@@ -484,14 +482,14 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
   if (auto* c = Controller()) Show(c->gameOverCanvas, true);
   Show(panel, true);
   // The panel follows the mode of the game just solved.
-  if (b->playingMode_ == kColorFlip) {
-    std::string key = PlayerData::KeyColorFlip + "_" + std::to_string(b->BoardSizeKey());
+  if (b->playingMode_ == modes::kColorFlip) {
+    std::string key = keys::ColorFlipBestTime(b->BoardSizeKey());
     SetText(b->colorTimeTxt, " " + b->TimeShown());
     SetText(b->colorBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->colorTimeLabel, ApplicationLanguage::Text_label_time);
     SetText(b->colorBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
   } else {
-    std::string key = "FlipLevel" + std::to_string(b->CurrentLevelNo()) + "_besttime";
+    std::string key = keys::FlipLevelBestTime(b->CurrentLevelNo());
     SetText(b->patternTimeTxt, " " + b->TimeShown());
     SetText(b->patternBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->patternTimeLabel, ApplicationLanguage::Text_label_time);
@@ -542,7 +540,7 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
     if (!(b = board.get())) co_return;
   }
   // A better count pays the whole amount of the new count, not the difference.
-  std::string key = "FlipLevel" + std::to_string(b->CurrentLevelNo()) + "_stars";
+  std::string key = keys::FlipLevelStars(b->CurrentLevelNo());
   if (!Stored(key)) {
     PlayerData::SavePref(key, b->stars);
     b->OpenCoinScreen(b->winAmount);

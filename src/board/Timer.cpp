@@ -8,14 +8,15 @@
 
 #include "FlipBoard.h"
 #include "engine/core/Engine.h"
+#include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
-#include "src/screens/GameController.h"
+#include "src/services/SceneNames.h"
 
 namespace {
 
 bool InPlayScene(const engine::Engine& engine) {
   const engine::Scene* scene = engine.activeScene();
-  return scene && (scene->name() == "tavro" || scene->name() == "Invert");
+  return scene && (scene->name() == scenes::kTavro || scene->name() == scenes::kInvert);
 }
 
 std::string CountText(float seconds) {
@@ -69,7 +70,7 @@ void Timer::Awake() {
 }
 
 void Timer::Update() {
-  if (InPlayScene(engine()) && GameController::isGameStart) {
+  if (InPlayScene(engine()) && Session::current.isGameStart) {
     if (isTimer) {
       t = float(engine().time().time - startTime);
       minutes = std::floor(t / 60);
@@ -91,21 +92,21 @@ void Timer::Update() {
 void Timer::BackKey() {
   const engine::Scene* scene = engine().activeScene();
   if (!scene) return;
-  if (scene->name() == "tavro") {
+  if (scene->name() == scenes::kTavro) {
     // Leaving by the back key settles the level as the home button does: the pending reward is
     // paid and a running power ends, so neither is lost nor leaks into the next visit.
     if (FlipBoard* board = FlipBoard::flipboardInstance.get()) board->ClaimCoin(board->claimCoin);
     StopCountDownTimer();
-    engine().LoadScene("Main");
-  } else if (scene->name() == "Invert") {
-    engine().LoadScene("Main");
+    engine().LoadScene(scenes::kMain);
+  } else if (scene->name() == scenes::kInvert) {
+    engine().LoadScene(scenes::kMain);
   }
   // In "Main" the back key opens the exit dialog once the main menu has one.
 }
 
 void Timer::TakeSceneLabel() {
   const engine::Scene* scene = engine().activeScene();
-  if (scene && scene->name() == "tavro") {
+  if (scene && scene->name() == scenes::kTavro) {
     if (auto* controller = FlipGameController::fgcInstance.get()) timerTxt = controller->timerTxt;
   }
   // (The light-out scene's controller points the label at its own in the same way.)

@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "localisation/ApplicationLanguage.h"
 #include "screens/GameController.h"
+#include "src/services/SceneNames.h"
 
 using engine::Handle;
 using engine::Object;
@@ -101,9 +102,9 @@ void BuildMain(engine::Scene& scene) {
 }
 
 void RegisterScenes(engine::Engine& engine) {
-  engine.RegisterScene("Main", 0, BuildMain);
-  engine.RegisterScene("tavro", 1, BuildTavro);
-  engine.RegisterScene("Invert", 2, BuildInvert);
+  engine.RegisterScene(scenes::kMain, scenes::kMainIndex, BuildMain);
+  engine.RegisterScene(scenes::kTavro, scenes::kTavroIndex, BuildTavro);
+  engine.RegisterScene(scenes::kInvert, scenes::kInvertIndex, BuildInvert);
 }
 
 }  // namespace layout

@@ -23,6 +23,7 @@
 #include "screens/TargetPattern.h"
 #include "services/RateManager.h"
 #include "services/SoundManager.h"
+#include "src/profile/Session.h"
 
 using engine::Handle;
 using engine::Object;
@@ -252,7 +253,7 @@ void BuildPatternList(Scene& s) {
     list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/PatternBg" + std::to_string(i)));
   Handle<FlipBoard> b = s.boardHandle;
   list.startLevel = [b](int level) {
-    if (b) b->StartGame("PatternFlip", level);
+    if (b) b->StartGame(modes::kPatternFlip, level);
   };
 }
 

@@ -16,7 +16,7 @@
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
 #include "src/profile/PlayerData.h"
-#include "src/screens/GameController.h"
+#include "src/profile/Session.h"
 
 using engine::Handle;
 using engine::Object;
@@ -30,10 +30,6 @@ InvertGameController* Controller() {
 
 void Show(const Handle<Object>& o, bool shown) {
   if (Object* object = o.get()) object->SetActive(shown);
-}
-
-std::string LevelKey(int levelNo) {
-  return "InvertLevel" + std::to_string(levelNo);
 }
 
 // The stored best time, or none when there is none worth keeping: absent, written as another kind,
@@ -98,7 +94,7 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
   isGameOver = false;
   started_ = true;
   startFrame_ = engine().time().frameCount;
-  if (GameController* shared = GameController::gcInstance) shared->currentLevelNo = levelNo;
+  Session::current.currentLevelNo = levelNo;
   if (controller) {
     Show(controller->playingCanvas, true);
     Show(controller->playingSceenObjs, true);
@@ -110,7 +106,7 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
     if (controller) timer->timerTxt = controller->timerTxt;
     timer->StartTimer();
   }
-  GameController::isGameStart = true;
+  Session::current.isGameStart = true;
   if (controller) {
     controller->SetCoins();
     controller->SetLevelCaption(levelNo);
@@ -326,8 +322,7 @@ void InvertBoard::GameOver() {
     if (Gone(*child)) continue;
     if (child->activeSelf() && !ShowsGoal(*child)) return;
   }
-  GameController* shared = GameController::gcInstance;
-  int current = shared ? shared->currentLevelNo : 0;
+  int current = Session::current.currentLevelNo;
   if (Timer* timer = Timer::timerIns.get()) {
     // The clock's own reading depends on whether it ran before the board in this frame (an order
     // nothing fixes): the solve is timed at this moment either way.
@@ -335,9 +330,9 @@ void InvertBoard::GameOver() {
     timer->StopTimer();
   }
   int next = current + 1;
-  if (shared) shared->nextLevelNo = next;
-  PlayerData::SavePref(LevelKey(next), 1);
-  std::string bestKey = LevelKey(current) + "_besttime";
+  Session::current.nextLevelNo = next;
+  PlayerData::SavePref(keys::InvertLevel(next), 1);
+  std::string bestKey = keys::InvertLevelBestTime(current);
   std::optional<float> best = StoredBestTime(bestKey);
   if (!best || Timer::t < *best) PlayerData::SavePref(bestKey, Timer::t);
   engine::Log::Info("gameover");

@@ -12,6 +12,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "src/board/CubeIndex.h"
+#include "src/profile/Session.h"
 
 // A tile's state is the picture it shows: sprite1 at the start, sprite2 once switched. Tiles with
 // level value 0 are holes: built like the others, then hidden, so they cannot be pressed and never
@@ -51,7 +52,7 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   engine::Handle<engine::Object> backing;
   float backingMargin = 0.3f;
 
-  static inline const std::string kFolder = "Invert";
+  static inline const std::string& kFolder = modes::kInvert;
 
   void RemapReferences(const engine::CloneMap& map) override {
     map.Remap(gridPosition);

@@ -12,9 +12,10 @@
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
-#include "src/screens/GameController.h"
+#include "src/profile/Session.h"
 #include "src/screens/LevelSelection.h"
 #include "src/screens/ScrollRectSnap.h"
+#include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
 using engine::Object;
@@ -52,13 +53,12 @@ void InvertGameController::OnDestroy() {
 }
 
 void InvertGameController::Start() {
-  const GameController* shared = GameController::gcInstance;
-  if (shared && shared->folderName == InvertBoard::kFolder) OpenInvertList();
+  if (Session::current.folderName == InvertBoard::kFolder) OpenInvertList();
 }
 
 void InvertGameController::Update() {
   const Timer* timer = Timer::timerIns.get();
-  if (!GameController::isGameStart || !timer || !timer->isTimer) return;
+  if (!Session::current.isGameStart || !timer || !timer->isTimer) return;
   if (Object* hand = clockHand.get()) {
     // The same pace as the level timer turns the colour-flip clock's hand.
     hand->transform.rotation -= 90.f * engine().time().deltaTime * Timer::kHandRate;
@@ -75,15 +75,14 @@ InvertBoard* InvertGameController::Board() const {
 }
 
 void InvertGameController::OpenInvertList() {
-  GameController::isGameStart = false;
+  Session::current.isGameStart = false;
   Show(playingCanvas, false);
   Show(playingSceenObjs, false);
   Show(listCanvas, true);
   Object* list = listCanvas.get();
   Object* scrollView = list ? list->Find("Scroll View") : nullptr;
   if (auto* builder = scrollView ? scrollView->Get<ScrollRectSnap>() : nullptr) {
-    const GameController* shared = GameController::gcInstance;
-    builder->GenrateList(shared ? shared->folderName : std::string());
+    builder->GenrateList(Session::current.folderName);
   } else {
     engine::Log::Error(
         "light-out list: the list screen has no \"Scroll View\" with a list builder");
@@ -106,15 +105,13 @@ void InvertGameController::StartBoard(int levelNo) {
 void InvertGameController::RefreshGame() {
   Click();
   Show(gameOverCanvas, false);
-  const GameController* shared = GameController::gcInstance;
-  StartBoard(shared ? shared->currentLevelNo : 1);
+  StartBoard(Session::current.currentLevelNo);
 }
 
 void InvertGameController::NextPatternLevel() {
   Click();
   Show(gameOverCanvas, false);
-  const GameController* shared = GameController::gcInstance;
-  int next = shared ? shared->nextLevelNo : 0;
+  int next = Session::current.nextLevelNo;
   const InvertBoard* board = Board();
   // The unlock of a level past the last is still stored, but there is no board to start for it.
   if (board && !board->LevelExists(InvertBoard::kFolder, next)) {
@@ -134,7 +131,7 @@ void InvertGameController::BacktoInvertList() {
 
 void InvertGameController::BacktoMain() {
   Click();
-  engine().LoadScene("Main");
+  engine().LoadScene(scenes::kMain);
 }
 
 void InvertGameController::SetCoins() {

@@ -5,7 +5,7 @@
 #include "InvertGameController.h"
 #include "src/board/Timer.h"
 #include "src/profile/PlayerData.h"
-#include "src/screens/GameController.h"
+#include "src/profile/Session.h"
 
 void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
   map.Remap(timeTxt);
@@ -16,11 +16,10 @@ void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
 }
 
 void InvertGameOverScreen::OnEnable() {
-  const GameController* shared = GameController::gcInstance;
-  int level = shared ? shared->currentLevelNo : 0;
+  int level = Session::current.currentLevelNo;
   if (auto* label = timeTxt.get()) label->text = Timer::ClockText(Timer::t);
   if (auto* label = bestTimeTxt.get()) {
-    std::string key = "InvertLevel" + std::to_string(level) + "_besttime";
+    std::string key = keys::InvertLevelBestTime(level);
     label->text = Timer::ClockText(PlayerData::LoadPref(key, Timer::t));
   }
   bool more = true;

@@ -1,5 +1,5 @@
 // The player's profile over the preference store: typed wrappers, coins and power stock.
-#include "PlayerData.h"
+#include "src/profile/PlayerData.h"
 
 #include <limits>
 
@@ -103,20 +103,14 @@ void PlayerData::AddMagicalTilePower(int amount) {
 }
 
 void PlayerData::ResetMemory() {
+  store = nullptr;
   firstInstall = 0;
-  KeyFirstDownload = "FirstDownload";
   coins = 1000;
-  KeyCoins = "Coins";
   DragNextPower = 3;
-  KeyDragNextPower = "DragNextPower";
   DragTargetPower = 3;
-  KeyDragTargetPower = "DragTargetPower";
   DirectionPower = 3;
-  KeyDirectionPower = "DirectionPower";
   MagicalTilePower = 3;
-  KeyMagicalTilePower = "MagicalTilePower";
   DefaultLanguage = "en";
   NativeLanguage = "English";
   _LastTimeOnline.clear();
-  KeyColorFlip = "ColorFlipLevel_besttime";
 }

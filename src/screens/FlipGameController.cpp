@@ -2,7 +2,6 @@
 // level, the settings panel and the coin label.
 #include "FlipGameController.h"
 
-#include "GameController.h"
 #include "ScrollRectSnap.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
@@ -11,6 +10,8 @@
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
 using engine::Handle;
@@ -36,8 +37,8 @@ void Trigger(const Handle<Object>& object, const std::string& trigger) {
   }
 }
 
-std::string FolderName() {
-  return GameController::gcInstance ? GameController::gcInstance->folderName : std::string();
+const std::string& FolderName() {
+  return Session::current.folderName;
 }
 
 engine::Sequence CloseAfter(Handle<FlipGameController> controller, float seconds) {
@@ -53,9 +54,9 @@ void FlipGameController::Awake() {
 
 void FlipGameController::Start() {
   InitGame();
-  std::string folder = FolderName();
-  if (folder == "ColorFlip") OpenNormalList();
-  if (folder == "PatternFlip") OpenPatternFlipList();
+  const std::string& folder = FolderName();
+  if (folder == modes::kColorFlip) OpenNormalList();
+  if (folder == modes::kPatternFlip) OpenPatternFlipList();
 }
 
 FlipBoard* FlipGameController::Board() const {
@@ -75,14 +76,14 @@ void FlipGameController::InitGame() {
 }
 
 void FlipGameController::OpenNormalList() {
-  GameController::isGameStart = false;
+  Session::current.isGameStart = false;
   Show(playingCanvas, false);
   Show(playingSceenObjs, false);
   Show(normalListCanvas, true);
   Show(settingCanvas, false);
-  RefreshLanguage("ColorFlip");
+  RefreshLanguage(modes::kColorFlip);
   for (int size = kSmallestGrid; size <= kLargestGrid; ++size) {
-    std::string key = PlayerData::KeyColorFlip + "_" + std::to_string(size);
+    std::string key = keys::ColorFlipBestTime(size);
     bool stored = PlayerData::store && PlayerData::store->HasKey(key);
     SetText(BestTimerTxt[size_t(size - kSmallestGrid)],
             stored ? Timer::ClockText(PlayerData::LoadPref(key, 0.f)) : std::string());
@@ -90,7 +91,7 @@ void FlipGameController::OpenNormalList() {
 }
 
 void FlipGameController::OpenPatternFlipList() {
-  GameController::isGameStart = false;
+  Session::current.isGameStart = false;
   Show(playingCanvas, false);
   Show(playingSceenObjs, false);
   Show(patternListCanvas, true);
@@ -101,24 +102,26 @@ void FlipGameController::OpenPatternFlipList() {
       Handle<FlipGameController> self(this);
       list->startLevel = [self](int level) {
         if (FlipBoard* board = self ? self->Board() : nullptr)
-          board->StartGame("PatternFlip", level);
+          board->StartGame(modes::kPatternFlip, level);
       };
     }
     list->GenrateList(FolderName());
   }
-  RefreshLanguage("PatternFlip");
+  RefreshLanguage(modes::kPatternFlip);
 }
 
 void FlipGameController::RefreshLanguage(const std::string& listName) {
-  if (listName == "ColorFlip") SetText(_LabelGridLevels, ApplicationLanguage::Text_label_levels);
-  if (listName == "PatternFlip") SetText(_LabelLevels, ApplicationLanguage::Text_label_levels);
+  if (listName == modes::kColorFlip)
+    SetText(_LabelGridLevels, ApplicationLanguage::Text_label_levels);
+  if (listName == modes::kPatternFlip)
+    SetText(_LabelLevels, ApplicationLanguage::Text_label_levels);
 }
 
 void FlipGameController::SelectGridSize(int size) {
   ClickSound();
   AdvertRequests::HideBannerAd();
   Show(normalListCanvas, false);
-  if (FlipBoard* board = Board()) board->StartGame("ColorFlip", size);
+  if (FlipBoard* board = Board()) board->StartGame(modes::kColorFlip, size);
   currentBoardSize = size;
 }
 
@@ -127,17 +130,17 @@ void FlipGameController::RefreshGame() {
   Show(gameOverCanvas, false);
   FlipBoard* board = Board();
   if (!board) return;
-  std::string folder = FolderName();
-  if (folder == "ColorFlip") board->StartGame("ColorFlip", currentBoardSize);
-  if (folder == "PatternFlip")
-    board->StartGame("PatternFlip", GameController::gcInstance->currentLevelNo);
+  const std::string& folder = FolderName();
+  if (folder == modes::kColorFlip) board->StartGame(modes::kColorFlip, currentBoardSize);
+  if (folder == modes::kPatternFlip)
+    board->StartGame(modes::kPatternFlip, Session::current.currentLevelNo);
   // The reward of the game just left, if it was solved; 0 otherwise.
   board->ClaimCoin(board->claimCoin);
 }
 
 void FlipGameController::NextPatternLevel() {
-  int next = GameController::gcInstance ? GameController::gcInstance->nextLevelNo : 0;
-  std::string path = "TextFiles/PatternFlip/" + std::to_string(next);
+  int next = Session::current.nextLevelNo;
+  std::string path = "TextFiles/" + modes::kPatternFlip + "/" + std::to_string(next);
   if (engine().resources().FindFile(path, {".txt", ".json", ""}).empty()) {
     // After the last level the list is the way on.
     BacktoFlipList();
@@ -148,7 +151,7 @@ void FlipGameController::NextPatternLevel() {
   FlipBoard* board = Board();
   if (!board) return;
   board->ClaimCoin(board->claimCoin);
-  board->StartGame("PatternFlip", next);
+  board->StartGame(modes::kPatternFlip, next);
 }
 
 void FlipGameController::BacktoFlipList() {
@@ -164,9 +167,9 @@ void FlipGameController::BacktoFlipList() {
   }
   if (FlipBoard* board = Board()) board->ClaimCoin(board->claimCoin);
   Show(gameOverCanvas, false);
-  std::string folder = FolderName();
-  if (folder == "ColorFlip") OpenNormalList();
-  if (folder == "PatternFlip") OpenPatternFlipList();
+  const std::string& folder = FolderName();
+  if (folder == modes::kColorFlip) OpenNormalList();
+  if (folder == modes::kPatternFlip) OpenPatternFlipList();
 }
 
 void FlipGameController::BacktoMain() {
@@ -178,7 +181,7 @@ void FlipGameController::BacktoMain() {
   } else {
     FlipBoard::tavroPower = TavroPower::Default;
   }
-  engine().LoadScene("Main");
+  engine().LoadScene(scenes::kMain);
 }
 
 void FlipGameController::OpenSetting() {

@@ -1,10 +1,12 @@
-// The main menu's controller: registration, and the values it leaves behind when "Main" goes.
+// The main menu's controller: start-up of the menu and the mode buttons.
 #include "GameController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
+#include "profile/Session.h"
+#include "services/SceneNames.h"
 #include "services/SoundManager.h"
 
 namespace {
@@ -24,20 +26,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
-  if (gcInstance != this) return;
-  // Only the plain values travel: the copy belongs to no object and no scene.
-  auto kept = std::make_unique<GameController>();
-  kept->folderName = folderName;
-  kept->currentLevelNo = currentLevelNo;
-  kept->nextLevelNo = nextLevelNo;
-  kept->coinTxt = coinTxt;
-  LeftBehind() = std::move(kept);
-  gcInstance = LeftBehind().get();
-}
-
-std::unique_ptr<GameController>& GameController::LeftBehind() {
-  static std::unique_ptr<GameController> kept;
-  return kept;
+  if (gcInstance.get() == this) gcInstance.Reset();
 }
 
 void GameController::Start() {
@@ -124,18 +113,18 @@ void GameController::CloseColorFlip() {
 
 void GameController::StartScene(const std::string& folder, const std::string& scene) {
   Click();
-  folderName = folder;
+  Session::current.folderName = folder;
   engine().LoadScene(scene);
 }
 
 void GameController::ColorFlip() {
-  StartScene("ColorFlip", "tavro");
+  StartScene(modes::kColorFlip, scenes::kTavro);
 }
 void GameController::PatternFlip() {
-  StartScene("PatternFlip", "tavro");
+  StartScene(modes::kPatternFlip, scenes::kTavro);
 }
 void GameController::OpenInvert() {
-  StartScene("Invert", "Invert");
+  StartScene(modes::kInvert, scenes::kInvert);
 }
 
 void GameController::RemapReferences(const engine::CloneMap& map) {

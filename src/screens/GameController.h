@@ -1,8 +1,7 @@
-// The main menu's controller, and the values it carries for the play scenes: the chosen mode, the
-// level numbers and whether a board is running.
+// The main menu's controller: its panels, the first coins and power stock, and the buttons that
+// choose a mode and load its play scene.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -11,19 +10,12 @@
 
 class GameController : public engine::ComponentOf<GameController> {
  public:
-  // The live controller of "Main". Once that scene is gone it is a copy of the values the
-  // controller held, so the play scenes keep reading and writing them; null only before any
-  // controller was created.
-  static inline GameController* gcInstance = nullptr;
+  // The live controller of "Main"; reads as gone once that scene is. What the play scenes need of
+  // the menu's choice lives in Session::current.
+  static inline engine::Handle<GameController> gcInstance;
   engine::Handle<engine::Object> mainCanvas;      // found by name "MainCanvas" at start
   engine::Handle<engine::Object> mainPanel;       // its child "MainPanel"
   engine::Handle<engine::Object> colorFlipPanel;  // its child "ColorFlipPanel": Normal or Patterns
-  // "ColorFlip", "PatternFlip" or "Invert".
-  std::string folderName;
-  int currentLevelNo = 0;
-  int nextLevelNo = 0;
-  // True while a board is running: set by the boards, cleared when a level list opens.
-  static inline bool isGameStart = false;
   engine::Handle<engine::Label> coinTxt;
   engine::Handle<engine::Label> _LabelColorFlip;
   engine::Handle<engine::Label> _LabelLightOut;
@@ -51,7 +43,6 @@ class GameController : public engine::ComponentOf<GameController> {
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
-  static std::unique_ptr<GameController>& LeftBehind();
   static engine::Sequence CloseChooser(engine::Handle<engine::Object> panel);
   void StartScene(const std::string& folder, const std::string& scene);
 };

@@ -7,14 +7,15 @@
 #include "engine/ui/Image.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
+#include "profile/Session.h"
 
 using engine::Handle;
 using engine::Object;
 
 void ScrollRectSnap::GenrateList(const std::string& folderName) {
   isListgenrated = false;
-  if (folderName == "PatternFlip") object().Run(RefreshFlipList(folderName));
-  if (folderName == "Invert") object().Run(RefreshInvertList(folderName));
+  if (folderName == modes::kPatternFlip) object().Run(RefreshFlipList(folderName));
+  if (folderName == modes::kInvert) object().Run(RefreshInvertList(folderName));
 }
 
 void ScrollRectSnap::GenerateFlipList(const std::string& folder) {
@@ -25,11 +26,11 @@ void ScrollRectSnap::GenerateInvertList(const std::string& folder) {
 }
 
 engine::Sequence ScrollRectSnap::RefreshFlipList(std::string levelName) {
-  return Refresh(std::move(levelName), {"FlipLevel", true});
+  return Refresh(std::move(levelName), {keys::FlipLevel, keys::FlipLevelBestTime, true});
 }
 
 engine::Sequence ScrollRectSnap::RefreshInvertList(std::string levelName) {
-  return Refresh(std::move(levelName), {"InvertLevel", false});
+  return Refresh(std::move(levelName), {keys::InvertLevel, keys::InvertLevelBestTime, false});
 }
 
 std::string ScrollRectSnap::ShortTime(float seconds) {
@@ -38,7 +39,7 @@ std::string ScrollRectSnap::ShortTime(float seconds) {
   return std::to_string(m) + ":" + std::to_string(s);
 }
 
-engine::Sequence ScrollRectSnap::Refresh(std::string levelName, Keys keys) {
+engine::Sequence ScrollRectSnap::Refresh(std::string levelName, LevelKeys levelKeys) {
   isListgenrated = false;
   Object* box = content.get();
   if (!box || !flipListPrefab) co_return;
@@ -52,7 +53,7 @@ engine::Sequence ScrollRectSnap::Refresh(std::string levelName, Keys keys) {
       image->picture = levelBgs[b];
       b = b + 1 == levelBgs.size() ? 0 : b + 1;
     }
-    Fill(button, i, keys);
+    Fill(button, i, levelKeys);
     button.name = std::to_string(i);
   }
   if (auto* grid = box->Get<engine::GridLayout>()) grid->Rebuild();
@@ -61,11 +62,11 @@ engine::Sequence ScrollRectSnap::Refresh(std::string levelName, Keys keys) {
   co_await engine::NextFrame();
 }
 
-void ScrollRectSnap::Fill(Object& button, int level, const Keys& keys) {
+void ScrollRectSnap::Fill(Object& button, int level, const LevelKeys& levelKeys) {
   auto* buttonCore = button.Get<engine::Button>();
   std::string caption = ApplicationLanguage::Text_label_level + " " + std::to_string(level);
-  bool open = level == 1 || PlayerData::LoadPref(keys.unlock + std::to_string(level), 0) == 1;
-  float best = PlayerData::LoadPref(keys.unlock + std::to_string(level) + "_besttime", 0.f);
+  bool open = level == 1 || PlayerData::LoadPref(levelKeys.unlock(level), 0) == 1;
+  float best = PlayerData::LoadPref(levelKeys.bestTime(level), 0.f);
   auto apply = [&](auto& r) {
     r.levelNo = level;
     if (r.leveltxt) r.leveltxt->text = caption;
@@ -79,8 +80,7 @@ void ScrollRectSnap::Fill(Object& button, int level, const Keys& keys) {
   };
   if (auto* r = button.Get<FlipLevelSelection>()) {
     apply(*r);
-    int n =
-        keys.stars ? PlayerData::LoadPref("FlipLevel" + std::to_string(level) + "_stars", 0) : 0;
+    int n = levelKeys.stars ? PlayerData::LoadPref(keys::FlipLevelStars(level), 0) : 0;
     for (size_t k = 0; k < r->stars.size(); ++k) {
       if (r->stars[k]) r->stars[k]->SetActive(int(k) < n);
     }

@@ -35,12 +35,13 @@ class ScrollRectSnap : public engine::ComponentOf<ScrollRectSnap> {
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(content); }
 
  private:
-  struct Keys {
-    std::string unlock;  // unlock key stem: stem + i
+  struct LevelKeys {
+    std::string (*unlock)(int level);
+    std::string (*bestTime)(int level);
     bool stars;
   };
-  engine::Sequence Refresh(std::string levelName, Keys keys);
-  void Fill(engine::Object& button, int level, const Keys& keys);
+  engine::Sequence Refresh(std::string levelName, LevelKeys levelKeys);
+  void Fill(engine::Object& button, int level, const LevelKeys& levelKeys);
   // Scrolls the list so that the next level to play stands in view.
   void ShowNextLevel();
 };

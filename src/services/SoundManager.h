@@ -8,6 +8,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/AudioSource.h"
 #include "engine/ui/Image.h"
+#include "src/profile/Keys.h"
 #include "src/services/Singleton.h"
 
 // One source for the music and one for every effect, so the sound switch is one volume.
@@ -21,8 +22,8 @@ class SoundManager : public Singleton<SoundManager> {
   engine::SoundRef clickAudioClip;
   engine::SoundRef gameOverAudioClip;
 
-  static inline const std::string KeySoundOn = "IsSoundOn";
-  static inline const std::string KeyMusicOn = "IsMusicOn";
+  static inline const std::string& KeySoundOn = keys::kIsSoundOn;
+  static inline const std::string& KeyMusicOn = keys::kIsMusicOn;
   static constexpr float kEffectsOnVolume = 1.0f;
   static constexpr float kMusicOnVolume = 0.4f;
 

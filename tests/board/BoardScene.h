@@ -26,10 +26,11 @@
 #include "engine/ui/Label.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
+#include "src/layout/ClassWide.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
-#include "src/screens/GameController.h"
 #include "src/screens/TargetPattern.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
@@ -74,17 +75,10 @@ class BoardTest : public ::testing::Test {
     }
     store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
     ASSERT_NE(store_, nullptr);
-    PlayerData::ResetMemory();
+    // Class-wide values outlive an engine: start each test as a new run of the game.
+    layout::ResetClassWideValues();
     PlayerData::store = store_.get();
     store_->SetInt("Coins", 1000);
-
-    // Class-wide values outlive an engine: start each test as a new run of the game.
-    Timer::t = 0;
-    FlipBoard::tavroPower = TavroPower::Default;
-    GameController::isGameStart = false;
-    GameController::gcInstance = nullptr;
-    RateManager::ResetInstance();
-    SoundManager::ResetInstance();
     ApplicationLanguage::Text_label_level = "Level";
     ApplicationLanguage::Text_label_goal = "Goal";
     ApplicationLanguage::Text_label_levels = "Levels";
@@ -101,13 +95,13 @@ class BoardTest : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    PlayerData::store = nullptr;
+    layout::ResetClassWideValues();
     store_.reset();
   }
 
   // Loads the scene with the mode the main menu would have chosen.
   void Load(const std::string& mode) {
-    mode_ = mode;
+    Session::current.folderName = mode;
     engine_->LoadSceneNow("tavro");
     board = FlipBoard::flipboardInstance.get();
     controller = FlipGameController::fgcInstance.get();
@@ -181,9 +175,6 @@ class BoardTest : public ::testing::Test {
   }
 
   void Build(engine::Scene& s) {
-    auto& gc = s.CreateRoot("GameController").Add<GameController>();
-    gc.folderName = mode_;
-
     auto& sound = s.CreateRoot("Sound").Add<SoundManager>();
     sound.flipSource = &sound.object().CreateChild("Effects").Add<engine::AudioSource>();
     sound.flipAudioClip = Sound(1, "Flip");
@@ -298,7 +289,6 @@ class BoardTest : public ::testing::Test {
   testsupport::TempFolder folder_{"board"};
   std::filesystem::path root_;
   std::unique_ptr<engine::PrefStore> store_;
-  std::string mode_;
 };
 
 }  // namespace boardtest

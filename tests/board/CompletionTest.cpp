@@ -151,7 +151,7 @@ TEST_F(BoardTest, SolvingALevelUnlocksTheNextEvenWithOneStar) {
   SolveAt(1000);
   EXPECT_EQ(board->stars, 1);
   EXPECT_EQ(PlayerData::LoadPref("FlipLevel6", 0), 1);
-  EXPECT_EQ(GameController::gcInstance->nextLevelNo, 6);
+  EXPECT_EQ(Session::current.nextLevelNo, 6);
   EXPECT_EQ(Logged("6-----1"), 1);
   EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel5_besttime", 0.f), 1000);
 }

@@ -56,7 +56,7 @@ TEST_F(BoardTest, TheSettingsPanelTogglesAndIsClosedByTheWayBackToTheList) {
   EXPECT_FALSE(controller->open);
   EXPECT_TRUE(controller->normalListCanvas->activeSelf());
   EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
-  EXPECT_FALSE(GameController::isGameStart);
+  EXPECT_FALSE(Session::current.isGameStart);
 }
 
 TEST_F(BoardTest, NextLevelPaysTheRewardAndStartsTheNextOrReturnsToTheListAfterTheLast) {
@@ -70,7 +70,7 @@ TEST_F(BoardTest, NextLevelPaysTheRewardAndStartsTheNextOrReturnsToTheListAfterT
   controller->NextPatternLevel();
   Frames(1);
   EXPECT_EQ(PlayerData::LoadPref("Coins", 0), 1100);
-  EXPECT_EQ(GameController::gcInstance->currentLevelNo, 6);
+  EXPECT_EQ(Session::current.currentLevelNo, 6);
   EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
   EXPECT_EQ(Tile(0, 1)->targetcolor, 4);
 

@@ -132,13 +132,13 @@ TEST_F(BoardTest, PictureLevelTargetsComeFromTheFileWithItsFirstRowOnTop) {
   EXPECT_FLOAT_EQ(board->star1, 20);
   EXPECT_FLOAT_EQ(board->star2, 35);
   EXPECT_FLOAT_EQ(board->star3, 50);
-  EXPECT_EQ(GameController::gcInstance->currentLevelNo, 1);
+  EXPECT_EQ(Session::current.currentLevelNo, 1);
   EXPECT_EQ(LabelAt("PlayingCanvas/Level")->text, "Level 1");
   EXPECT_FALSE(Find("TargetColor")->activeSelf());
   EXPECT_TRUE(Find("TargetPattern")->activeSelf());
   EXPECT_EQ(Find("TargetPattern")->Get<TargetPattern>()->levelNo, 1);
   EXPECT_TRUE(timer->isTimer);
-  EXPECT_TRUE(GameController::isGameStart);
+  EXPECT_TRUE(Session::current.isGameStart);
 }
 
 TEST_F(BoardTest, ARestartLeavesOnlyTheNewTilesInTheMaps) {
@@ -169,7 +169,7 @@ TEST_F(BoardTest, AMissingOrUnusableLevelBuildsNothingAndLeavesTheClockAlone) {
     Frames(1);
     SolveAt(12);
     engine::Vec2 spot = engine_->camera().WorldToScreen(Tile(0, 0)->object().WorldPosition());
-    GameController::isGameStart = false;
+    Session::current.isGameStart = false;
     board->StartGame("PatternFlip", level);
     Frames(1);
     engine_->PointerDown(spot);
@@ -181,7 +181,7 @@ TEST_F(BoardTest, AMissingOrUnusableLevelBuildsNothingAndLeavesTheClockAlone) {
     EXPECT_TRUE(board->flipCells.empty());
     EXPECT_EQ(Find("Board")->childCount(), 0);
     EXPECT_FALSE(timer->isTimer);
-    EXPECT_FALSE(GameController::isGameStart);
+    EXPECT_FALSE(Session::current.isGameStart);
     EXPECT_EQ(PlayerData::LoadPref("FlipLevel" + std::to_string(level + 1), 0), 0);
   }
 }

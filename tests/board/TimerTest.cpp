@@ -101,8 +101,7 @@ TEST_F(TimerTest, TheBackKeyGoesHomePayingTheRewardAndEndingThePower) {
   EXPECT_EQ(timer->object().RunningCount(), 0u);
   // The timer lives on, and the play scene's values stay readable.
   EXPECT_EQ(Timer::timerIns.get(), timer);
-  ASSERT_NE(GameController::gcInstance, nullptr);
-  EXPECT_EQ(GameController::gcInstance->folderName, "ColorFlip");
+  EXPECT_EQ(Session::current.folderName, "ColorFlip");
   EXPECT_FALSE(FlipBoard::flipboardInstance);
 
   engine_->BackKey();

@@ -16,7 +16,7 @@ TEST_F(BoardTest, OneTileLevelIsSolvedByItsOnlyPressAndThenIgnoresPresses) {
   WriteGrid(1, {"1"});
   Load();
   StartFromList(1);
-  EXPECT_TRUE(GameController::isGameStart);
+  EXPECT_TRUE(Session::current.isGameStart);
   EXPECT_TRUE(timer->isTimer);
   EXPECT_FALSE(listCanvas->activeSelf());
   Seconds(2);
@@ -26,7 +26,7 @@ TEST_F(BoardTest, OneTileLevelIsSolvedByItsOnlyPressAndThenIgnoresPresses) {
   EXPECT_TRUE(gameOverCanvas->activeSelf());
   EXPECT_TRUE(engine::Log::Contains("gameover"));
   EXPECT_FALSE(timer->isTimer);
-  EXPECT_EQ(shared_->nextLevelNo, 2);
+  EXPECT_EQ(Session::current.nextLevelNo, 2);
   EXPECT_EQ(store_->GetInt("InvertLevel2"), 1);
   EXPECT_NEAR(BestTime(1), 2.0, 0.05);
   EXPECT_EQ(Text(timeTxt), "00 : 02");
@@ -261,7 +261,7 @@ TEST_F(BoardTest, ABoardThatCannotTellItsTwoStatesApartStartsNothing) {
     EXPECT_TRUE(engine::Log::Contains("light-out board:")) << c.what;
     EXPECT_TRUE(listCanvas->activeSelf()) << c.what;
     EXPECT_FALSE(playingCanvas->activeSelf()) << c.what;
-    EXPECT_FALSE(GameController::isGameStart) << c.what;
+    EXPECT_FALSE(Session::current.isGameStart) << c.what;
     EXPECT_EQ(board->object().childCount(), 0) << c.what;
   }
 }

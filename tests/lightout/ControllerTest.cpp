@@ -35,7 +35,7 @@ class ControllerTest : public LightOutScene {
     EXPECT_FALSE(playingCanvas->activeSelf());
     EXPECT_FALSE(board->object().parent()->activeSelf());
     EXPECT_FALSE(gameOverCanvas->activeSelf());
-    EXPECT_FALSE(GameController::isGameStart);
+    EXPECT_FALSE(Session::current.isGameStart);
   }
   Object& Over(const std::string& name) const {
     Object* o = gameOverCanvas->Find(name);
@@ -47,17 +47,17 @@ class ControllerTest : public LightOutScene {
 TEST_F(ControllerTest, SceneStartOpensTheListOnlyWhenEnteredForLightOut) {
   WriteGrid(1, {"1"});
   WriteGrid(2, {"1"});
-  GameController::isGameStart = true;
+  Session::current.isGameStart = true;
   Load();
   ExpectListView();
   EXPECT_EQ(content->childCount(), 2);
   EXPECT_EQ(Text(controller->_LabelLevels), "Levels");
 
-  shared_->folderName = "PatternFlip";
-  GameController::isGameStart = true;
+  Session::current.folderName = "PatternFlip";
+  Session::current.isGameStart = true;
   Load();
   EXPECT_EQ(content->childCount(), 0);
-  EXPECT_TRUE(GameController::isGameStart) << "the list was opened for another mode";
+  EXPECT_TRUE(Session::current.isGameStart) << "the list was opened for another mode";
 }
 
 TEST_F(ControllerTest, ListShowsLocksAndBestTimesOfStoredProgress) {
@@ -90,7 +90,7 @@ TEST_F(ControllerTest, SolvingLevelOneOpensLevelTwoInTheRebuiltList) {
   ExpectListView();
   ExpectList({{1, true, "1:5"}, {2, true, "0:0"}, {3, false, ""}});
   StartFromList(2);
-  EXPECT_EQ(shared_->currentLevelNo, 2);
+  EXPECT_EQ(Session::current.currentLevelNo, 2);
 }
 
 TEST_F(ControllerTest, ReplayRestartsTheSameLevelOnAFreshBoardWithAFreshClock) {
@@ -106,7 +106,7 @@ TEST_F(ControllerTest, ReplayRestartsTheSameLevelOnAFreshBoardWithAFreshClock) {
   EXPECT_FALSE(gameOverCanvas->activeSelf());
   EXPECT_TRUE(playingCanvas->activeSelf());
   EXPECT_FALSE(board->isGameOver);
-  EXPECT_EQ(shared_->currentLevelNo, 1);
+  EXPECT_EQ(Session::current.currentLevelNo, 1);
   EXPECT_FALSE(oldTile) << "the solved tiles were taken down";
   EXPECT_EQ(board->object().childCount(), 9);
   EXPECT_EQ(Pictures(), (Rows{"111", "111", "111"}));
@@ -128,7 +128,7 @@ TEST_F(ControllerTest, NextLevelStartsTheFollowingOneAndAfterTheLastGoesBackToTh
   ASSERT_TRUE(nextButton->activeSelf());
   Click(*nextButton);
   EXPECT_FALSE(gameOverCanvas->activeSelf());
-  EXPECT_EQ(shared_->currentLevelNo, 2);
+  EXPECT_EQ(Session::current.currentLevelNo, 2);
   EXPECT_EQ(board->rows, 2);
   EXPECT_FALSE(board->isGameOver);
 
@@ -157,7 +157,7 @@ TEST_F(ControllerTest, ALevelThatCannotBeReadReturnsToTheList) {
     ExpectListView();
     EXPECT_TRUE(engine::Log::Contains("light-out level " + std::to_string(level)))
         << "level " << level;
-    EXPECT_EQ(shared_->currentLevelNo, 1) << "level " << level;
+    EXPECT_EQ(Session::current.currentLevelNo, 1) << "level " << level;
   }
 }
 

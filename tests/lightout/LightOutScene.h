@@ -28,13 +28,15 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "src/board/Timer.h"
+#include "src/layout/ClassWide.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertCell.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/lightout/InvertGameOverScreen.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
-#include "src/screens/GameController.h"
+#include "src/profile/Session.h"
+
 #include "src/screens/LevelSelection.h"
 #include "src/screens/ScrollRectSnap.h"
 
@@ -62,16 +64,11 @@ class LightOutScene : public ::testing::Test {
     std::filesystem::create_directories(root_ / "TextFiles" / "Invert");
     store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
     ASSERT_NE(store_, nullptr);
-    PlayerData::ResetMemory();
-    PlayerData::store = store_.get();
-
     // Class-wide values outlive an engine: each test starts as a new run of the game, entered
     // from the main menu's light-out button.
-    Timer::t = 0;
-    GameController::isGameStart = false;
-    shared_ = std::make_unique<GameController>();
-    shared_->folderName = "Invert";
-    GameController::gcInstance = shared_.get();
+    layout::ResetClassWideValues();
+    PlayerData::store = store_.get();
+    Session::current.folderName = modes::kInvert;
     ApplicationLanguage::Text_label_level = "Level";
     ApplicationLanguage::Text_label_levels = "Levels";
 
@@ -82,9 +79,7 @@ class LightOutScene : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    GameController::gcInstance = nullptr;
-    GameController::isGameStart = false;
-    PlayerData::store = nullptr;
+    layout::ResetClassWideValues();
     store_.reset();
   }
 
@@ -184,7 +179,6 @@ class LightOutScene : public ::testing::Test {
   Handle<Object> nextButton;
   std::unique_ptr<engine::PrefStore> store_;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<GameController> shared_;
   testsupport::TempFolder folder_{"lightout"};
   std::filesystem::path root_;
 

@@ -19,13 +19,15 @@
 #include "engine/ui/Image.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
+#include "src/layout/ClassWide.h"
 #include "src/layout/Scenes.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/lightout/solver/PuzzleSolver.h"
 #include "src/lightout/solver/SolverBoard.h"
 #include "src/profile/PlayerData.h"
-#include "src/screens/GameController.h"
+#include "src/profile/Session.h"
+
 #include "src/screens/LevelSelection.h"
 #include "src/services/ActionEventDispatcher.h"
 #include "src/services/SoundManager.h"
@@ -68,14 +70,9 @@ class ShippedLevels : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     store_ = engine::PrefStore::Open((folder_ / "prefs.db").string());
     ASSERT_NE(store_, nullptr);
-    PlayerData::ResetMemory();
+    layout::ResetClassWideValues();
     PlayerData::store = store_.get();
-    Forget();
-    Timer::t = 0;
-    GameController::isGameStart = false;
-    shared_ = std::make_unique<GameController>();
-    shared_->folderName = "Invert";
-    GameController::gcInstance = shared_.get();
+    Session::current.folderName = modes::kInvert;
     engine_ = std::make_unique<engine::Engine>(QUILTRA_RESOURCES, render_, audio_, 7);
     engine_->RegisterScene("Main", 0, [](engine::Scene& s) { s.CreateRoot("MainMenu"); });
     engine_->RegisterScene("Invert", 2, layout::BuildInvert);
@@ -88,16 +85,9 @@ class ShippedLevels : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
-    Forget();
-    GameController::gcInstance = nullptr;
-    PlayerData::store = nullptr;
+    layout::ResetClassWideValues();
     store_.reset();
     std::filesystem::remove_all(folder_);
-  }
-  static void Forget() {
-    Singleton<SoundManager>::ResetInstance();
-    Singleton<ActionEventDispatcher>::ResetInstance();
-    engine::LocalisationService::ResetInstance();
   }
 
   void Tap(Vec2 at) {
@@ -117,7 +107,6 @@ class ShippedLevels : public ::testing::Test {
   engine::NullAudioBackend audio_;
   std::filesystem::path folder_;
   std::unique_ptr<engine::PrefStore> store_;
-  std::unique_ptr<GameController> shared_;
   std::unique_ptr<engine::Engine> engine_;
   InvertGameController* controller_ = nullptr;
   InvertBoard* board_ = nullptr;
@@ -154,7 +143,7 @@ TEST_F(ShippedLevels, EachIsSolvedOnTheBoardByTheSolversPresses) {
 
     // The level as the player meets it, reached by the previous solved screen's next button.
     ASSERT_TRUE(controller_->playingCanvas->activeSelf());
-    ASSERT_EQ(shared_->currentLevelNo, n);
+    ASSERT_EQ(Session::current.currentLevelNo, n);
     ASSERT_EQ(board_->rows, level.rows);
     ASSERT_EQ(board_->cols, level.cols);
     ASSERT_FALSE(board_->isGameOver);
@@ -215,7 +204,7 @@ TEST_F(ShippedLevels, ListHasAButtonForEachWithTheNextLevelInView) {
   engine::Rect button = engine_->ScreenRectOf(*ListButton(30));
   EXPECT_TRUE(view.Contains(button.Centre()));
   Tap(button.Centre());
-  EXPECT_EQ(shared_->currentLevelNo, 30);
+  EXPECT_EQ(Session::current.currentLevelNo, 30);
   EXPECT_TRUE(controller_->playingCanvas->activeSelf());
 }
 

@@ -22,11 +22,13 @@
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Collider.h"
+#include "layout/ClassWide.h"
 #include "layout/Scenes.h"
 #include "powers/PowerDetails.h"
 #include "profile/PlayerData.h"
+#include "profile/Session.h"
 #include "screens/FlipGameController.h"
-#include "screens/GameController.h"
+
 #include "services/RateManager.h"
 #include "services/SoundManager.h"
 
@@ -52,16 +54,9 @@ class PowerTest : public ::testing::Test {
     MakeContent(root_ / "Resources");
     store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
     ASSERT_NE(store_, nullptr);
-    PlayerData::ResetMemory();
-    PlayerData::store = store_.get();
-
     // Class-wide values outlive an engine: start each test as a new run of the game.
-    Timer::t = 0;
-    FlipBoard::tavroPower = TavroPower::Default;
-    GameController::isGameStart = false;
-    GameController::gcInstance = nullptr;
-    RateManager::ResetInstance();
-    SoundManager::ResetInstance();
+    layout::ResetClassWideValues();
+    PlayerData::store = store_.get();
 
     engine_ = std::make_unique<engine::Engine>((root_ / "Resources").string(), render, audio, 7);
     layout::RegisterScenes(*engine_);
@@ -71,14 +66,13 @@ class PowerTest : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    PlayerData::store = nullptr;
+    layout::ResetClassWideValues();
     store_.reset();
   }
 
   // Enters the colour-flip scene in a mode and starts a game there.
   void Play(const std::string& mode, int number) {
-    ASSERT_NE(GameController::gcInstance, nullptr);
-    GameController::gcInstance->folderName = mode;
+    Session::current.folderName = mode;
     engine_->LoadSceneNow("tavro");
     Frames(1);
     board = FlipBoard::flipboardInstance.get();

@@ -10,6 +10,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
+#include "src/layout/ClassWide.h"
 #include "src/profile/PlayerData.h"
 
 using engine::Log;
@@ -26,8 +27,8 @@ class PlayerDataTest : public ::testing::Test {
               ("quiltra-profile-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
+    layout::ResetClassWideValues();
     Reopen();
-    PlayerData::ResetMemory();
   }
   void TearDown() override {
     PlayerData::store = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/services/StringTables.h"
 #include "engine/storage/PrefStore.h"
+#include "src/layout/ClassWide.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/ActionEventDispatcher.h"
@@ -30,18 +31,14 @@ struct ServiceFixture : ::testing::Test {
     engine::Log::ClearRecent();
     store = engine::PrefStore::Open(folder.File("prefs.db"));
     ASSERT_NE(store, nullptr);
+    layout::ResetClassWideValues();
     PlayerData::store = store.get();
-    PlayerData::ResetMemory();
-    ForgetServices();
-    ApplicationLanguage::ResetTexts();
     Restart(QUILTRA_RESOURCES);
   }
 
   void TearDown() override {
     engine.reset();
-    ForgetServices();
-    ApplicationLanguage::ResetTexts();
-    PlayerData::store = nullptr;
+    layout::ResetClassWideValues();
     store.reset();
   }
 

@@ -1,0 +1,39 @@
+// One place that knows every class-wide value: a new one is added here too.
+#include "src/layout/ClassWide.h"
+
+#include "engine/services/StringTables.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/Timer.h"
+#include "src/lightout/InvertGameController.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/screens/FlipGameController.h"
+#include "src/screens/GameController.h"
+#include "src/screens/ScrollRectSnap.h"
+#include "src/services/ActionEventDispatcher.h"
+#include "src/services/RateManager.h"
+#include "src/services/SoundManager.h"
+
+namespace layout {
+
+void ResetClassWideValues() {
+  PlayerData::ResetMemory();
+  Session::current = Session{};
+  Timer::t = 0;
+  Timer::timerIns.Reset();
+  FlipBoard::flipboardInstance.Reset();
+  FlipBoard::tavroPower = TavroPower::Default;
+  FlipGameController::fgcInstance.Reset();
+  InvertGameController::igcInstance.Reset();
+  GameController::gcInstance.Reset();
+  ScrollRectSnap::totalLevel = 0;
+  Singleton<ApplicationLanguage>::ResetInstance();
+  Singleton<SoundManager>::ResetInstance();
+  Singleton<ActionEventDispatcher>::ResetInstance();
+  Singleton<RateManager>::ResetInstance();
+  engine::LocalisationService::ResetInstance();
+  ApplicationLanguage::ResetTexts();
+}
+
+}  // namespace layout
