@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "src/profile/Keys.h"
+
 class Contains {
  public:
-  static inline const std::string KeyNotificationOn = "IsNotificationOn";
+  static inline const std::string& KeyNotificationOn = keys::kIsNotificationOn;
   // Seconds after the end of the day of leaving before the first invitation (10 hours).
   static constexpr int time_to_push = 36000;
 
