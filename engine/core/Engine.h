@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class AdvertService;
+
 inline constexpr float kReferenceWidth = 720;
 inline constexpr float kReferenceHeight = 1280;
 
@@ -89,6 +91,9 @@ class Engine {
   bool OpenUrl(const std::string& url);
   // Hands a text to the system's share sheet; the line logged says what was shared.
   bool Share(const std::string& subject, const std::string& text);
+  // The advert service, owned by whoever made the engine; none means no advert ever loads.
+  AdvertService* adverts() const { return adverts_; }
+  void SetAdverts(AdvertService* service) { adverts_ = service; }
 
   // Scenes.
   void RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build);
@@ -170,6 +175,7 @@ class Engine {
   Sequencer sequencer_;
   InputState input_;
   SystemActions system_;
+  AdvertService* adverts_ = nullptr;
   std::vector<PointerEvent> events_;
   std::vector<SceneEntry> entries_;
   std::unique_ptr<Scene> persistent_;

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <optional>
 
-#include "AdvertRequests.h"
 #include "Timer.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "src/ads/AdManager.h"
 #include "src/board/levelfile/LevelFile.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
@@ -122,7 +122,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     rate->CheckRateCount();
   }
   ClickSound();
-  AdvertRequests::HideBannerAd();
+  AdManager::HideBannerAd();
   isGameOver = false;
   // A result still on its way from the last game must not land on this one.
   StopResultSequences();
@@ -478,7 +478,7 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
   co_await engine::Wait{2};
   FlipBoard* b = board.get();
   if (!b) co_return;
-  AdvertRequests::ShowInterstialAd();
+  AdManager::ShowInterstialAd();
   if (auto* c = Controller()) Show(c->gameOverCanvas, true);
   Show(panel, true);
   // The panel follows the mode of the game just solved.
@@ -577,7 +577,7 @@ void FlipBoard::OpenCoinScreen(int coins) {
 void FlipBoard::ClaimX2Coin(int coins) {
   currentRewardID = RewardItem::Coins;
   CoinX2 = coins;
-  AdvertRequests::ShowRewardedAd();
+  AdManager::ShowRewardedAd(AdRewardSink());
 }
 
 void FlipBoard::ClaimCoin(int coins) {

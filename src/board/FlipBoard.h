@@ -20,6 +20,8 @@
 #include "engine/ui/Label.h"
 #include "powers/PowerData.h"
 
+struct RewardSink;
+
 // Tiles picked by a power, in the order their changes start; each index occurs once.
 using CellSelection = std::vector<std::pair<CubeIndex, engine::Handle<FlipCell>>>;
 
@@ -149,6 +151,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void PowerBuy(TavroPower power);
   void PowerAd(RewardItem item);
   void CollectAdReward();
+  // Where a rewarded video this board asked for pays out.
+  RewardSink AdRewardSink();
   // The buy panel of a slot selling `power`: opened, or closed again when it is open.
   void TogglePowerPanel(int slot, TavroPower power);
   // The close buttons of the buy panels and of the choice panel; they work also over a solved

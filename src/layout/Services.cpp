@@ -3,6 +3,7 @@
 
 #include "Toast.h"
 
+#include "ads/AdManager.h"
 #include "board/Timer.h"
 #include "engine/services/StringTables.h"
 #include "localisation/ApplicationLanguage.h"
@@ -19,6 +20,7 @@ void BuildServices(engine::Scene& scene, bool withCatalogue) {
   SoundManager::Build(scene.CreateRoot("Sound"), /*persistent=*/true);
   scene.CreateRoot("Timer").Add<Timer>();
   BuildToast(scene);
+  scene.CreateRoot("Adverts").Add<AdManager>()._IsPersistent = true;
 }
 
 }  // namespace layout

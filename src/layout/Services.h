@@ -1,5 +1,5 @@
 // The service objects every scene carries: string tables, events, sound, the level timer, the
-// catalogue.
+// advert wrapper, the catalogue.
 #pragma once
 
 #include "engine/core/Engine.h"

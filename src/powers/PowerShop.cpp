@@ -4,7 +4,7 @@
 
 #include "PowerDetails.h"
 #include "PowerSlots.h"
-#include "board/AdvertRequests.h"
+#include "ads/AdManager.h"
 #include "board/FlipBoard.h"
 #include "board/Timer.h"
 #include "engine/log/Log.h"
@@ -201,7 +201,14 @@ void FlipBoard::PowerBuy(TavroPower power) {
 void FlipBoard::PowerAd(RewardItem item) {
   currentRewardID = item;
   // With no rewarded advert ready nothing follows and the panel stays open.
-  AdvertRequests::ShowRewardedAd();
+  AdManager::ShowRewardedAd(AdRewardSink());
+}
+
+RewardSink FlipBoard::AdRewardSink() {
+  Handle<FlipBoard> self(this);
+  return {Handle<engine::Component>(this), [self] {
+            if (self) self->CollectAdReward();
+          }};
 }
 
 void FlipBoard::CollectAdReward() {

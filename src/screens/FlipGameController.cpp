@@ -5,7 +5,7 @@
 #include "ScrollRectSnap.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
-#include "src/board/AdvertRequests.h"
+#include "src/ads/AdManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
@@ -119,7 +119,7 @@ void FlipGameController::RefreshLanguage(const std::string& listName) {
 
 void FlipGameController::SelectGridSize(int size) {
   ClickSound();
-  AdvertRequests::HideBannerAd();
+  AdManager::HideBannerAd();
   Show(normalListCanvas, false);
   if (FlipBoard* board = Board()) board->StartGame(modes::kColorFlip, size);
   currentBoardSize = size;
@@ -156,7 +156,7 @@ void FlipGameController::NextPatternLevel() {
 
 void FlipGameController::BacktoFlipList() {
   ClickSound();
-  AdvertRequests::ShowBannerAd();
+  AdManager::ShowBannerAd();
   open = true;
   OpenSetting();
   if (open) {
@@ -175,7 +175,7 @@ void FlipGameController::BacktoFlipList() {
 void FlipGameController::BacktoMain() {
   ClickSound();
   if (FlipBoard* board = Board()) board->ClaimCoin(board->claimCoin);
-  AdvertRequests::ShowBannerAd();
+  AdManager::ShowBannerAd();
   if (Timer* timer = Timer::timerIns.get()) {
     timer->StopCountDownTimer();
   } else {

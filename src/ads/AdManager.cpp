@@ -1,0 +1,147 @@
+// Advert requests, the rewarded-video handlers and the payout of a finished video.
+#include "AdManager.h"
+
+#include "engine/core/Engine.h"
+#include "services/LogGame.h"
+
+engine::AdvertService* AdManager::Service() const {
+  return rewardBasedVideo ? rewardBasedVideo : engine().adverts();
+}
+
+engine::AdRequest AdManager::CreateRequest() const {
+  return engine::AdRequest{units.testDevices};
+}
+
+void AdManager::ShowBannerAd() {
+  AdManager* ads = Instance.get();
+  if (!ads || !ads->bannerView) return;
+  if (auto* service = ads->Service()) service->Show(engine::AdKind::Banner);
+}
+
+void AdManager::HideBannerAd() {
+  AdManager* ads = Instance.get();
+  if (!ads || !ads->bannerView) return;
+  if (auto* service = ads->Service()) service->Hide(engine::AdKind::Banner);
+}
+
+void AdManager::ShowInterstialAd() {
+  AdManager* ads = Instance.get();
+  engine::AdvertService* service = ads ? ads->Service() : nullptr;
+  if (!service || !service->IsLoaded(engine::AdKind::Interstitial)) return;
+  service->Show(engine::AdKind::Interstitial);
+  LogGame::Log("Intertial Ad");
+}
+
+void AdManager::ShowRewardedAd(RewardSink sink) {
+  AdManager* ads = Instance.get();
+  if (!ads) {
+    LogGame::Log("Rewarded ad is not ready yet");
+    return;
+  }
+  ads->ShowRewarded(std::move(sink));
+}
+
+void AdManager::ShowRewarded(RewardSink sink) {
+  engine::AdvertService* service = Service();
+  if (!service || !service->IsLoaded(engine::AdKind::Rewarded)) {
+    LogGame::Log("Rewarded ad is not ready yet");
+    return;
+  }
+  pending_ = std::move(sink);
+  engine::Scene* scene = engine().activeScene();
+  pendingScene_ = scene ? scene->buildIndex() : -1;
+  service->Show(engine::AdKind::Rewarded);
+  LogGame::Log("Rewarded ad is ready");
+}
+
+void AdManager::Start() {
+  // A later copy of the wrapper is on its way out; only the registered one talks to the service.
+  if (Instance.get() != this || started_) return;
+  started_ = true;
+  engine::AdvertService* service = engine().adverts();
+  if (!service) return;
+  RequestBanner();
+  RequestInterstitial();
+  service->Initialise([] {});
+  rewardBasedVideo = service;
+  engine::Handle<AdManager> self(this);
+  service->SetListener([self](const engine::AdNotification& n) {
+    if (self) self->OnNotification(n);
+  });
+  RequestRewardBasedVideo();
+}
+
+void AdManager::Update() {
+  if (Instance.get() == this && rewardBasedVideo) rewardBasedVideo->Deliver();
+}
+
+void AdManager::RequestBanner() {
+  engine::AdvertService* service = Service();
+  if (!service) return;
+  bannerView = true;
+  service->Load(engine::AdKind::Banner, units.banner, CreateRequest());
+}
+
+void AdManager::RequestInterstitial() {
+  engine::AdvertService* service = Service();
+  if (!service) return;
+  ++interstitial;
+  service->Load(engine::AdKind::Interstitial, units.interstitial, CreateRequest());
+}
+
+void AdManager::RequestRewardBasedVideo() {
+  if (engine::AdvertService* service = Service())
+    service->Load(engine::AdKind::Rewarded, units.rewarded, CreateRequest());
+}
+
+void AdManager::HandleOnAdClosed() {
+  RequestInterstitial();
+}
+
+void AdManager::OnNotification(const engine::AdNotification& n) {
+  using engine::AdEvent;
+  if (n.kind == engine::AdKind::Interstitial) {
+    if (n.event == AdEvent::Closed) HandleOnAdClosed();
+    return;
+  }
+  if (n.kind != engine::AdKind::Rewarded) return;
+  switch (n.event) {
+    case AdEvent::Loaded:
+      LogGame::Log("HandleRewardBasedVideoLoaded event received");
+      break;
+    case AdEvent::FailedToLoad:
+      LogGame::Log("HandleRewardBasedVideoFailedToLoad event received with message: " + n.message);
+      break;
+    case AdEvent::Opening:
+      LogGame::Log("HandleRewardBasedVideoOpened event received");
+      break;
+    case AdEvent::Started:
+      LogGame::Log("HandleRewardBasedVideoStarted event received");
+      break;
+    case AdEvent::Rewarded:
+      OnRewarded();
+      break;
+    case AdEvent::Closed:
+      LogGame::Log("HandleRewardBasedVideoClosed event received");
+      pending_ = {};
+      RequestRewardBasedVideo();
+      break;
+    case AdEvent::LeftApplication:
+      LogGame::Log("HandleRewardBasedVideoLeftApplication event received");
+      break;
+  }
+}
+
+void AdManager::OnRewarded() {
+  RewardSink sink = std::move(pending_);
+  pending_ = {};
+  engine::Scene* scene = engine().activeScene();
+  int active = scene ? scene->buildIndex() : -1;
+  // A reward that arrives after the player has moved to another scene, or whose asker is gone,
+  // pays nothing.
+  if (!sink.owner || !sink.pay || active != pendingScene_) {
+    LogGame::Log("An advert reward arrived with no one to pay in scene " + std::to_string(active));
+    return;
+  }
+  sink.pay();
+}
