@@ -2,6 +2,7 @@
 #include "src/layout/ClassWide.h"
 
 #include "engine/services/StringTables.h"
+#include "src/ads/AdManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
 #include "src/lightout/InvertGameController.h"
@@ -32,6 +33,7 @@ void ResetClassWideValues() {
   Singleton<SoundManager>::ResetInstance();
   Singleton<ActionEventDispatcher>::ResetInstance();
   Singleton<RateManager>::ResetInstance();
+  Singleton<AdManager>::ResetInstance();
   engine::LocalisationService::ResetInstance();
   ApplicationLanguage::ResetTexts();
 }
