@@ -66,17 +66,21 @@ struct Game {
   FlipBoard* Board() { return FlipGameController::fgcInstance->Board(); }
 };
 
-void BM_StartGame12x12(benchmark::State& state) {
+// StartGame at a side of 12 (the largest Normal board) and 64 (the largest a level file may give):
+// the cost should grow with the tile count, 28 times from one to the other.
+void BM_StartGame(benchmark::State& state) {
+  int side = int(state.range(0));
   Game game(false);
   game.Enter("ColorFlip");
   FlipBoard* board = game.Board();
   for (auto _ : state) {
-    board->StartGame("ColorFlip", 12);
+    board->StartGame("ColorFlip", side);
     // The old tiles go at the end of the frame, as they do in play.
     game.engine->Step(1.f / 60);
   }
+  state.counters["tiles"] = double(side * side);
 }
-BENCHMARK(BM_StartGame12x12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartGame)->Arg(12)->Arg(64)->Unit(benchmark::kMillisecond);
 
 // Every tile's flip clip slowed down so that all 144 stay in the middle of their flip while
 // measured.

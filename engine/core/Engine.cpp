@@ -175,13 +175,31 @@ void Engine::FlushDestroys() {
   for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
     std::vector<Handle<Object>> queue;
     queue.swap(destroyQueue_);
+    // Children leave their parents in one pass per parent: erasing them one by one would cost
+    // the square of a big board's tile count.
+    std::vector<Handle<Object>> parents;
+    std::vector<Handle<Object>> roots;
     for (const Handle<Object>& h : queue) {
       Object* o = h.get();
       if (!o) continue;
-      std::unique_ptr<Object> owned =
-          o->parent() ? o->parent()->DetachChild(*o) : o->scene()->DetachRoot(*o);
-      if (!owned) continue;
-      owned->DestroyNow();
+      Object* parent = o->parent();
+      if (!parent) {
+        roots.push_back(h);
+      } else if (!parent->sweepQueued_) {
+        parent->sweepQueued_ = true;
+        parents.emplace_back(parent);
+      }
+    }
+    for (const Handle<Object>& h : parents) {
+      Object* parent = h.get();
+      if (!parent) continue;
+      parent->sweepQueued_ = false;
+      for (std::unique_ptr<Object>& owned : parent->DetachQueuedChildren()) owned->DestroyNow();
+    }
+    for (const Handle<Object>& h : roots) {
+      Object* o = h.get();
+      if (!o || o->parent()) continue;
+      if (std::unique_ptr<Object> owned = o->scene()->DetachRoot(*o)) owned->DestroyNow();
     }
   }
 }

@@ -126,6 +126,19 @@ std::unique_ptr<Object> Object::DetachChild(Object& child) {
   return owned;
 }
 
+std::vector<std::unique_ptr<Object>> Object::DetachQueuedChildren() {
+  std::vector<std::unique_ptr<Object>> gone;
+  auto kept =
+      std::stable_partition(children_.begin(), children_.end(),
+                            [](const std::unique_ptr<Object>& c) { return !c->destroyQueued_; });
+  for (auto it = kept; it != children_.end(); ++it) {
+    (*it)->parent_ = nullptr;
+    gone.push_back(std::move(*it));
+  }
+  children_.erase(kept, children_.end());
+  return gone;
+}
+
 void Object::SetParent(Object& newParent) {
   if (&newParent == parent_) return;
   std::unique_ptr<Object> owned;
@@ -176,6 +189,8 @@ std::unique_ptr<Object> Object::CloneTree(const Object& source, CloneMap& map) {
   copy->transform = source.transform;
   copy->active_ = source.active_;
   copy->space_ = source.space_;
+  copy->components_.reserve(source.components_.size());
+  copy->children_.reserve(source.children_.size());
   for (const auto& c : source.components_) {
     std::unique_ptr<Component> clone = c->Clone();
     map.Add(c.get(), clone.get());
@@ -199,6 +214,7 @@ void Object::RemapTree(const CloneMap& map) {
 
 Object& Object::Instantiate(const Object& source, Object& parent) {
   CloneMap map;
+  map.Reserve(16);
   std::unique_ptr<Object> copy = CloneTree(source, map);
   copy->RemapTree(map);
   // The whole copy wakes up together, once it is in the tree.
@@ -211,6 +227,7 @@ void Object::Destroy() {
   if (pendingDestroy_) return;
   pendingDestroy_ = true;
   if (live()) {
+    destroyQueued_ = true;
     engine().QueueDestroy(*this);
   }
   for (auto& child : children_) child->pendingDestroy_ = true;

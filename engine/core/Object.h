@@ -51,6 +51,7 @@ struct DrawContext {
 class CloneMap {
  public:
   void Add(const void* source, void* copy) { map_.emplace_back(source, copy); }
+  void Reserve(size_t n) { map_.reserve(n); }
   void* Find(const void* source) const {
     for (const auto& [s, c] : map_) {
       if (s == source) return c;
@@ -226,6 +227,8 @@ class Object : public Tracked {
   void OnDeactivated();
   void DestroyNow();
   std::unique_ptr<Object> DetachChild(Object& child);
+  // Every child whose destruction is queued, in one pass (a board's hundreds of tiles go at once).
+  std::vector<std::unique_ptr<Object>> DetachQueuedChildren();
   void AdoptChild(std::unique_ptr<Object> child);
   void DumpTree(std::ostream& out) const;
 
@@ -242,6 +245,8 @@ class Object : public Tracked {
   Space space_ = Space::World;
   bool active_ = true;
   bool pendingDestroy_ = false;
+  bool destroyQueued_ = false;  // in the engine's queue itself (not only through a parent)
+  bool sweepQueued_ = false;    // a parent whose queued children go in this frame's sweep
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   struct Running {

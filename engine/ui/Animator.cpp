@@ -111,11 +111,27 @@ float Mix(float a, float b, float u) {
 
 }  // namespace
 
+void Animator::Define(const std::string& trigger, Clip clip) {
+  auto table = clips_ ? std::make_shared<ClipTable>(*clips_) : std::make_shared<ClipTable>();
+  (*table)[trigger] = std::move(clip);
+  // A clip that is playing goes on in the new table.
+  if (current_) {
+    const Clip* playing = nullptr;
+    for (const auto& [name, old] : *clips_) {
+      if (&old == current_) playing = &table->at(name);
+    }
+    current_ = playing;
+    playing_ = playing_ && playing;
+  }
+  clips_ = std::move(table);
+}
+
 void Animator::SetTrigger(const std::string& trigger) {
   last_ = trigger;
   ++count_;
-  auto it = clips_.find(trigger);
-  if (it == clips_.end() || it->second.keys.empty()) return;
+  if (!clips_) return;
+  auto it = clips_->find(trigger);
+  if (it == clips_->end() || it->second.keys.empty()) return;
   current_ = &it->second;
   t_ = 0;
   playing_ = true;

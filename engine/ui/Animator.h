@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ class Animator : public ComponentOf<Animator> {
  public:
   float speed = 1;
 
-  void Define(const std::string& trigger, Clip clip) { clips_[trigger] = std::move(clip); }
-  bool Has(const std::string& trigger) const { return clips_.count(trigger) > 0; }
+  void Define(const std::string& trigger, Clip clip);
+  bool Has(const std::string& trigger) const { return clips_ && clips_->count(trigger) > 0; }
   // Plays the trigger's clip from its start; an unknown trigger only records its name.
   void SetTrigger(const std::string& trigger);
   bool playing() const { return playing_; }
@@ -57,7 +58,9 @@ class Animator : public ComponentOf<Animator> {
 
  private:
   void Apply(float t);
-  std::map<std::string, Clip> clips_;
+  // Shared by the copies of a template (every tile of a board) until one of them defines its own.
+  using ClipTable = std::map<std::string, Clip>;
+  std::shared_ptr<const ClipTable> clips_;
   std::string last_;
   const Clip* current_ = nullptr;
   float t_ = 0;
