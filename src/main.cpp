@@ -74,6 +74,15 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
+  if (dataDir.empty()) {
+    // An empty name would put the store and the log at the filesystem root.
+    std::cerr << "--data-dir needs a folder name; it may not be empty\n";
+    return 2;
+  }
+  if (std::error_code ec; !script.empty() && fs::is_directory(script, ec)) {
+    std::cerr << "--script " << script << " is a folder; it needs a script file\n";
+    return 2;
+  }
   if (headless && script.empty()) {
     std::cerr << "--headless needs --script FILE\n";
     return 2;

@@ -3,9 +3,12 @@
 
 #include <sstream>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -245,10 +248,81 @@ bool MoveAside(const std::string& path, const std::string& aside) {
   return true;
 }
 
+// A store we may read but not change: the folder (where SQLite keeps its journal) or the file
+// itself refuses writes. Root passes these checks, as it can write anyway; a read-only mount
+// fails them for everyone.
+bool Writable(const std::string& path) {
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  // Judged for the effective user, the one SQLite opens files as.
+  auto mayWrite = [](const fs::path& p) {
+    return faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) == 0;
+  };
+  if (!mayWrite(folder)) return false;
+  return !fs::exists(path) || mayWrite(path);
+}
+
+// The path as a file: URI, so that '?', '#' and '%' in a folder name stay part of the name.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+Attempt ConfigureReadOnly(sqlite3* db, const std::string& path, sqlite3_stmt** get,
+                          sqlite3_stmt** upsert, sqlite3_stmt** remove, sqlite3_stmt** removeAll) {
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  Attempt check = CheckIntegrity(db, path);
+  if (check.outcome != Outcome::Ok) return check;
+  int rc = SQLITE_OK;
+  if (!TableExists(db, &rc)) {
+    return rc == SQLITE_OK ? Failed("it holds no preferences") : Classify(db, rc, path);
+  }
+  return Prepare(db, path, get, upsert, remove, removeAll);
+}
+
 }  // namespace
 
-PrefStore::PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements)
-    : path_(std::move(path)), db_(db), statements_(std::move(statements)) {}
+PrefStore::PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements,
+                     bool readOnly)
+    : path_(std::move(path)), db_(db), statements_(std::move(statements)), readOnly_(readOnly) {}
+
+// SQLite reads a write-ahead-log store only where it may make the shared-memory file beside it;
+// in a read-only folder without one the file is read as it stands (immutable), which still holds
+// everything up to the last checkpoint.
+std::unique_ptr<PrefStore> PrefStore::OpenReadOnly(const std::string& path) {
+  Attempt attempt = CheckHeader(path);
+  if (attempt.outcome == Outcome::Ok) {
+    for (const std::string& name : {path, FileUri(path) + "?immutable=1"}) {
+      sqlite3* db = nullptr;
+      auto statements = std::make_unique<Statements>();
+      int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      attempt = rc == SQLITE_OK ? ConfigureReadOnly(db, path, &statements->get, &statements->upsert,
+                                                    &statements->remove, &statements->removeAll)
+                                : Classify(db, rc, path);
+      if (attempt.outcome == Outcome::Ok) {
+        Log::Warning("preference store " + path +
+                     " is read-only: progress is read, but changes will not be kept");
+        return std::unique_ptr<PrefStore>(new PrefStore(path, db, std::move(statements), true));
+      }
+      statements.reset();
+      sqlite3_close(db);
+    }
+  }
+  Log::Error("read-only preference store " + path + " could not be read: " + attempt.reason +
+             "; starting with defaults, and changes will not be kept");
+  return nullptr;
+}
 
 PrefStore::~PrefStore() {
   statements_.reset();
@@ -263,6 +337,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     Log::Error("preference folder " + folder.string() + " could not be created: " + ec.message());
     return nullptr;
   }
+  if (!Writable(path) && fs::exists(path, ec)) return OpenReadOnly(path);
   for (int tries = 0; tries < 2; ++tries) {
     sqlite3* db = nullptr;
     auto statements = std::make_unique<Statements>();
@@ -277,7 +352,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
                                 : Classify(db, rc, path);
     }
     if (attempt.outcome == Outcome::Ok) {
-      return std::unique_ptr<PrefStore>(new PrefStore(path, db, std::move(statements)));
+      return std::unique_ptr<PrefStore>(new PrefStore(path, db, std::move(statements), false));
     }
     statements.reset();
     sqlite3_close(db);
@@ -400,10 +475,85 @@ bool PrefStore::DeleteAll() {
 
 // Outside a transaction each step is its own commit, synced before it returns.
 bool PrefStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
+  if (readOnly_) {
+    ++failedWrites_;  // said once at open: nothing is kept
+    return false;
+  }
+  if (refuseWrites_) {
+    ++failedWrites_;
+    Log::Error("write refused (" + what + ") in " + path_ + ": its transaction could not begin");
+    return false;
+  }
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) return true;
+  ++failedWrites_;
   Log::Error("write failed (" + what + ") in " + path_ + ": " + sqlite3_errmsg(db_));
   return false;
+}
+
+bool PrefStore::Exec(const char* sql) {
+  char* error = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    Log::Error(std::string("preference store ") + path_ + ": " + sql +
+               " failed: " + (error ? error : sqlite3_errstr(rc)));
+  }
+  sqlite3_free(error);
+  return rc == SQLITE_OK;
+}
+
+// Each scope is a savepoint: the outermost one begins the SQLite transaction and its release
+// commits it, synced like a single write.
+PrefStore::Transaction::Transaction(PrefStore* store) : store_(store) {
+  if (!store_) return;
+  failuresAtStart_ = store_->failedWrites_;
+  if (store_->readOnly_ || store_->refuseWrites_) return;
+  open_ = store_->Exec("SAVEPOINT batch");
+  if (open_) {
+    ++store_->depth_;
+  } else {
+    store_->refuseWrites_ = refusing_ = true;
+  }
+}
+
+PrefStore::Transaction::~Transaction() {
+  if (open_) Undo();
+  StopRefusing();
+}
+
+void PrefStore::Transaction::StopRefusing() {
+  if (refusing_) store_->refuseWrites_ = refusing_ = false;
+}
+
+bool PrefStore::Transaction::Commit() {
+  if (!open_) {
+    StopRefusing();
+    return false;
+  }
+  if (store_->failedWrites_ != failuresAtStart_) {
+    Undo();
+    Log::Error("preference store " + store_->path_ +
+               ": a write of a change that must land whole failed; none of it was kept");
+    return false;
+  }
+  open_ = false;
+  --store_->depth_;
+  if (store_->Exec("RELEASE batch")) return true;
+  // A commit that did not happen leaves nothing half-written behind.
+  ++store_->failedWrites_;
+  if (!sqlite3_get_autocommit(store_->db_)) store_->Exec("ROLLBACK");
+  return false;
+}
+
+void PrefStore::Transaction::Undo() {
+  open_ = false;
+  --store_->depth_;
+  // After some errors (a full disk, an I/O fault) SQLite has already undone the whole transaction
+  // and the savepoint is gone; then there is nothing left to undo.
+  if (sqlite3_get_autocommit(store_->db_)) return;
+  ++store_->failedWrites_;
+  store_->Exec("ROLLBACK TO batch");
+  store_->Exec("RELEASE batch");
 }
 
 std::optional<std::string> PrefStore::Describe(const std::string& key) {

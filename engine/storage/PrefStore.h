@@ -11,10 +11,37 @@ struct sqlite3_stmt;
 namespace engine {
 
 // Every setter has committed its value to disk (WAL, synchronous=FULL) before it returns, so a
-// process killed at any moment keeps every write that returned. A value keeps the kind it was
-// written with: reading it as another kind gives the default, as does a missing key.
+// process killed at any moment keeps every write that returned. Writes that belong together go in
+// one Transaction: they land on disk together or not at all. A value keeps the kind it was written
+// with: reading it as another kind gives the default, as does a missing key.
 class PrefStore {
  public:
+  // A scope whose writes land together. Commit() makes them durable as one write; leaving the
+  // scope without Commit(), or any write inside failing, undoes every write made in it. Reads
+  // inside see the scope's own writes. Transactions nest: an inner one that is left or fails
+  // undoes its own writes and makes the outer one fail as well, because its writes belonged to
+  // the outer change; an inner Commit() lands only when the outermost one commits. Made on no
+  // store (nullptr) it does nothing and Commit() reports false, as the writes are dropped too.
+  class Transaction {
+   public:
+    explicit Transaction(PrefStore* store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // True when every write made in the scope landed (in the outermost scope: is on disk).
+    bool Commit();
+
+   private:
+    void Undo();
+    void StopRefusing();
+
+    PrefStore* store_;
+    bool open_ = false;
+    bool refusing_ = false;
+    long failuresAtStart_ = 0;
+  };
+
   // Opens or creates the store at path, creating missing folders. A file that is not a usable
   // store (unreadable, not a database, failing its integrity check, foreign schema) is renamed
   // aside with a timestamp suffix and a fresh store takes its place. Returns nullptr only when no
@@ -39,6 +66,9 @@ class PrefStore {
   bool DeleteAll();
 
   const std::string& Path() const { return path_; }
+  // True when the store could only be opened for reading (a read-only folder or file): values
+  // read as stored, every write fails and is not kept.
+  bool ReadOnly() const { return readOnly_; }
   // The stored value as text in its own kind (for scripts and bug reports), or none when absent.
   std::optional<std::string> Describe(const std::string& key);
 
@@ -46,7 +76,9 @@ class PrefStore {
   enum class Kind { Int = 1, Float = 2, Text = 3 };
   struct Statements;
 
-  PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements);
+  PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements, bool readOnly);
+  static std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path);
+  bool Exec(const char* sql);
 
   // Looks the key up; on success the get statement is left on the row and must be reset.
   bool FindRow(const std::string& key, Kind wanted);
@@ -56,6 +88,13 @@ class PrefStore {
   std::string path_;
   sqlite3* db_;
   std::unique_ptr<Statements> statements_;
+  bool readOnly_ = false;
+  // Open transaction scopes, and every write that failed so far: a scope fails when the count
+  // moved while it was open.
+  int depth_ = 0;
+  long failedWrites_ = 0;
+  // Set while a scope could not be begun: its writes are refused rather than landing one by one.
+  bool refuseWrites_ = false;
 };
 
 }  // namespace engine

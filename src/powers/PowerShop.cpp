@@ -189,8 +189,15 @@ void FlipBoard::PowerBuy(TavroPower power) {
       if (auto* buy = details ? details->powerBuy.get() : nullptr) buy->interactable = false;
       return;
     }
+    // The coins and the unit land together: a kill or a failed write never takes one alone.
+    auto purchase = PlayerData::BeginTransaction();
     PlayerData::DeductCoins(price);
     powers::SlotAt(slot).add(1);
+    if (!purchase.Commit()) {
+      PlayerData::ReloadBalances();
+      engine::Log::Warning(
+          fmt::format("power: the purchase of {} was not stored; nothing bought", ToString(power)));
+    }
     WriteCount(*this, slot);
     Show(PanelAt(*this, slot), false);
   }

@@ -102,6 +102,15 @@ void PlayerData::AddMagicalTilePower(int amount) {
   MagicalTilePower = ChangeStored(KeyMagicalTilePower, amount);
 }
 
+void PlayerData::ReloadBalances() {
+  if (!store) return;
+  coins = LoadPref(KeyCoins, 0);
+  DragNextPower = LoadPref(KeyDragNextPower, 0);
+  DragTargetPower = LoadPref(KeyDragTargetPower, 0);
+  DirectionPower = LoadPref(KeyDirectionPower, 0);
+  MagicalTilePower = LoadPref(KeyMagicalTilePower, 0);
+}
+
 void PlayerData::ResetMemory() {
   store = nullptr;
   firstInstall = 0;

@@ -44,6 +44,14 @@ class PlayerData {
   static int LoadPref(const std::string& key, int def);
   static float LoadPref(const std::string& key, float def);
   static void Clear();
+  // A scope whose writes land together or not at all (a purchase: coins and unit). Nothing
+  // lands unless Commit() is called.
+  static engine::PrefStore::Transaction BeginTransaction() {
+    return engine::PrefStore::Transaction(store);
+  }
+  // Reads the balance and the stock fields back from the store (absent reads 0, as every change
+  // counts from), for after a change that did not land.
+  static void ReloadBalances();
 
   static void SaveDefaultLanguage();
   static void SaveLastTimeOnline();

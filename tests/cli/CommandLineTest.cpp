@@ -58,6 +58,18 @@ TEST_F(CommandLineTest, ScriptsExitZeroWhenExpectationsHoldOneWhenOneFailsTwoWhe
   EXPECT_EQ(Quiltra(Headless((dir / "missing.qts").string())).code, 2);
 }
 
+TEST_F(CommandLineTest, AnEmptyDataFolderOrAScriptFolderIsRefused) {
+  const bool rootStoreBefore = fs::exists("/prefs.db");
+  std::string script = Write("ok.qts", "frames 1\n");
+  RunResult empty = Quiltra("--headless --script " + script + " --data-dir '' --fresh");
+  EXPECT_EQ(empty.code, 2);
+  EXPECT_NE(empty.out.find("--data-dir needs a folder name"), std::string::npos) << empty.out;
+  EXPECT_EQ(fs::exists("/prefs.db"), rootStoreBefore);
+  RunResult folder = Quiltra(Headless(dir.string()));
+  EXPECT_EQ(folder.code, 2);
+  EXPECT_NE(folder.out.find("is a folder"), std::string::npos) << folder.out;
+}
+
 TEST_F(CommandLineTest, ShotAndDumpWriteTheirFiles) {
   std::string shot = (dir / "frame.png").string(), dump = (dir / "tree.txt").string();
   RunResult run = Quiltra(Headless(Write("s.qts", "shot " + shot + "\ndump " + dump + "\n")));
@@ -65,7 +77,8 @@ TEST_F(CommandLineTest, ShotAndDumpWriteTheirFiles) {
   EXPECT_GT(fs::file_size(shot), 1000u);
   std::ifstream in(dump);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("MainCanvas/MainPanel/Title active text=\"Quiltra\""), std::string::npos) << text;
+  EXPECT_NE(text.find("MainCanvas/MainPanel/Title active text=\"Quiltra\""), std::string::npos)
+      << text;
 }
 
 TEST_F(CommandLineTest, ReadLevelPrintsTheLevelOrTheError) {

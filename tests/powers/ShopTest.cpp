@@ -1,6 +1,7 @@
 // Selecting a power from the power bar, its count and the buttons' flags, the buy panels, buying
 // with coins and with an advert, and the counts written at a level start.
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "PowerScene.h"
 
@@ -107,6 +108,31 @@ TEST_F(PowerTest, BuyingWithAnExactBalanceLeavesNoCoins) {
   EXPECT_EQ(Find("PlayingCanvas/CoinPill/CoinText")->Get<engine::Label>()->text, "0");
   EXPECT_EQ(ButtonFlags(), kAllOn);
   EXPECT_EQ(FlipBoard::tavroPower, TavroPower::Default) << "buying selects nothing";
+}
+
+TEST_F(PowerTest, APurchaseWhoseUnitIsNotStoredTakesNoCoins) {
+  PlayerData::SavePref(PlayerData::KeyDragTargetPower, 0);
+  PlayerData::SavePref(PlayerData::KeyCoins, 900);
+  Play("ColorFlip", 4);
+  // The unit's write fails after the coins' write went through.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(PlayerData::store->Path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = "
+                         "'DragTargetPower' BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  TapObject("PowerButton1");
+  ASSERT_TRUE(PanelShown(1));
+  engine::Log::ClearRecent();
+  TapObject("BuyPanel1/Card/BuyButton");
+  EXPECT_TRUE(engine::Log::Contains("was not stored; nothing bought"));
+  EXPECT_EQ(Coins(), 900);
+  EXPECT_EQ(PlayerData::coins, 900);
+  EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyDragTargetPower, -1), 0);
+  EXPECT_EQ(Count(1), "0");
+  EXPECT_EQ(Find("PlayingCanvas/CoinPill/CoinText")->Get<engine::Label>()->text, "900");
 }
 
 TEST_F(PowerTest, AShortBalanceDimsTheBuyButtonAndNeverHandsOutAUnit) {

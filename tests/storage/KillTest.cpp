@@ -41,11 +41,24 @@ int Value(int run, int i) {
   }
 }
 
-std::vector<std::int32_t> ReadReports(int fd) {
-  std::vector<std::int32_t> reports;
+// Reads reports until count have come (or the writer ended), then, with count < 0, to the end.
+// Four-byte pipe writes are atomic, so a report is never split.
+void ReadReports(int fd, std::vector<std::int32_t>& reports, int count = -1) {
   std::int32_t i = 0;
-  // Four-byte pipe writes are atomic, so a report is never split.
-  while (read(fd, &i, sizeof i) == sizeof i) reports.push_back(i);
+  while ((count < 0 || static_cast<int>(reports.size()) < count) &&
+         read(fd, &i, sizeof i) == sizeof i) {
+    reports.push_back(i);
+  }
+}
+
+// Kills the child once it has reported `after` changes and a further random moment has passed:
+// counting reports rather than time keeps the kills among the writes however busy the machine.
+std::vector<std::int32_t> KillAfter(pid_t child, int fd, int after, int delayUs) {
+  std::vector<std::int32_t> reports;
+  ReadReports(fd, reports, after);
+  std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+  kill(child, SIGKILL);
+  ReadReports(fd, reports);
   return reports;
 }
 
@@ -57,12 +70,9 @@ TEST(PrefStoreKill, EveryReturnedWriteSurvivesSigkill) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Mostly mid-stream kills, some during the open, some after hundreds of writes.
-  std::uniform_int_distribution<int> shortDelay(0, 3000);
-  std::uniform_int_distribution<int> longDelay(3000, 40000);
-
-  int reportedTotal = 0;
-  int killedMidStream = 0;
+  // Mostly mid-stream kills, some during the open.
+  std::uniform_int_distribution<int> delay(0, 3000);
+  std::uniform_int_distribution<int> writes(1, 40);
   for (int run = 0; run < kKills; ++run) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -73,18 +83,14 @@ TEST(PrefStoreKill, EveryReturnedWriteSurvivesSigkill) {
       WriterChild(path, run, fds[1]);
     }
     close(fds[1]);
-    int delayUs = run % 3 == 0 ? shortDelay(random) : longDelay(random);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-    kill(child, SIGKILL);
-    std::vector<std::int32_t> reports = ReadReports(fds[0]);
+    const int after = run % 3 == 0 ? 0 : writes(random);
+    std::vector<std::int32_t> reports = KillAfter(child, fds[0], after, delay(random));
     close(fds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "writer stopped by itself in run " << run << ", status " << status;
 
-    reportedTotal += static_cast<int>(reports.size());
-    if (!reports.empty()) ++killedMidStream;
     {
       auto store = PrefStore::Open(path);
       ASSERT_NE(store, nullptr);
@@ -101,9 +107,62 @@ TEST(PrefStoreKill, EveryReturnedWriteSurvivesSigkill) {
   }
   EXPECT_FALSE(engine::Log::Contains("damaged"));
   EXPECT_TRUE(folder.NamesStartingWith("prefs.db.damaged").empty());
-  // The kills must have landed among writes, not only before the first one.
-  EXPECT_GT(killedMidStream, kKills / 2);
-  EXPECT_GT(reportedTotal, kKills);
+}
+
+// Pays for units in transactions until killed: coins + 100 * units stays 1,000,000 in every
+// committed state, and the parent hears of each purchase after its commit returned.
+[[noreturn]] void BuyerChild(const std::string& path, int reportFd) {
+  auto store = PrefStore::Open(path);
+  if (!store) _exit(3);
+  for (;;) {
+    std::int32_t units = store->GetInt("Units");
+    {
+      PrefStore::Transaction purchase(store.get());
+      if (!store->SetInt("Coins", store->GetInt("Coins", 1000000) - 100)) _exit(4);
+      if (!store->SetInt("Units", units + 1)) _exit(4);
+      if (!purchase.Commit()) _exit(4);
+    }
+    ++units;
+    if (write(reportFd, &units, sizeof units) != sizeof units) _exit(5);
+  }
+}
+
+TEST(PrefStoreKill, APurchaseNeverTearsUnderSigkill) {
+  engine::Log::SetQuiet(true);
+  testsupport::TempFolder folder;
+  const std::string path = folder.File("prefs.db");
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay(0, 3000);
+  std::uniform_int_distribution<int> purchases(0, 8);
+  std::int32_t committed = 0;
+  for (int run = 0; run < kKills; ++run) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      BuyerChild(path, fds[1]);
+    }
+    close(fds[1]);
+    std::vector<std::int32_t> reports = KillAfter(child, fds[0], purchases(random), delay(random));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "buyer stopped by itself in run " << run;
+    if (!reports.empty()) committed = reports.back();
+    auto store = PrefStore::Open(path);
+    ASSERT_NE(store, nullptr);
+    const int units = store->GetInt("Units");
+    // A kill after a commit and before its report leaves at most one purchase unreported.
+    ASSERT_TRUE(units == committed || units == committed + 1) << units << " vs " << committed;
+    committed = units;
+    ASSERT_EQ(store->GetInt("Coins", 1000000) + 100 * units, 1000000) << "run " << run;
+    store.reset();
+    ASSERT_EQ(storagetest::IntegrityCheck(path), "ok") << "after run " << run;
+  }
 }
 
 }  // namespace

@@ -341,3 +341,153 @@ TEST_F(PrefStoreTest, HandEditedRowsOfTheWrongShapeGiveDefaults) {
 }
 
 }  // namespace
+
+// A trigger that refuses one key stands in for a write that fails half way through a change.
+void RefuseKey(const std::string& path, const std::string& key) {
+  RawExec(path, ("CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = '" + key +
+                 "' BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                    .c_str());
+}
+
+TEST_F(PrefStoreTest, ATransactionLandsWholeOnCommitAndIsSeenInside) {
+  auto store = OpenStore();
+  ASSERT_TRUE(store->SetInt("Coins", 500));
+  ASSERT_TRUE(store->SetInt("Stale", 1));
+  {
+    PrefStore::Transaction purchase(store.get());
+    EXPECT_TRUE(store->SetInt("Coins", 250));
+    EXPECT_TRUE(store->SetInt("MagicalTilePower", 4));
+    EXPECT_TRUE(store->SetString("Note", "bought"));
+    EXPECT_TRUE(store->DeleteKey("Stale"));
+    EXPECT_EQ(store->GetInt("Coins"), 250);  // the scope reads its own writes
+    EXPECT_TRUE(purchase.Commit());
+  }
+  store.reset();
+  auto reopened = OpenStore();
+  EXPECT_EQ(reopened->GetInt("Coins"), 250);
+  EXPECT_EQ(reopened->GetInt("MagicalTilePower"), 4);
+  EXPECT_EQ(reopened->GetString("Note"), "bought");
+  EXPECT_FALSE(reopened->HasKey("Stale"));
+  EXPECT_EQ(storagetest::IntegrityCheck(path_), "ok");
+}
+
+TEST_F(PrefStoreTest, ATransactionLeftOrWithAFailedWriteKeepsNothing) {
+  struct Case {
+    const char* name;
+    bool commit;
+  };
+  for (const Case& c : {Case{"left without commit", false}, Case{"failed write", true}}) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    auto store = PrefStore::Open(folder.File("prefs.db"));
+    ASSERT_TRUE(store->SetInt("Coins", 500));
+    ASSERT_TRUE(store->SetInt("Keep", 1));
+    if (c.commit) RefuseKey(folder.File("prefs.db"), "MagicalTilePower");
+    Log::ClearRecent();
+    {
+      PrefStore::Transaction purchase(store.get());
+      EXPECT_TRUE(store->SetInt("Coins", 250));
+      EXPECT_TRUE(store->DeleteKey("Keep"));
+      EXPECT_EQ(store->SetInt("MagicalTilePower", 4), !c.commit);
+      if (c.commit) {
+        EXPECT_FALSE(purchase.Commit());
+        EXPECT_TRUE(Log::Contains("none of it was kept"));
+      }
+    }
+    EXPECT_EQ(store->GetInt("Coins"), 500);
+    EXPECT_TRUE(store->HasKey("Keep"));
+    EXPECT_FALSE(store->HasKey("MagicalTilePower"));
+    // The store goes on writing singly after a change that did not land.
+    EXPECT_TRUE(store->SetInt("Coins", 600));
+    store.reset();
+    EXPECT_EQ(PrefStore::Open(folder.File("prefs.db"))->GetInt("Coins"), 600);
+  }
+}
+
+TEST_F(PrefStoreTest, NestedTransactionsLandOnlyWithTheOutermost) {
+  auto store = OpenStore();
+  {  // inner and outer commit: both land
+    PrefStore::Transaction outer(store.get());
+    store->SetInt("a", 1);
+    {
+      PrefStore::Transaction inner(store.get());
+      store->SetInt("b", 2);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_TRUE(outer.Commit());
+  }
+  {  // the inner one commits, the outer one is left: nothing lands
+    PrefStore::Transaction outer(store.get());
+    store->SetInt("a", 10);
+    {
+      PrefStore::Transaction inner(store.get());
+      store->SetInt("b", 20);
+      EXPECT_TRUE(inner.Commit());
+    }
+  }
+  EXPECT_EQ(store->GetInt("a"), 1);
+  EXPECT_EQ(store->GetInt("b"), 2);
+  {  // the inner one is left: the outer change cannot land whole either
+    PrefStore::Transaction outer(store.get());
+    store->SetInt("a", 100);
+    {
+      PrefStore::Transaction inner(store.get());
+      store->SetInt("b", 200);
+    }
+    EXPECT_FALSE(outer.Commit());
+  }
+  EXPECT_EQ(store->GetInt("a"), 1);
+  EXPECT_EQ(store->GetInt("b"), 2);
+  store.reset();
+  auto reopened = OpenStore();
+  EXPECT_EQ(reopened->GetInt("a"), 1);
+  EXPECT_EQ(reopened->GetInt("b"), 2);
+}
+
+TEST_F(PrefStoreTest, ATransactionOnNoStoreReportsThatNothingLanded) {
+  PrefStore::Transaction none(nullptr);
+  EXPECT_FALSE(none.Commit());
+}
+
+// Runs body as a user who may read the scratch folder but not write it. Root writes anywhere,
+// so as root the test takes another user's identity for the while.
+template <typename Body>
+void AsReader(const TempFolder& folder, const std::string& file, Body body) {
+  if (geteuid() == 0) {
+    if (seteuid(65534) != 0) GTEST_SKIP() << "cannot take an unprivileged user's identity";
+    body();
+    ASSERT_EQ(seteuid(0), 0);
+  } else {
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms::owner_read);
+    fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    body();
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+TEST_F(PrefStoreTest, AStoreInAReadOnlyFolderIsReadAndSaysChangesAreNotKept) {
+  {
+    auto store = OpenStore();
+    ASSERT_TRUE(store->SetInt("Coins", 740));
+    ASSERT_TRUE(store->SetString("PlayerLanguage", "fr"));
+  }
+  const std::string before = ReadBytes(path_);
+  Log::ClearRecent();
+  AsReader(folder_, path_, [&] {
+    auto store = PrefStore::Open(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_TRUE(Log::Contains("changes will not be kept"));
+    EXPECT_EQ(store->GetInt("Coins"), 740);
+    EXPECT_EQ(store->GetString("PlayerLanguage"), "fr");
+    EXPECT_FALSE(store->SetInt("Coins", 1));
+    PrefStore::Transaction purchase(store.get());
+    EXPECT_FALSE(store->SetInt("MagicalTilePower", 4));
+    EXPECT_FALSE(purchase.Commit());
+    EXPECT_EQ(store->GetInt("Coins"), 740);
+  });
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_TRUE(folder_.NamesStartingWith("prefs.db").empty());  // nothing moved aside or added
+}
