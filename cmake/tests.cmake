@@ -2,6 +2,7 @@
 quiltra_tests(levels game_levels)
 quiltra_tests(solver game_solver)
 quiltra_tests(storage engine_storage)
+quiltra_tests(data engine_data)
 quiltra_tests(profile game engine_headless)
 quiltra_tests(core engine_ui engine_headless)
 quiltra_tests(tables nlohmann_json::nlohmann_json)

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/data/JsonAsset.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ namespace {
 using nlohmann::json;
 
 const char* const kLanguagesPath = "Localisation/languages";
+
+// The longest text a table may hold: far beyond any screen's text, short enough that laying a
+// damaged one out cannot stall a frame.
+constexpr size_t kMaxTextBytes = 2000;
 
 // A code becomes part of a resource path: letters, digits, '-' and '_' only.
 bool IsSafeCode(const std::string& code) {
@@ -32,12 +37,18 @@ std::optional<json> ParseResource(Resources& resources, const std::string& path,
     Log::Error("StringTables: " + what + " \"" + path + "\" is missing");
     return std::nullopt;
   }
-  json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) {
-    Log::Error("StringTables: " + what + " \"" + path + "\" is not valid JSON");
-    return std::nullopt;
-  }
-  return parsed;
+  return ParseJsonAsset(*text, "StringTables: " + what + " \"" + path + "\"");
+}
+
+// Cuts a text longer than kMaxTextBytes on a character boundary.
+std::string Capped(std::string text, const std::string& key, const std::string& path) {
+  if (text.size() <= kMaxTextBytes) return text;
+  size_t end = kMaxTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  Log::Warning("StringTables: " + ShortText(key) + " in \"" + path + "\" is " +
+               std::to_string(text.size()) + " bytes long; it is cut to " + std::to_string(end));
+  text.resize(end);
+  return text;
 }
 
 }  // namespace
@@ -56,22 +67,21 @@ bool StringTables::LoadLanguages() {
   }
   std::vector<LanguageRecord> list;
   for (const json& entry : (*parsed)["languages"]) {
-    const json* code = entry.is_object() && entry.contains("code") ? &entry["code"] : nullptr;
-    const json* name = entry.is_object() && entry.contains("name") ? &entry["name"] : nullptr;
-    if (!code || !name || !code->is_string() || !name->is_string() ||
-        !IsSafeCode(code->get<std::string>())) {
+    JsonRecord record(entry);
+    std::string c = record.Text("code");
+    std::string name = record.Text("name");
+    if (!record.ok() || !IsSafeCode(c)) {
       Log::Warning("StringTables: a language entry without a usable code and name is skipped: " +
-                   entry.dump(-1, ' ', false, json::error_handler_t::replace));
+                   ShortJson(entry));
       continue;
     }
-    std::string c = code->get<std::string>();
     bool duplicate = false;
     for (const LanguageRecord& r : list) duplicate = duplicate || r.code == c;
     if (duplicate) {
       Log::Warning("StringTables: language \"" + c + "\" is listed twice; the first entry is kept");
       continue;
     }
-    list.push_back({c, name->get<std::string>()});
+    list.push_back({c, Capped(std::move(name), "name", kLanguagesPath)});
   }
   languages_ = std::move(list);
   return true;
@@ -79,7 +89,8 @@ bool StringTables::LoadLanguages() {
 
 bool StringTables::ChangeLanguage(const std::string& code) {
   if (!IsSafeCode(code)) {
-    Log::Error("StringTables: \"" + code + "\" is not a language code; the language is unchanged");
+    Log::Error("StringTables: " + ShortText(code) +
+               " is not a language code; the language is unchanged");
     return false;
   }
   std::string path = "Localisation/" + code;
@@ -96,11 +107,11 @@ bool StringTables::ChangeLanguage(const std::string& code) {
   std::map<std::string, std::string> table;
   for (const auto& [key, value] : parsed->items()) {
     if (!value.is_string()) {
-      Log::Warning("StringTables: \"" + key + "\" in \"" + path +
+      Log::Warning("StringTables: " + ShortText(key) + " in \"" + path +
                    "\" is not a text; it is skipped");
       continue;
     }
-    table[key] = value.get<std::string>();
+    table[key] = Capped(value.get<std::string>(), key, path);
   }
   table_ = std::move(table);
   current_ = code;

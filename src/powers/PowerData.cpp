@@ -1,12 +1,19 @@
 // Reading the power catalogue asset (JSON).
 #include "PowerData.h"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <limits>
 
 #include "engine/core/Resources.h"
+#include "engine/data/JsonAsset.h"
 #include "engine/log/Log.h"
 
 namespace {
+
+constexpr long long kIntMin = std::numeric_limits<int>::min();
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+// A countdown longer than a day is a typing slip, not a power.
+constexpr double kLongestTime = 86400;
 
 bool PowerByName(const std::string& name, TavroPower& out) {
   for (int v = 0; v <= 7; ++v) {
@@ -32,27 +39,28 @@ PowerData PowerData::Load(engine::Resources& resources) {
 
 PowerData PowerData::Parse(const std::string& text, engine::Resources* resources) {
   PowerData data;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("powers") ||
-      !doc["powers"].is_array()) {
-    engine::Log::Error("power catalogue is malformed: expected {\"powers\": [...]}");
-    return data;
-  }
-  for (const nlohmann::json& entry : doc["powers"]) {
+  constexpr const char* kAsset = "power catalogue \"Data/powers\"";
+  std::optional<nlohmann::json> doc = engine::ParseJsonAsset(text, kAsset);
+  const nlohmann::json* records = doc ? engine::JsonArrayAt(*doc, "powers", kAsset) : nullptr;
+  if (!records) return data;
+  for (size_t i = 0; i < records->size(); ++i) {
+    engine::JsonRecord record((*records)[i]);
     PowerProperty p;
-    std::string id = entry.is_object() ? entry.value("id", std::string()) : std::string();
-    bool numbers = entry.is_object() &&
-                   entry.value("count", nlohmann::json()).is_number_integer() &&
-                   entry.value("price", nlohmann::json()).is_number_integer() &&
-                   entry.value("time", nlohmann::json()).is_number();
-    if (!PowerByName(id, p.Id) || !numbers) {
-      engine::Log::Error("power catalogue: skipping a malformed record " + entry.dump());
+    const std::string id = record.Text("id");
+    // Negative counts and prices read as 0, as before; one that does not fit an int is refused.
+    p.PowerCount = std::max(0, int(record.Int("count", kIntMin, kIntMax)));
+    p.powerPrice = std::max(0, int(record.Int("price", kIntMin, kIntMax)));
+    p.PowerTime = std::max(0.f, float(record.Number("time", -kLongestTime, kLongestTime)));
+    const std::string icon = record.OptionalText("icon").value_or("");
+    if (record.ok() && !PowerByName(id, p.Id)) {
+      engine::Log::Warning(std::string(kAsset) + ": record " + std::to_string(i) +
+                           " skipped (no power is called " + engine::ShortText(id) + ")");
       continue;
     }
-    p.PowerCount = std::max(0, entry["count"].get<int>());
-    p.powerPrice = std::max(0, entry["price"].get<int>());
-    p.PowerTime = std::max(0.f, entry["time"].get<float>());
-    std::string icon = entry.value("icon", std::string());
+    if (!record.ok()) {
+      record.LogSkipped(kAsset, i);
+      continue;
+    }
     if (resources && !icon.empty()) p.Icon = resources->LoadPicture(icon);
     data._PowerProperties.push_back(p);
   }

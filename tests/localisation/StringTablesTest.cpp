@@ -38,7 +38,7 @@ TEST_F(StringTablesTest, UnusableLanguageEntriesAreSkippedAndTheRestKept) {
 
 TEST_F(StringTablesTest, ABrokenLanguageListIsRefusedAndTheLastGoodOneKept) {
   struct Case {
-    const char* content;
+    std::string content;
     const char* logged;
   };
   const std::vector<Case> cases = {
@@ -46,9 +46,12 @@ TEST_F(StringTablesTest, ABrokenLanguageListIsRefusedAndTheLastGoodOneKept) {
       {"{\"langs\": []}", "has no \"languages\" array"},
       {"{\"languages\": {\"en\": \"English\"}}", "has no \"languages\" array"},
       {"[1, 2]", "has no \"languages\" array"},
+      {"{\"languages\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+       "is nested deeper than"},
+      {"{\"languages\": [{\"code\": " + std::string(100000, '{'), "is nested deeper than"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.content);
+    SCOPED_TRACE(c.content.substr(0, 60));
     StringTables& t = Over({});
     ASSERT_TRUE(t.LoadLanguages());
     ASSERT_EQ(t.LanguageCount(), 6);
@@ -128,4 +131,20 @@ TEST_F(StringTablesTest, TheServiceComponentIsFoundLazilyAndACopyHasTablesOfItsO
   EXPECT_NE(&cloned->tables(), &placed->tables());
   EXPECT_EQ(cloned->tables().CurrentLanguage(), "");
   EXPECT_EQ(LocalisationService::Current(), placed) << "the first one stays the service";
+}
+
+TEST_F(StringTablesTest, AnOverlongTextIsCutOnACharacterWithALogLine) {
+  std::string huge;
+  for (int i = 0; i < 20000; ++i) huge += "\xD0\x96";  // Ж, two bytes each
+  StringTables& t =
+      Over({{"ru.json", "{\"Text_label_play\": \"" + huge + "\", \"Text_label_goal\": \"Цель\"}"}});
+  Log::ClearRecent();
+  ASSERT_TRUE(t.ChangeLanguage("ru"));
+  EXPECT_TRUE(Logged("\"Text_label_play\" in \"Localisation/ru\" is 40000 bytes long; it is cut"));
+  const std::string cut = t.Get("Text_label_play");
+  EXPECT_LE(cut.size(), 2000u);
+  EXPECT_GE(cut.size(), 1998u);
+  EXPECT_EQ(cut.size() % 2, 0u) << "no character is split";
+  EXPECT_EQ(huge.compare(0, cut.size(), cut), 0);
+  EXPECT_EQ(t.Get("Text_label_goal"), "Цель");
 }

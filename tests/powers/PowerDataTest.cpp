@@ -26,19 +26,48 @@ TEST(PowerDataTest, TheShippedCatalogueHasEveryPowerTheBoardReads) {
 }
 
 TEST(PowerDataTest, BrokenCataloguesAreLoggedAndAnswerZero) {
-  const char* cases[] = {
+  const std::string cases[] = {
       "",
       "not json",
       "[]",
       "{\"powers\": 3}",
       "{\"powers\": [{\"id\": \"Nonsense\", \"count\": 1, \"time\": 1, \"price\": 1}]}",
       "{\"powers\": [{\"id\": \"MagicalTile\", \"count\": \"three\", \"time\": 0, \"price\": 1}]}",
+      "{\"powers\": [{\"id\": 5, \"count\": 1, \"time\": 0, \"price\": 1}]}",
+      "{\"powers\": [{\"id\": \"MagicalTile\", \"icon\": 5, \"count\": 1, \"time\": 0, "
+      "\"price\": 1}]}",
+      "{\"powers\": [{\"id\": \"MagicalTile\", \"count\": 1, \"time\": 0, \"price\": 2147483648}]}",
+      "{\"powers\": [{\"id\": \"MagicalTile\", \"count\": 1, \"time\": 1e300, \"price\": 1}]}",
+      "{\"powers\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}",
+      "{\"powers\": [" + std::string(100000, '[') + "]}",
   };
-  for (const char* text : cases) {
+  for (const std::string& text : cases) {
     engine::Log::ClearRecent();
     PowerData data = PowerData::Parse(text, nullptr);
     EXPECT_TRUE(data._PowerProperties.empty()) << text;
     EXPECT_EQ(data.GetPowerNo(TavroPower::MagicalTile), 0) << text;
     EXPECT_TRUE(engine::Log::Contains("power catalogue")) << text;
   }
+}
+
+TEST(PowerDataTest, ABrokenRecordIsSkippedWithAShortLineAndTheOthersKept) {
+  engine::Log::ClearRecent();
+  const std::string longId(20000, 'x');
+  PowerData data = PowerData::Parse(
+      "{\"powers\": [{\"id\": \"" + longId +
+          "\", \"count\": 1, \"time\": 0, \"price\": 1},"
+          " {\"id\": \"MagicalTile\", \"count\": 2, \"time\": 0, \"price\": 2147483647},"
+          " {\"id\": \"DragNextFlip\", \"count\": -4, \"time\": -1, \"price\": -9}]}",
+      nullptr);
+  ASSERT_EQ(data._PowerProperties.size(), 2u);
+  EXPECT_EQ(data.GetPowerPrice(TavroPower::MagicalTile), 2147483647);
+  EXPECT_EQ(data.GetPowerNo(TavroPower::MagicalTile), 2);
+  // Below zero reads as nothing, as the catalogue always did.
+  EXPECT_EQ(data.GetPowerNo(TavroPower::DragNextFlip), 0);
+  EXPECT_EQ(data.GetPowerPrice(TavroPower::DragNextFlip), 0);
+  EXPECT_EQ(data.GetPowerTime(TavroPower::DragNextFlip), 0);
+  ASSERT_EQ(engine::Log::Recent().size(), 1u);
+  const std::string& line = engine::Log::Recent()[0].text;
+  EXPECT_NE(line.find("record 0 skipped (no power is called"), std::string::npos) << line;
+  EXPECT_LT(line.size(), 400u);
 }
