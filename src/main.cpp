@@ -23,6 +23,7 @@
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
 #include "src/services/SceneNames.h"
+#include "tools/CaptureTargets.h"
 
 namespace fs = std::filesystem;
 
@@ -65,12 +66,19 @@ int main(int argc, char** argv) {
   uint32_t seed = std::random_device{}();
   bool headless = false;
   bool fresh = false;
+  bool editor = false;
+  std::string resources;
+  std::string captureTargets;
   app.add_option("--data-dir", dataDir, "folder of the preference store and the log");
   app.add_option("--seed", seed, "seed of the random source");
   app.add_flag("--headless", headless, "no window: run a script at a fixed 60 frames per second");
   app.add_option("--script", script, "the script to run with --headless");
   app.add_flag("--fresh", fresh, "start from an empty data folder (tests)");
   app.add_option("--read-level", readLevel, "read one level file, print it and exit");
+  app.add_flag("--editor", editor, "open the level editor instead of the game");
+  app.add_option("--resources", resources, "the content folder to play from, or to edit");
+  app.add_option("--capture-targets", captureTargets,
+                 "draw the target picture of every pattern level into DIR/PatternFlip and exit");
   CLI11_PARSE(app, argc, argv);
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
@@ -93,6 +101,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");
   PlayerData::store = store.get();
 
+  if (!captureTargets.empty()) headless = true;
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;
@@ -114,7 +123,8 @@ int main(int argc, char** argv) {
     deferred = std::make_unique<engine::DeferredAudio>();
     audio = deferred.get();
   }
-  engine::Engine engine(ResourceRoot(argv[0]), render, *audio, seed);
+  engine::Engine engine(resources.empty() ? ResourceRoot(argv[0]) : resources, render, *audio,
+                        seed);
   if (!headless) engine.system().openUrl = engine::OpenUrl;
   // The desktop's share sheet: the subject and text go to the clipboard (headless runs only log
   // them) and a toast says so.
@@ -125,7 +135,12 @@ int main(int argc, char** argv) {
   };
   engine.system().quit = [&engine] { engine.quitRequested = true; };
   layout::RegisterScenes(engine);
-  engine.LoadSceneNow(scenes::kMain);
+  if (!captureTargets.empty()) {
+    int captured = CaptureTargets(engine, captureTargets, std::cout);
+    PlayerData::store = nullptr;
+    return captured;
+  }
+  engine.LoadSceneNow(editor ? scenes::kLevelEditor : scenes::kMain);
 
   int result = 0;
   if (headless) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Math.h"
 
@@ -60,6 +62,16 @@ class RenderBackend {
   virtual void PopClip() = 0;
   virtual void EndFrame() = 0;
   virtual bool SaveFrame(const std::string& pngFile) = 0;
+
+  // Off-screen drawing for the level tools. Between BeginOffscreen and EndOffscreen every draw call
+  // lands in an image of width x height pixels, one reference pixel to one image pixel, cleared to
+  // `clear`; the screen is left as it was. EndOffscreen gives the image as PNG bytes (with an alpha
+  // channel, or 24-bit colour) and restores the screen, or nothing when the image could not be
+  // made or read. A backend without off-screen images refuses to begin.
+  virtual bool BeginOffscreen(int /*width*/, int /*height*/, Color /*clear*/) { return false; }
+  virtual std::optional<std::vector<unsigned char>> EndOffscreen(bool /*alpha*/) {
+    return std::nullopt;
+  }
 };
 
 struct Sound {

@@ -506,6 +506,15 @@ bool Engine::SaveFrame(const std::string& pngFile) {
   return render_.SaveFrame(pngFile);
 }
 
+std::optional<std::vector<unsigned char>> Engine::CaptureTree(Object& root, const Affine& view,
+                                                              int width, int height, Color clear,
+                                                              bool alpha) {
+  if (!render_.BeginOffscreen(width, height, clear)) return std::nullopt;
+  Affine parent = root.parent() ? view * root.parent()->WorldMatrix() : view;
+  DrawTree(root, parent, 1, false);
+  return render_.EndOffscreen(alpha);
+}
+
 void Engine::DumpScenes(std::ostream& out) const {
   for (Scene* s : loadedScenes()) {
     out << "# scene " << s->name() << "\n";

@@ -121,6 +121,11 @@ class Engine {
   void Step(float seconds);
   void Draw();
   bool SaveFrame(const std::string& pngFile);
+  // Draws one object and its children (as they stand in the world) into an off-screen image of
+  // width x height pixels seen through `view` (world units to image pixels), and gives the image as
+  // PNG bytes; nothing when the backend has no off-screen images.
+  std::optional<std::vector<unsigned char>> CaptureTree(Object& root, const Affine& view, int width,
+                                                        int height, Color clear, bool alpha);
 
   // Input, queued for the next frame.
   void PointerDown(Vec2 screen);

@@ -1,9 +1,11 @@
 // Script parsing and playback on the fixed frame step.
 #include "ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -61,6 +63,19 @@ bool SameValue(const std::string& expected, const std::string& actual) {
   float a = 0, b = 0;
   return ParseFloat(expected, a) && ParseFloat(actual, b) &&
          std::fabs(a - b) <= 1e-4f * (1 + std::fabs(a));
+}
+
+// Width and height from a PNG file's header, without decoding it.
+std::optional<std::pair<long, long>> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(h, h + 8, kSignature) || !std::equal(h + 12, h + 16, "IHDR")) return std::nullopt;
+  auto be = [&](int at) {
+    return long(h[at]) << 24 | long(h[at + 1]) << 16 | long(h[at + 2]) << 8 | long(h[at + 3]);
+  };
+  return std::pair{be(16), be(20)};
 }
 
 }  // namespace
@@ -227,6 +242,13 @@ bool ScriptRunner::Expect(const std::string& args) {
   }
   if (t.size() >= 2 && t[0] == "log") {
     if (!Log::Contains(t[1])) return Fail("no log line contains \"" + t[1] + "\"");
+    return true;
+  }
+  if (t.size() == 4 && t[0] == "png") {
+    std::optional<std::pair<long, long>> size = PngSize(t[1]);
+    if (!size) return Fail("no PNG picture at " + t[1]);
+    std::string actual = std::to_string(size->first) + " " + std::to_string(size->second);
+    if (actual != t[2] + " " + t[3]) return Fail("actual: " + actual);
     return true;
   }
   if (t.size() < 2 || t[0].empty() || t[0][0] != '@') return Fail("cannot read this expectation");

@@ -8,6 +8,7 @@
 //   shot FILE.png | dump FILE    a screenshot, a dump of every object of the loaded scenes
 //   expect @Name text "..." | active | inactive | interactable | disabled
 //   expect pref KEY VALUE | expect log "fragment"
+//   expect png FILE W H          a PNG picture of that size is at FILE
 //   pref text|int|float KEY VALUE  store a preference (then `load Main` to start over with it)
 //   load SCENE                   load a scene by name
 #pragma once

@@ -389,6 +389,94 @@ bool SdlRender::SaveFrame(const std::string& pngFile) {
   return saved;
 }
 
+// --- off-screen images ------------------------------------------------------------------------
+
+namespace {
+
+// An SDL stream that appends what is written to a byte vector, so a PNG can be encoded in memory.
+SDL_RWops* VectorWriter(std::vector<unsigned char>& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return Sint64(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+    // Only "where am I" is answered: the encoder never moves back.
+    auto* out = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+    return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? Sint64(out->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    auto* out = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+    const auto* from = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), from, from + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+bool SdlRender::BeginOffscreen(int width, int height, Color clear) {
+  if (!renderer_ || offscreen_ || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+    return false;
+  }
+  offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 width, height);
+  if (!offscreen_ || SDL_SetRenderTarget(renderer_, offscreen_) != 0) {
+    Log::Warning(std::string("off-screen image could not be made: ") + SDL_GetError());
+    if (offscreen_) SDL_DestroyTexture(offscreen_);
+    offscreen_ = nullptr;
+    return false;
+  }
+  screenView_ = view_;
+  screenClips_ = clips_;
+  view_ = View{};
+  view_.outputWidth = width;
+  view_.outputHeight = height;
+  clips_.assign(1, {0, 0, width, height});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+  ApplyClip();
+  return true;
+}
+
+std::optional<std::vector<unsigned char>> SdlRender::EndOffscreen(bool alpha) {
+  if (!offscreen_) return std::nullopt;
+  SDL_RenderFlush(renderer_);
+  Uint32 format = alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, view_.outputWidth, view_.outputHeight,
+                                                      alpha ? 32 : 24, format);
+  std::optional<std::vector<unsigned char>> png;
+  if (image && SDL_RenderReadPixels(renderer_, nullptr, format, image->pixels, image->pitch) == 0) {
+    std::vector<unsigned char> bytes;
+    SDL_RWops* out = VectorWriter(bytes);
+    if (out && IMG_SavePNG_RW(image, out, 1) == 0) {
+      png = std::move(bytes);
+    } else {
+      Log::Warning(std::string("off-screen image could not be encoded: ") + IMG_GetError());
+    }
+  } else {
+    Log::Warning(std::string("off-screen image could not be read back: ") + SDL_GetError());
+  }
+  if (image) SDL_FreeSurface(image);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(offscreen_);
+  offscreen_ = nullptr;
+  view_ = screenView_;
+  clips_ = screenClips_;
+  ApplyClip();
+  return png;
+}
+
 // --- drawing -----------------------------------------------------------------------------------
 
 void SdlRender::DrawPicture(const Picture& picture, const Quad& quad, Color tint) {

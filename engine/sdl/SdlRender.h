@@ -66,6 +66,8 @@ class SdlRender : public RenderBackend {
   void PopClip() override;
   void EndFrame() override;
   bool SaveFrame(const std::string& pngFile) override;
+  bool BeginOffscreen(int width, int height, Color clear) override;
+  std::optional<std::vector<unsigned char>> EndOffscreen(bool alpha) override;
 
   // Window points (mouse positions) to reference pixels.
   Vec2 WindowToReference(float x, float y);
@@ -120,6 +122,10 @@ class SdlRender : public RenderBackend {
   View view_;
   std::vector<PixelRect> clips_;  // the game area at the bottom
   bool clippedOut_ = false;       // the innermost clip is empty: draw nothing
+  // While an off-screen image is drawn: the image, and the screen's view and clips to go back to.
+  SDL_Texture* offscreen_ = nullptr;
+  View screenView_;
+  std::vector<PixelRect> screenClips_;
   std::chrono::steady_clock::time_point startedAt_;
   bool presented_ = false;
 };

@@ -105,6 +105,7 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(scenes::kMain, scenes::kMainIndex, BuildMain);
   engine.RegisterScene(scenes::kTavro, scenes::kTavroIndex, BuildTavro);
   engine.RegisterScene(scenes::kInvert, scenes::kInvertIndex, BuildInvert);
+  engine.RegisterScene(scenes::kLevelEditor, scenes::kLevelEditorIndex, BuildLevelEditor);
 }
 
 }  // namespace layout

@@ -9,5 +9,7 @@ void RegisterScenes(engine::Engine& engine);
 void BuildMain(engine::Scene& scene);
 void BuildTavro(engine::Scene& scene);
 void BuildInvert(engine::Scene& scene);
+// The level editor, a developer scene outside the game's build order.
+void BuildLevelEditor(engine::Scene& scene);
 
 }  // namespace layout

@@ -11,5 +11,7 @@ inline const std::string kTavro = "tavro";  // colour-flip play
 inline constexpr int kTavroIndex = 1;
 inline const std::string kInvert = "Invert";  // light-out play
 inline constexpr int kInvertIndex = 2;
+inline const std::string kLevelEditor = "LevelEditor";  // the level tools, a developer scene
+inline constexpr int kLevelEditorIndex = 3;
 
 }  // namespace scenes
