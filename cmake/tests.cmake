@@ -25,3 +25,24 @@ endif()
 quiltra_tests(lightout game engine_headless)
 quiltra_tests(board game engine_headless)
 quiltra_tests(ads game engine_headless)
+quiltra_tests(tools game engine_headless)
+# The level editor's pictures against the shipped target pictures, through the real binary.
+quiltra_tests(targets game_levels PkgConfig::SDL2)
+if(TARGET test_targets)
+  add_dependencies(test_targets quiltra)
+endif()
+# The level editor end to end, on a scratch copy of the content, which it writes into.
+set(editor_scratch ${CMAKE_CURRENT_BINARY_DIR}/e2e/editor)
+add_test(NAME script.editor.setup
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR}/Resources
+    -DDEST=${editor_scratch}/Resources -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/editor_scratch.cmake)
+set_tests_properties(script.editor.setup PROPERTIES FIXTURES_SETUP editor_scratch)
+file(GLOB editor_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/scripts/editor/*.qts)
+foreach(script ${editor_scripts})
+  get_filename_component(stem ${script} NAME_WE)
+  add_test(NAME script.editor.${stem}
+    COMMAND quiltra --headless --editor --resources Resources --script ${script}
+      --data-dir ${editor_scratch}/data-${stem} --seed 7 --fresh
+    WORKING_DIRECTORY ${editor_scratch})
+  set_tests_properties(script.editor.${stem} PROPERTIES FIXTURES_REQUIRED editor_scratch)
+endforeach()

@@ -128,7 +128,7 @@ void BuildControls(engine::Scene& scene, Controls& s, LevelEditorController& con
     if (c) c->ChooseMode();
   });
   s.panel.titleLabel =
-      L(ui::Text(canvas, "Title", "", {0, kTopBar}, {440, 72}, theme::kHeading, theme::kInk, true));
+      L(ui::Text(canvas, "EditorTitle", "", {0, kTopBar}, {440, 72}, theme::kHeading, theme::kInk, true));
   Object& info = ui::Sliced(canvas, "InfoCard", "Sprites/UI/Card", {0, 96}, {656, 88}, 32, 0.6f);
   s.panel.infoLabel =
       L(ui::Text(info, "Info", "", {0, 0}, {620, 64}, theme::kBody, theme::kInk, true));
