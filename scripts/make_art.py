@@ -1117,7 +1117,52 @@ def build_all():
     for name in ("DragNextFlip", "DragTargetFlip", "MagicalTile", "DirectionFlip", "PlusFlip",
                  "HorizontalLine", "VerticalLine"):
         pics[f"Powers/{name}"] = power_image(name)
+    add_quick_pictures(pics)
     return pics
+
+
+# ---------------------------------------------------------------- quick actions and notifications
+
+def icon_fan(ic, col):
+    """Three petals fanning out from the lower left corner: the quick-actions button."""
+    petals = [ic_circle(ic, 28, 68, 9)]
+    for deg in (0, 45, 90):
+        a = math.radians(deg)
+        x, y = 28 + 38 * math.cos(a), 68 - 38 * math.sin(a)
+        petals.append(ic_circle(ic, x, y, 8))
+        petals.append(ic_seg(ic, (28, 68), (x, y), 3.2))
+    ic.draw(union(*petals), col)
+
+
+def icon_globe(ic, col):
+    ring = stroke(ic_circle(ic, 48, 48, 32), 4.2 * ic.u)
+    meridian = stroke(ellipse(48 * ic.u, 48 * ic.u, 14 * ic.u, 32 * ic.u), 3.4 * ic.u)
+    lines = union(ic_seg(ic, (16, 48), (80, 48), 1.7), ic_seg(ic, (22, 32), (74, 32), 1.7),
+                  ic_seg(ic, (22, 64), (74, 64), 1.7))
+    ic.draw(union(ring, intersect(union(meridian, lines), ic_circle(ic, 48, 48, 32))), col)
+
+
+def notification_icon(size=256):
+    """The large icon of the come-back invitations: four patches of the quilt on the accent."""
+    cv = Canvas(size, size)
+    s = size
+    face = rbox(s / 2, s / 2, s / 2 - 8, s / 2 - 8, s * 0.2)
+    cv.draw(offset(face, 0, 4), BLACK, 0.22, blur=5)
+    cv.draw(face, ACCENT)
+    cv.draw(stroke(rbox(s / 2, s / 2, s / 2 - 22, s / 2 - 22, s * 0.16), 2.0), ACCENT_LIGHT, 0.9)
+    cell = (s - 2 * 52) / 2
+    for k, value in enumerate((3, 5, 6, 2)):
+        draw_tile(cv, 52 + (k % 2) * cell, 52 + (k // 2) * cell, cell, value)
+    return cv.image()
+
+
+def add_quick_pictures(pics):
+    for name, fn in (("QuickMenu", icon_fan), ("Globe", icon_globe)):
+        for suffix, col in (("", INK), ("White", WHITE)):
+            ic = Icon()
+            fn(ic, col)
+            pics[f"Icons/{name}{suffix}"] = ic.cv.image()
+    pics["Notifications/notify_icon_big"] = notification_icon()
 
 
 def contact_sheet(pics, cell=136):

@@ -237,6 +237,17 @@ def coin_collect():
     return rate, fade_out(normalise(out), rate, 0.1)
 
 
+def notification_sound():
+    """The come-back invitation: a soft rising C5, F5, A5 on bells, brighter than a tap, gentle
+    enough for a desktop that is busy with something else."""
+    rate, length = EFFECT_RATE, 0.9
+    out = [0.0] * round(length * rate)
+    for start, name, gain in ((0.0, "C5", 0.6), (0.12, "F5", 0.8), (0.24, "A5", 1.0)):
+        tone = partials(note_hz(name), length - start, rate, BELL)
+        mix_into(out, start, rate, shape(tone, rate, 0.003), gain)
+    return rate, fade_out(normalise(out), rate, 0.2)
+
+
 # ---------------------------------------------------------------- music
 
 BPM = 90.0
@@ -366,6 +377,7 @@ SOUNDS = [
     ("Star3", lambda: star(3)),
     ("GameOver", game_over),
     ("Coin-collect", coin_collect),
+    ("notification_sound", notification_sound),
     ("Music", music),
 ]
 

@@ -17,11 +17,13 @@
 #include "engine/sdl/SdlLoop.h"
 #include "engine/sdl/SdlRender.h"
 #include "engine/sdl/SdlSystem.h"
+#include "engine/services/DesktopNotifications.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Toast.h"
 #include "layout/Scenes.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
+#include "src/services/LocalNotification.h"
 #include "src/services/SceneNames.h"
 #include "tools/CaptureTargets.h"
 
@@ -134,6 +136,12 @@ int main(int argc, char** argv) {
     return true;
   };
   engine.system().quit = [&engine] { engine.quitRequested = true; };
+  // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
+  // background.
+  engine::DeviceClock clock;
+  engine::DesktopNotifications notifications(store.get(), clock, nullptr, ResourceRoot(argv[0]));
+  LocalNotification::service = &notifications;
+  LocalNotification::clock = &clock;
   layout::RegisterScenes(engine);
   if (!captureTargets.empty()) {
     int captured = CaptureTargets(engine, captureTargets, std::cout);
@@ -164,6 +172,8 @@ int main(int argc, char** argv) {
   } else {
     result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
   }
+  LocalNotification::service = nullptr;
+  LocalNotification::clock = nullptr;
   PlayerData::store = nullptr;
   return result;
 }

@@ -145,6 +145,9 @@ class Engine {
   void KeepAwake() { keepAwake_ = true; }
   // Seconds the loop may sleep before the next frame is due (negative: until an event comes).
   double IdleSeconds() const;
+  // The same for a window that cannot be seen: only waits of the unscaled clock (a notification
+  // falling due) need a frame.
+  double HiddenIdleSeconds() const { return sequencer_.SecondsToNextRealtimeWake(); }
   bool quitRequested = false;
 
   // Plumbing for objects.

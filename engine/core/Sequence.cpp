@@ -113,4 +113,14 @@ double Sequencer::SecondsToNextWake(float timeScale) const {
   return best;
 }
 
+double Sequencer::SecondsToNextRealtimeWake() const {
+  double best = -1;
+  for (const Sequence::promise_type* p : waiting_) {
+    if (p->wake != Sequence::WakeKind::RealTime) continue;
+    double s = std::max(0.0, p->wakeAt - realTime_);
+    if (best < 0 || s < best) best = s;
+  }
+  return best;
+}
+
 }  // namespace engine

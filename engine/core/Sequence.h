@@ -106,6 +106,8 @@ class Sequencer {
   size_t Waiting() const { return waiting_.size(); }
   // Seconds of real time until the next wake, given the time scale; negative when none is pending.
   double SecondsToNextWake(float timeScale) const;
+  // Seconds until the next wait of the unscaled clock ends; negative when none is pending.
+  double SecondsToNextRealtimeWake() const;
 
   void Sleep(Sequence::promise_type& p, Sequence::WakeKind kind, double seconds);
   void Forget(Sequence::promise_type& p);

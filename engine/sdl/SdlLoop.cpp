@@ -36,7 +36,7 @@ bool SdlLoop::Frame() {
 
 void SdlLoop::WaitForNextFrame() {
   if (quit()) return;
-  double idle = minimised_ ? -1 : engine_.IdleSeconds();
+  double idle = minimised_ ? engine_.HiddenIdleSeconds() : engine_.IdleSeconds();
   if (idle != 0) {
     // Sleep until something shows or the engine's next timed wake; an event that changes
     // nothing (the pointer hovering) is taken and the sleep goes on.

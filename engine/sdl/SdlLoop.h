@@ -24,7 +24,8 @@ class SdlLoop {
   // draw. False once the game should end.
   bool Frame();
   // Desktop only: blocks until the next frame is due, that is an event, the engine's next timed
-  // wake, or (while something moves) the 60 Hz frame cap. Minimised, only an event wakes it.
+  // wake, or (while something moves) the 60 Hz frame cap. Minimised, only an event or a wait of
+  // the unscaled clock wakes it.
   void WaitForNextFrame();
   // Turns one SDL event into engine input. False when it changes nothing on screen (a hover, a
   // key with no meaning), so an idle loop can go on sleeping.

@@ -9,5 +9,7 @@ namespace layout {
 // Services that must live across scenes are marked persistent; a later scene's copies then go away
 // on their own.
 void BuildServices(engine::Scene& scene, bool withCatalogue);
+// The pause handler (persistent), with the invitations' texts taken from the catalogue.
+void BuildApplicationManager(engine::Scene& scene);
 
 }  // namespace layout
