@@ -13,6 +13,7 @@
 #include "src/screens/GameController.h"
 #include "src/screens/ScrollRectSnap.h"
 #include "src/services/ActionEventDispatcher.h"
+#include "src/services/ApplicationManager.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
 
@@ -34,6 +35,7 @@ void ResetClassWideValues() {
   Singleton<ActionEventDispatcher>::ResetInstance();
   Singleton<RateManager>::ResetInstance();
   Singleton<AdManager>::ResetInstance();
+  Singleton<ApplicationManager>::ResetInstance();
   engine::LocalisationService::ResetInstance();
   ApplicationLanguage::ResetTexts();
 }

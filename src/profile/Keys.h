@@ -31,6 +31,8 @@ inline const std::string kFirstInstall = "FirstInstall";
 inline const std::string kLastRewardTime = "LastRewardTime";
 // int: whole hours of the daily clock's debug offset.
 inline const std::string kDebugTime = "DebugTime";
+// (The desktop's notification schedule keeps its own text key, "LocalNotifications", in the
+// engine's service: the game never reads it.)
 // Stem of the free mode's best times; ColorFlipBestTime adds the size.
 inline const std::string kColorFlipBestTimeStem = "ColorFlipLevel_besttime";
 

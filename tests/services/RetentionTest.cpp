@@ -29,7 +29,6 @@ struct RetentionTest : ServiceFixture {
 
   void SetUp() override {
     ServiceFixture::SetUp();
-    Singleton<ApplicationManager>::ResetInstance();
     LocalNotification::service = &notifications;
     LocalNotification::clock = &clock;
     clock.now.utc = At(12, 0, 0);
@@ -40,7 +39,6 @@ struct RetentionTest : ServiceFixture {
   void TearDown() override {
     LocalNotification::service = nullptr;
     LocalNotification::clock = nullptr;
-    Singleton<ApplicationManager>::ResetInstance();
     ServiceFixture::TearDown();
   }
 
