@@ -46,3 +46,8 @@ foreach(script ${editor_scripts})
     WORKING_DIRECTORY ${editor_scratch})
   set_tests_properties(script.editor.${stem} PROPERTIES FIXTURES_REQUIRED editor_scratch)
 endforeach()
+# The desktop notification backend against a real session bus: every test runs on a private bus of
+# its own (dbus-run-session), so runs never meet each other or the desktop's own bus.
+set(CMAKE_CROSSCOMPILING_EMULATOR dbus-run-session --)
+quiltra_tests(dbus engine_dbus)
+unset(CMAKE_CROSSCOMPILING_EMULATOR)

@@ -10,6 +10,7 @@
 
 #include "board/levelfile/ReadLevelCommand.h"
 #include "engine/core/Engine.h"
+#include "engine/dbus/DbusNotifications.h"
 #include "engine/headless/ScriptRunner.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/DeferredAudio.h"
@@ -137,9 +138,12 @@ int main(int argc, char** argv) {
   };
   engine.system().quit = [&engine] { engine.quitRequested = true; };
   // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
-  // background.
+  // background. Headless runs show nothing on the desktop.
   engine::DeviceClock clock;
-  engine::DesktopNotifications notifications(store.get(), clock, nullptr, ResourceRoot(argv[0]));
+  std::unique_ptr<engine::DbusNotifications> desktop;
+  if (!headless) desktop = std::make_unique<engine::DbusNotifications>("Quiltra");
+  engine::DesktopNotifications notifications(store.get(), clock, desktop.get(),
+                                             engine.resources().root());
   LocalNotification::service = &notifications;
   LocalNotification::clock = &clock;
   layout::RegisterScenes(engine);
