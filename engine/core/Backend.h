@@ -72,6 +72,22 @@ class RenderBackend {
   virtual std::optional<std::vector<unsigned char>> EndOffscreen(bool /*alpha*/) {
     return std::nullopt;
   }
+  // Where a text drawn in `box` lands (it may spill out of a box too small for it).
+  virtual Rect TextBounds(std::string_view text, const TextStyle& style, const Rect& box,
+                          float scale) {
+    (void)text, (void)style, (void)scale;
+    return box;
+  }
+  // True when the output still holds the last frame once it is shown, so that a frame may redraw
+  // only the areas that changed.
+  virtual bool KeepsLastFrame() const { return false; }
+  // A frame that redraws only `areas` (reference pixels): each is cleared; SelectArea(i) confines
+  // what is drawn next to area i; EndFrame shows the areas alone.
+  virtual void BeginFrameAreas(Color clear, const std::vector<Rect>& areas) {
+    (void)areas;
+    BeginFrame(clear);
+  }
+  virtual void SelectArea(size_t index) { (void)index; }
 };
 
 struct Sound {

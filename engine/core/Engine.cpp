@@ -17,9 +17,10 @@ const Color kLinen = Color::Hex(0xF4EFE6);
 
 Engine::Engine(std::string resourceRoot, RenderBackend& render, AudioBackend& audio, uint32_t seed)
     : render_(render),
+      drawList_(render),
       audio_(audio),
       random_(seed),
-      resources_(std::move(resourceRoot), render, audio),
+      resources_(std::move(resourceRoot), drawList_, audio),
       sequencer_(time_.time, time_.unscaledTime, time_.frameCount) {
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
 }
@@ -134,6 +135,7 @@ void Engine::Step(float seconds) {
   time_.time += time_.deltaTime;
   ++time_.frameCount;
   keepAwake_ = false;
+  wakeWithin_ = kNoWake;
 
   DispatchInput();
   RunStarts();
@@ -145,6 +147,7 @@ void Engine::Step(float seconds) {
   SwitchScene();
   RunStarts();
   keepAwakeLast_ = keepAwake_;
+  wakeWithinLast_ = wakeWithin_;
 }
 
 void Engine::RunStarts() {
@@ -233,7 +236,10 @@ double Engine::IdleSeconds() const {
       !destroyQueue_.empty()) {
     return 0;
   }
-  return sequencer_.SecondsToNextWake(time_.timeScale);
+  double next = sequencer_.SecondsToNextWake(time_.timeScale);
+  if (wakeWithinLast_ >= kNoWake) return next;
+  double asked = std::max(wakeWithinLast_, 0.0);
+  return next < 0 ? asked : std::min(next, asked);
 }
 
 // --- input -------------------------------------------------------------------------------------
@@ -467,7 +473,8 @@ void Engine::HandleUp(Vec2 p) {
 
 // --- drawing -----------------------------------------------------------------------------------
 
-void Engine::DrawTree(Object& o, const Affine& parentMatrix, float alpha, bool dimmed) {
+void Engine::DrawTree(RenderBackend& out, Object& o, const Affine& parentMatrix, float alpha,
+                      bool dimmed) {
   if (!o.activeSelf() || o.pendingDestroy()) return;
   Affine m = parentMatrix * o.LocalMatrix();
   float a = alpha * o.transform.alpha * o.anim.alpha;
@@ -476,29 +483,29 @@ void Engine::DrawTree(Object& o, const Affine& parentMatrix, float alpha, bool d
   for (const auto& c : o.components()) {
     if (c->enabled && c->Dims()) dimmed = true;
   }
-  DrawContext ctx{render_, m, a, dimmed};
+  DrawContext ctx{out, m, a, dimmed};
   for (const auto& c : o.components()) {
     if (c->enabled && c->IsDrawable()) c->Draw(ctx);
     clips = clips || (c->enabled && c->ClipsChildren());
   }
-  if (clips) render_.PushClip(ScreenRect(o, camera_));
-  for (size_t i = 0; i < o.children().size(); ++i) DrawTree(*o.children()[i], m, a, dimmed);
-  if (clips) render_.PopClip();
+  if (clips) out.PushClip(ScreenRect(o, camera_));
+  for (size_t i = 0; i < o.children().size(); ++i) DrawTree(out, *o.children()[i], m, a, dimmed);
+  if (clips) out.PopClip();
 }
 
 void Engine::Draw() {
-  render_.BeginFrame(kLinen);
+  drawList_.BeginFrame(kLinen);
   std::vector<Scene*> scenes = loadedScenes();
   std::reverse(scenes.begin(), scenes.end());
   Affine world = camera_.WorldToScreenMatrix();
   for (Scene* s : scenes) {
     for (size_t i = 0; i < s->roots().size(); ++i) {
       Object& root = *s->roots()[i];
-      if (root.space() == Space::World) DrawTree(root, world, 1, false);
+      if (root.space() == Space::World) DrawTree(drawList_, root, world, 1, false);
     }
   }
-  for (Object* canvas : CanvasesInOrder(scenes)) DrawTree(*canvas, Affine{}, 1, false);
-  render_.EndFrame();
+  for (Object* canvas : CanvasesInOrder(scenes)) DrawTree(drawList_, *canvas, Affine{}, 1, false);
+  drawList_.EndFrame();
 }
 
 bool Engine::SaveFrame(const std::string& pngFile) {
@@ -511,7 +518,8 @@ std::optional<std::vector<unsigned char>> Engine::CaptureTree(Object& root, cons
                                                               bool alpha) {
   if (!render_.BeginOffscreen(width, height, clear)) return std::nullopt;
   Affine parent = root.parent() ? view * root.parent()->WorldMatrix() : view;
-  DrawTree(root, parent, 1, false);
+  // Straight to the image: the draw list is the screen's.
+  DrawTree(render_, root, parent, 1, false);
   return render_.EndOffscreen(alpha);
 }
 

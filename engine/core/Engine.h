@@ -2,6 +2,7 @@
 // random, drawing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "Backend.h"
+#include "DrawList.h"
 #include "Random.h"
 #include "Resources.h"
 #include "Scene.h"
@@ -82,7 +84,9 @@ class Engine {
   Camera& camera() { return camera_; }
   Random& random() { return random_; }
   Resources& resources() { return resources_; }
-  RenderBackend& render() { return render_; }
+  // Drawing goes through the frame's draw list, which redraws only what changed.
+  RenderBackend& render() { return drawList_; }
+  DrawList& drawList() { return drawList_; }
   AudioBackend& audio() { return audio_; }
   Sequencer& sequencer() { return sequencer_; }
   const InputState& input() const { return input_; }
@@ -143,6 +147,9 @@ class Engine {
 
   // Idle: a component that animates asks for the next frame; otherwise the loop may sleep.
   void KeepAwake() { keepAwake_ = true; }
+  // A component whose look changes with time, but slowly (a clock), asks for a frame within this
+  // many real seconds instead of every frame.
+  void WakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, seconds); }
   // Seconds the loop may sleep before the next frame is due (negative: until an event comes).
   double IdleSeconds() const;
   // The same for a window that cannot be seen: only waits of the unscaled clock (a notification
@@ -170,11 +177,13 @@ class Engine {
   void FlushDestroys();
   void SwitchScene();
   void BuildScene(const SceneEntry& entry);
-  void DrawTree(Object& o, const Affine& parentMatrix, float alpha, bool dimmed);
+  void DrawTree(RenderBackend& out, Object& o, const Affine& parentMatrix, float alpha,
+                bool dimmed);
   void ForEachComponent(const std::function<void(Component&)>& fn) const;
   const SceneEntry* FindEntry(const std::string& name) const;
 
   RenderBackend& render_;
+  DrawList drawList_;
   AudioBackend& audio_;
   Time time_;
   Camera camera_;
@@ -194,6 +203,9 @@ class Engine {
   int building_ = 0;
   bool keepAwake_ = false;
   bool keepAwakeLast_ = false;
+  static constexpr double kNoWake = 1e30;
+  double wakeWithin_ = kNoWake;
+  double wakeWithinLast_ = kNoWake;
 
   // Pointer routing state.
   Handle<Component> pressed_;     // screen target under the press

@@ -117,8 +117,12 @@ bool SdlLoop::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           minimised_ = false;
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The next frame is drawn whole.
+          engine_.drawList().Invalidate();
+          break;
         default:
-          // Exposed and resized windows are drawn again by the frame this event lets through.
           break;
       }
       UpdatePause();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "SdlText.h"
 #include "engine/core/Engine.h"
@@ -65,6 +66,7 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
   if (!options.faceCacheFile.empty()) text_->UseFaceCache(options.faceCacheFile);
   RefreshView();
   keepScaled_ = rendererName() == "software";
+  software_ = keepScaled_;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   Log::Info(std::string("renderer ") + (info.name ? info.name : "?") + ", output " +
@@ -256,25 +258,22 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
   return slot.texture;
 }
 
-SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int w, int h) {
-  if (!keepScaled_) return source;
-  int sw = 0, sh = 0;
-  SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh);
-  if ((w == sw && h == sh) || w > 4096 || h > 4096) return source;
-  uint64_t key = uint64_t(uint32_t(picture.id)) << 32 | uint64_t(w) << 16 | uint64_t(h);
+SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
+                             const std::function<void()>& paint) {
   ScaledPicture& entry = scaled_[key];
   entry.used = ++scaledClock_;
   if (entry.texture) return entry.texture;
   if (++entry.requests < 2) {
     if (scaled_.size() > kScaledEntries) EvictScaled();
-    return source;
+    return nullptr;
   }
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!texture) return source;
+  if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, texture);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
@@ -284,7 +283,7 @@ SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int 
   SDL_SetTextureColorMod(source, 255, 255, 255);
   SDL_SetTextureAlphaMod(source, 255);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  paint();
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(source, r, g, b);
   SDL_SetTextureAlphaMod(source, a);
@@ -294,6 +293,17 @@ SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int 
   scaledBytes_ += size_t(w) * size_t(h) * 4;
   EvictScaled();
   return texture;
+}
+
+SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int w, int h) {
+  if (!keepScaled_) return source;
+  int sw = 0, sh = 0;
+  SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh);
+  if ((w == sw && h == sh) || w > 4096 || h > 4096) return source;
+  uint64_t key = uint64_t(uint32_t(picture.id) & 0xFFFFF) << 32 | uint64_t(w) << 16 | uint64_t(h);
+  SDL_Texture* kept =
+      Kept(key, source, w, h, [&] { SDL_RenderCopy(renderer_, source, nullptr, nullptr); });
+  return kept ? kept : source;
 }
 
 void SdlRender::EvictScaled() {
@@ -316,9 +326,52 @@ void SdlRender::EvictScaled() {
 
 // --- frame -------------------------------------------------------------------------------------
 
+bool SdlRender::KeepsLastFrame() const {
+  if (!renderer_ || !software_ || !presented_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+  return w == shownWidth_ && h == shownHeight_;
+}
+
+void SdlRender::ClearArea(const PixelRect& area, Color clear) {
+  SDL_Rect r = ToSdl(area);
+  SDL_RenderSetClipRect(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlRender::BeginFrameAreas(Color clear, const std::vector<Rect>& areas) {
+  if (!renderer_) return;
+  RefreshView();
+  areas_.clear();
+  PixelRect game = view_.GameArea();
+  for (const Rect& a : areas) {
+    // Outwards to whole pixels, and one more: every pixel a changed call may touch is inside.
+    Vec2 p0 = view_.ToOutput({a.x, a.y});
+    Vec2 p1 = view_.ToOutput({a.x + a.w, a.y + a.h});
+    int x0 = int(std::floor(p0.x)) - 1, y0 = int(std::floor(p0.y)) - 1;
+    int x1 = int(std::ceil(p1.x)) + 1, y1 = int(std::ceil(p1.y)) + 1;
+    PixelRect px = Intersect({x0, y0, x1 - x0, y1 - y0}, game);
+    if (px.Empty()) continue;
+    areas_.push_back(px);
+    ClearArea(px, clear);
+  }
+  if (areas_.empty()) areas_.push_back({0, 0, 0, 0});
+  clips_.assign(1, areas_.front());
+  ApplyClip();
+}
+
+void SdlRender::SelectArea(size_t index) {
+  if (!renderer_ || areas_.empty()) return;
+  clips_.assign(1, index < areas_.size() ? areas_[index] : PixelRect{});
+  ApplyClip();
+}
+
 void SdlRender::BeginFrame(Color clear) {
   if (!renderer_) return;
   RefreshView();
+  areas_.clear();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
@@ -360,7 +413,22 @@ void SdlRender::PopClip() {
 
 void SdlRender::EndFrame() {
   if (!renderer_) return;
-  SDL_RenderPresent(renderer_);
+  if (!areas_.empty() && window_) {
+    // Only the redrawn areas go to the screen.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& a : areas_) {
+      if (!a.Empty()) rects.push_back(ToSdl(a));
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
+  } else if (areas_.empty()) {
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);
+  }
+  areas_.clear();
+  shownWidth_ = view_.outputWidth;
+  shownHeight_ = view_.outputHeight;
   if (presented_) return;
   presented_ = true;
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -527,18 +595,35 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
     SDL_RenderCopy(renderer_, texture, nullptr, &whole);
     return;
   }
-  const int sx[4] = {0, sb, pw - sb, pw};
-  const int sy[4] = {0, sb, ph - sb, ph};
-  const int dx[4] = {d.x, d.x + db, d.x + d.w - db, d.x + d.w};
-  const int dy[4] = {d.y, d.y + db, d.y + d.h - db, d.y + d.h};
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-      SDL_Rect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-      if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
-      SDL_RenderCopy(renderer_, texture, &src, &out);
+  auto paint = [&](int x, int y) {
+    const int sx[4] = {0, sb, pw - sb, pw};
+    const int sy[4] = {0, sb, ph - sb, ph};
+    const int dx[4] = {x, x + db, x + d.w - db, x + d.w};
+    const int dy[4] = {y, y + db, y + d.h - db, y + d.h};
+    for (int row = 0; row < 3; ++row) {
+      for (int col = 0; col < 3; ++col) {
+        SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+        SDL_Rect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
+        if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
+        SDL_RenderCopy(renderer_, texture, &src, &out);
+      }
+    }
+  };
+  // The software renderer stretches nine pieces at every drawing, and a stretched piece cut by a
+  // clip samples its picture a little differently: a panel drawn again and again at one size is
+  // kept whole, copied pixel for pixel.
+  if (keepScaled_ && d.w <= 4096 && d.h <= 4096 && db < 1024) {
+    uint64_t key = uint64_t(1) << 63 | uint64_t(db) << 52 |
+                   uint64_t(uint32_t(picture.id) & 0xFFFFF) << 32 | uint64_t(d.w) << 16 |
+                   uint64_t(d.h);
+    if (SDL_Texture* kept = Kept(key, texture, d.w, d.h, [&] { paint(0, 0); })) {
+      Tint(kept, tint);
+      SDL_Rect whole = ToSdl(d);
+      SDL_RenderCopy(renderer_, kept, nullptr, &whole);
+      return;
     }
   }
+  paint(d.x, d.y);
 }
 
 void SdlRender::FillRect(const Rect& dst, Color color) {
@@ -580,11 +665,12 @@ Vec2 SdlRender::MeasureText(std::string_view s, float size, bool bold, float wra
   return {float(layout.width) / scale, float(layout.height) / scale};
 }
 
-void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect& box, float scale) {
-  if (!Visible() || !text_ || s.empty() || style.color.a == 0) return;
+const RenderedText* SdlRender::Rendered(std::string_view s, const TextStyle& style, const Rect& box,
+                                        float scale, SDL_Rect& where) {
+  if (!renderer_ || !text_ || s.empty() || style.color.a == 0) return nullptr;
   float view = view_.scale;
   float size = style.size * scale * view;
-  if (!(size >= 0.5f) || !std::isfinite(size + box.x + box.y)) return;
+  if (!(size >= 0.5f) || !std::isfinite(size + box.x + box.y)) return nullptr;
   int px = int(std::lround(std::min(size, 4096.f)));
   TextRequest request;
   request.text = s;
@@ -596,7 +682,7 @@ void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect&
   request.halign = style.halign;
   request.color = style.color;
   const RenderedText* rendered = text_->Get(request);
-  if (!rendered) return;
+  if (!rendered) return nullptr;
   Vec2 origin = view_.ToOutput({box.x, box.y});
   float slackX = float(request.boxWidth - rendered->width);
   float slackY = float(request.boxHeight - rendered->height);
@@ -605,7 +691,24 @@ void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect&
   if (style.halign == HAlign::Right) x += slackX;
   if (style.valign == VAlign::Middle) y += slackY / 2;
   if (style.valign == VAlign::Bottom) y += slackY;
-  SDL_Rect d{int(std::lround(x)), int(std::lround(y)), rendered->width, rendered->height};
+  where = {int(std::lround(x)), int(std::lround(y)), rendered->width, rendered->height};
+  return rendered;
+}
+
+Rect SdlRender::TextBounds(std::string_view s, const TextStyle& style, const Rect& box,
+                           float scale) {
+  SDL_Rect d{};
+  if (!Rendered(s, style, box, scale, d)) return box;
+  Vec2 a = view_.ToReference({float(d.x), float(d.y)});
+  Vec2 b = view_.ToReference({float(d.x + d.w), float(d.y + d.h)});
+  return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+void SdlRender::DrawText(std::string_view s, const TextStyle& style, const Rect& box, float scale) {
+  if (!Visible()) return;
+  SDL_Rect d{};
+  const RenderedText* rendered = Rendered(s, style, box, scale, d);
+  if (!rendered) return;
   SDL_SetTextureAlphaMod(rendered->texture, style.color.a);
   SDL_RenderCopy(renderer_, rendered->texture, nullptr, &d);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,10 +18,12 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
 class TextRenderer;
+struct RenderedText;
 struct FaceInfo;
 
 struct SdlRenderOptions {
@@ -68,6 +71,11 @@ class SdlRender : public RenderBackend {
   bool SaveFrame(const std::string& pngFile) override;
   bool BeginOffscreen(int width, int height, Color clear) override;
   std::optional<std::vector<unsigned char>> EndOffscreen(bool alpha) override;
+  Rect TextBounds(std::string_view text, const TextStyle& style, const Rect& box,
+                  float scale) override;
+  bool KeepsLastFrame() const override;
+  void BeginFrameAreas(Color clear, const std::vector<Rect>& areas) override;
+  void SelectArea(size_t index) override;
 
   // Window points (mouse positions) to reference pixels.
   Vec2 WindowToReference(float x, float y);
@@ -90,8 +98,16 @@ class SdlRender : public RenderBackend {
   // The picture already scaled to w x h, made once it is asked for twice; the picture itself
   // where scaling costs nothing (a GPU) or the size is new.
   SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
+  // A texture of w x h kept under `key`, painted from `source` by `paint` once it is asked for
+  // twice; none before.
+  SDL_Texture* Kept(uint64_t key, SDL_Texture* source, int w, int h,
+                    const std::function<void()>& paint);
   void EvictScaled();
   void ApplyClip();
+  void ClearArea(const PixelRect& area, Color clear);
+  // What DrawText would draw, or none.
+  const RenderedText* Rendered(std::string_view s, const TextStyle& style, const Rect& box,
+                               float scale, SDL_Rect& where);
   bool Visible() const { return renderer_ && !clippedOut_; }
 
   bool headless_ = false;
@@ -128,6 +144,12 @@ class SdlRender : public RenderBackend {
   std::vector<PixelRect> screenClips_;
   std::chrono::steady_clock::time_point startedAt_;
   bool presented_ = false;
+  // The software renderer draws into the window's own surface, which keeps the last frame: a frame
+  // may redraw and show only some areas of it.
+  bool software_ = false;
+  int shownWidth_ = 0;  // output size of the last frame shown
+  int shownHeight_ = 0;
+  std::vector<PixelRect> areas_;  // of the frame being drawn; empty for a whole frame
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -49,6 +50,26 @@ engine::Sequence Countdown(engine::Handle<Timer> timer, float s) {
 
 }  // namespace
 
+double Timer::SecondsToNextChange(const engine::Engine& engine, const engine::Object* hand,
+                                  bool running, float elapsed) {
+  float scale = engine.time().timeScale;
+  if (!(scale > 0)) return -1;  // the game clock stands: nothing changes until it goes again
+  // The slowest the clock may look: once a second.
+  double game = 1.0;
+  if (running && std::isfinite(elapsed) && elapsed >= 0) {
+    // Just past the next whole second, so that the label has turned when the frame comes.
+    game = std::min(game, std::floor(double(elapsed)) + 1.0 - double(elapsed) + 0.002);
+  }
+  if (hand && hand->activeInHierarchy()) {
+    engine::Rect r = engine.ScreenRectOf(*hand);
+    // The tip lies at most the hand's longer side from its pivot.
+    double reach = std::max(std::fabs(r.w), std::fabs(r.h));
+    double pixelsPerSecond = reach * 90.0 * double(kHandRate) * 3.14159265358979 / 180.0;
+    if (pixelsPerSecond > 0) game = std::min(game, 1.0 / pixelsPerSecond);
+  }
+  return std::max(game, 1.0 / 60) / double(scale);
+}
+
 std::string Timer::TwoDigits(long long value) {
   return fmt::format("{:02d}", value);
 }
@@ -83,8 +104,10 @@ void Timer::Update() {
     if (auto* label = timerTxt.get()) {
       label->text = TwoDigits((long long)minutes) + " : " + TwoDigits((long long)seconds);
     }
-    // The clock and its hand move on every frame while a board runs: keep the frames coming.
-    engine().KeepAwake();
+    // The hand turns slowly and the label once a second: a frame when either looks different.
+    double next =
+        SecondsToNextChange(engine(), board ? board->clockHand.get() : nullptr, isTimer, t);
+    if (next >= 0) engine().WakeWithin(next);
   }
   if (engine().input().backPressed) BackKey();
 }

@@ -48,6 +48,10 @@ class Timer : public engine::ComponentOf<Timer> {
   // that is not a time (negative, not finite, beyond kLongestTime) reads as 0.
   static std::string ClockText(float seconds);
   static std::string TwoDigits(long long value);
+  // Real seconds until the clock next looks different: the label at its next whole second, the
+  // hand's tip a pixel further on. Nothing else moves, so no frame is drawn before then.
+  static double SecondsToNextChange(const engine::Engine& engine, const engine::Object* hand,
+                                    bool running, float elapsed);
 
  private:
   void BackKey();

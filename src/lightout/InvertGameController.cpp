@@ -64,8 +64,9 @@ void InvertGameController::Update() {
     hand->transform.rotation -= 90.f * engine().time().deltaTime * Timer::kHandRate;
     hand->transform.rotation = std::remainder(hand->transform.rotation, 360.f);
   }
-  // The clock and its hand change while the level runs, so the playing view keeps drawing.
-  engine().KeepAwake();
+  // The clock and its hand change while the level runs: a frame each time they look different.
+  double next = Timer::SecondsToNextChange(engine(), clockHand.get(), timer->isTimer, Timer::t);
+  if (next >= 0) engine().WakeWithin(next);
 }
 
 InvertBoard* InvertGameController::Board() const {
