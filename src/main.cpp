@@ -25,6 +25,8 @@
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
 #include "src/services/LocalNotification.h"
+#include "src/ads/LocalAdverts.h"
+#include "src/layout/Adverts.h"
 #include "src/services/SceneNames.h"
 #include "tools/CaptureTargets.h"
 
@@ -146,6 +148,9 @@ int main(int argc, char** argv) {
                                              engine.resources().root());
   LocalNotification::service = &notifications;
   LocalNotification::clock = &clock;
+  LocalAdverts adverts(engine, LocalAdverts::LoadSettings(engine.resources()),
+                       layout::BuildAdvertOverlay);
+  engine.SetAdverts(&adverts);
   layout::RegisterScenes(engine);
   if (!captureTargets.empty()) {
     int captured = CaptureTargets(engine, captureTargets, std::cout);
@@ -171,6 +176,19 @@ int main(int argc, char** argv) {
       }
       return false;
     };
+    hooks.advert = [&adverts](const std::string& action, const std::string& kind) {
+      if (action == "finish") return adverts.WatchToEnd();
+      if (action == "close") return adverts.CloseEarly();
+      if (action != "fail") return false;
+      for (engine::AdKind k :
+           {engine::AdKind::Banner, engine::AdKind::Interstitial, engine::AdKind::Rewarded}) {
+        if (kind == engine::AdKindName(k)) {
+          adverts.FailLoad(k);
+          return true;
+        }
+      }
+      return false;
+    };
     engine::ScriptRunner runner(engine, hooks, std::cout);
     result = runner.RunFile(script);
   } else {
@@ -178,6 +196,7 @@ int main(int argc, char** argv) {
   }
   LocalNotification::service = nullptr;
   LocalNotification::clock = nullptr;
+  engine.SetAdverts(nullptr);
   PlayerData::store = nullptr;
   return result;
 }

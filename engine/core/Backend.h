@@ -105,6 +105,9 @@ class AudioBackend {
   virtual void PlayMusic(const Sound& sound, bool loop, float volume) = 0;
   virtual void SetMusicVolume(float volume) = 0;
   virtual void StopMusic() = 0;
+  // Holds the music where it is and silences the effects (an advert covers the game), or lets both
+  // go on again.
+  virtual void Pause(bool paused) { (void)paused; }
 };
 
 }  // namespace engine

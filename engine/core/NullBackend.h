@@ -38,6 +38,8 @@ class NullAudioBackend : public AudioBackend {
   void PlayMusic(const Sound& sound, bool loop, float volume) override;
   void SetMusicVolume(float volume) override { musicVolume = volume; }
   void StopMusic() override { music.clear(); }
+  void Pause(bool p) override { paused = p; }
+  bool paused = false;
 
   struct Played {
     std::string name;

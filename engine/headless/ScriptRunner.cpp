@@ -174,6 +174,14 @@ bool ScriptRunner::RunLine(const std::string& line) {
     }
     return true;
   }
+  if (verb == "advert") {
+    std::vector<std::string> t = Tokens(args);
+    if (t.empty() || !hooks_.advert || !hooks_.advert(t[0], t.size() > 1 ? t[1] : "")) {
+      return Fail("advert needs finish|close (with an advert showing) or fail KIND");
+    }
+    Frames(1);
+    return true;
+  }
   if (verb == "load") {
     engine_.LoadScene(args);
     Frames(2);

@@ -11,6 +11,9 @@
 //   expect png FILE W H          a PNG picture of that size is at FILE
 //   pref text|int|float KEY VALUE  store a preference (then `load Main` to start over with it)
 //   load SCENE                   load a scene by name
+//   advert finish|close          the full-screen advert runs to its end and closes, or closes now
+//   advert fail banner|interstitial|rewarded   the load of that advert in progress (or the next)
+//   fails
 #pragma once
 
 #include <functional>
@@ -30,6 +33,9 @@ struct ScriptHooks {
   // kind.
   std::function<bool(const std::string& kind, const std::string& key, const std::string& value)>
       writePref;
+  // Does what a player does to the advert service's adverts ("finish", "close") or makes a load of
+  // a kind fail ("fail", kind); false when the service has nothing to do it to.
+  std::function<bool(const std::string& action, const std::string& kind)> advert;
 };
 
 class ScriptRunner {

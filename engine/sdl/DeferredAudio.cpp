@@ -14,6 +14,7 @@ void DeferredAudio::Start() {
     if (e.loaded) inner_->PlayMusic(e.inner, pendingLoop_, pendingVolume_);
   }
   pendingMusic_ = -1;
+  if (pendingPause_) inner_->Pause(true);
 }
 
 bool DeferredAudio::LoadSound(const std::string& file, bool music, Sound& out) {
@@ -66,6 +67,14 @@ void DeferredAudio::StopMusic() {
     return;
   }
   inner_->StopMusic();
+}
+
+void DeferredAudio::Pause(bool paused) {
+  if (!inner_) {
+    pendingPause_ = paused;
+    return;
+  }
+  inner_->Pause(paused);
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ class DeferredAudio : public AudioBackend {
   void PlayMusic(const Sound& sound, bool loop, float volume) override;
   void SetMusicVolume(float volume) override;
   void StopMusic() override;
+  void Pause(bool paused) override;
 
  private:
   struct Entry {
@@ -38,6 +39,7 @@ class DeferredAudio : public AudioBackend {
   // Music asked for before the start.
   int pendingMusic_ = -1;
   bool pendingLoop_ = false;
+  bool pendingPause_ = false;
   float pendingVolume_ = 1;
 };
 

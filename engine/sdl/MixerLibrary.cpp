@@ -36,7 +36,9 @@ bool MixerLibrary::Load() {
       Find(handle_, "Mix_HaltMusic", HaltMusic) && Find(handle_, "Mix_Playing", Playing) &&
       Find(handle_, "Mix_PlayingMusic", PlayingMusic) &&
       Find(handle_, "Mix_GroupOldest", GroupOldest) && Find(handle_, "Mix_Volume", Volume) &&
-      Find(handle_, "Mix_VolumeMusic", VolumeMusic);
+      Find(handle_, "Mix_VolumeMusic", VolumeMusic) && Find(handle_, "Mix_Pause", PauseChannel) &&
+      Find(handle_, "Mix_Resume", ResumeChannel) && Find(handle_, "Mix_PauseMusic", PauseMusic) &&
+      Find(handle_, "Mix_ResumeMusic", ResumeMusic);
   if (!ok) Unload();
   return ok;
 }

@@ -24,6 +24,10 @@ struct MixerLibrary {
   decltype(&Mix_GroupOldest) GroupOldest = nullptr;
   decltype(&Mix_Volume) Volume = nullptr;
   decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+  decltype(&Mix_Pause) PauseChannel = nullptr;
+  decltype(&Mix_Resume) ResumeChannel = nullptr;
+  decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+  decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
 
   // Loads the library and every entry point; false (with a log line) when any is missing.
   bool Load();

@@ -65,7 +65,8 @@ SdlAudio::~SdlAudio() {
   }
   if (open_) mix_.CloseAudio();
   if (audioReady_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  // The library stays loaded: it and the codecs it brought keep process-long state that unloading would orphan.
+  // The library stays loaded: it and the codecs it brought keep process-long state that unloading
+  // would orphan.
 }
 
 bool SdlAudio::LoadSound(const std::string& file, bool music, Sound& out) {
@@ -104,7 +105,7 @@ Mix_Music* SdlAudio::MusicOf(const Sound& sound) const {
 void SdlAudio::PlayOneShot(const Sound& sound, float volume) {
   Mix_Chunk* chunk = ChunkOf(sound);
   int level = MixerVolume(volume);
-  if (!chunk || level == 0) return;
+  if (!chunk || level == 0 || paused_) return;
   // The volume belongs to the channel, so it is set on a free one before the sound starts on it;
   // with every channel busy the oldest effect gives way.
   int channel = -1;
@@ -136,6 +137,18 @@ void SdlAudio::SetMusicVolume(float volume) {
 
 void SdlAudio::StopMusic() {
   if (open_) mix_.HaltMusic();
+}
+
+void SdlAudio::Pause(bool paused) {
+  paused_ = paused;
+  if (!open_) return;
+  if (paused) {
+    mix_.PauseChannel(-1);
+    mix_.PauseMusic();
+  } else {
+    mix_.ResumeChannel(-1);
+    mix_.ResumeMusic();
+  }
 }
 
 bool SdlAudio::musicPlaying() const {

@@ -31,6 +31,7 @@ class SdlAudio : public AudioBackend {
   void PlayMusic(const Sound& sound, bool loop, float volume) override;
   void SetMusicVolume(float volume) override;
   void StopMusic() override;
+  void Pause(bool paused) override;
 
   bool musicPlaying() const;
   // Channels sounding now.
@@ -44,6 +45,7 @@ class SdlAudio : public AudioBackend {
   MixerLibrary mix_;
   bool audioReady_ = false;
   bool open_ = false;
+  bool paused_ = false;
   std::string driver_;
   std::vector<Mix_Chunk*> chunks_;
   std::vector<_Mix_Music*> music_;

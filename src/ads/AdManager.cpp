@@ -2,7 +2,11 @@
 #include "AdManager.h"
 
 #include "engine/core/Engine.h"
-#include "services/LogGame.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Toast.h"
+#include "src/ads/rules/AdvertSettings.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/services/LogGame.h"
 
 engine::AdvertService* AdManager::Service() const {
   return rewardBasedVideo ? rewardBasedVideo : engine().adverts();
@@ -45,6 +49,7 @@ void AdManager::ShowRewarded(RewardSink sink) {
   engine::AdvertService* service = Service();
   if (!service || !service->IsLoaded(engine::AdKind::Rewarded)) {
     LogGame::Log("Rewarded ad is not ready yet");
+    engine::Toast::ShowIn(engine(), ApplicationLanguage::Text_label_noVideo);
     return;
   }
   pending_ = std::move(sink);
@@ -60,6 +65,14 @@ void AdManager::Start() {
   started_ = true;
   engine::AdvertService* service = engine().adverts();
   if (!service) return;
+  // The units and test devices are settings of the game, beside the local service's own (unless
+  // the layout named them).
+  std::optional<std::string> text;
+  if (units.banner.empty() && (text = engine().resources().LoadText("Data/adverts"))) {
+    std::vector<std::string> problems;
+    AdvertSettings s = ParseAdvertSettings(*text, problems);
+    units = {s.bannerUnit, s.interstitialUnit, s.rewardedUnit, s.testDevices};
+  }
   RequestBanner();
   RequestInterstitial();
   service->Initialise([] {});
@@ -98,8 +111,34 @@ void AdManager::HandleOnAdClosed() {
   RequestInterstitial();
 }
 
+bool AdManager::Showing() {
+  AdManager* ads = Instance.get();
+  engine::AdvertService* service = ads ? ads->Service() : nullptr;
+  return service && service->Showing();
+}
+
+void AdManager::HoldGame(bool hold) {
+  if (hold == holding_) return;
+  holding_ = hold;
+  engine::Time& time = engine().time();
+  if (hold) {
+    heldTimeScale_ = time.timeScale;
+    time.timeScale = 0;
+  } else {
+    time.timeScale = heldTimeScale_;
+  }
+  engine().audio().Pause(hold);
+}
+
+engine::Sequence AdManager::RetryAfter(engine::Handle<AdManager> self, float seconds) {
+  co_await engine::WaitRealtime{seconds};
+  if (AdManager* ads = self.get()) ads->RequestRewardBasedVideo();
+}
+
 void AdManager::OnNotification(const engine::AdNotification& n) {
   using engine::AdEvent;
+  if (n.event == AdEvent::Opening) HoldGame(true);
+  if (n.event == AdEvent::Closed) HoldGame(false);
   if (n.kind == engine::AdKind::Interstitial) {
     if (n.event == AdEvent::Closed) HandleOnAdClosed();
     return;
@@ -107,11 +146,17 @@ void AdManager::OnNotification(const engine::AdNotification& n) {
   if (n.kind != engine::AdKind::Rewarded) return;
   switch (n.event) {
     case AdEvent::Loaded:
+      failedVideoLoads_ = 0;
       LogGame::Log("HandleRewardBasedVideoLoaded event received");
       break;
-    case AdEvent::FailedToLoad:
+    case AdEvent::FailedToLoad: {
       LogGame::Log("HandleRewardBasedVideoFailedToLoad event received with message: " + n.message);
+      // Without a new try no video would be offered for the rest of the run.
+      float wait = RetryDelaySeconds(++failedVideoLoads_);
+      LogGame::Log("The rewarded video is asked for again in " + std::to_string(int(wait)) + " s");
+      object().Run(RetryAfter(engine::Handle<AdManager>(this), wait));
       break;
+    }
     case AdEvent::Opening:
       LogGame::Log("HandleRewardBasedVideoOpened event received");
       break;

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Sequence.h"
 #include "engine/services/Adverts.h"
-#include "services/Singleton.h"
+#include "src/services/Singleton.h"
 
 // Who is paid for a rewarded video: the owner that asked, while it lives.
 struct RewardSink {
@@ -50,6 +51,9 @@ class AdManager : public Singleton<AdManager> {
   void RequestInterstitial();
   void RequestRewardBasedVideo();
 
+  // Whether a full-screen advert covers the game.
+  static bool Showing();
+
  private:
   engine::AdvertService* Service() const;
   engine::AdRequest CreateRequest() const;
@@ -57,8 +61,14 @@ class AdManager : public Singleton<AdManager> {
   void HandleOnAdClosed();
   void OnRewarded();
   void ShowRewarded(RewardSink sink);
+  // While a full-screen advert shows, the game's clock and sound are held.
+  void HoldGame(bool hold);
+  static engine::Sequence RetryAfter(engine::Handle<AdManager> self, float seconds);
 
   RewardSink pending_;
   int pendingScene_ = -1;
   bool started_ = false;
+  bool holding_ = false;
+  float heldTimeScale_ = 1;
+  int failedVideoLoads_ = 0;
 };

@@ -9,6 +9,8 @@
 
 #include "FlipBoard.h"
 #include "engine/core/Engine.h"
+#include "src/ads/AdManager.h"
+#include "src/ads/StoreManager.h"
 #include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
 #include "src/services/SceneNames.h"
@@ -109,12 +111,18 @@ void Timer::Update() {
         SecondsToNextChange(engine(), board ? board->clockHand.get() : nullptr, isTimer, t);
     if (next >= 0) engine().WakeWithin(next);
   }
-  if (engine().input().backPressed) BackKey();
+  // A full-screen advert takes the back key from the game.
+  if (engine().input().backPressed && !AdManager::Showing()) BackKey();
 }
 
 void Timer::BackKey() {
   const engine::Scene* scene = engine().activeScene();
   if (!scene) return;
+  // With the coin store showing, the back key offers its free coins instead of leaving.
+  if (StoreManager::Showing()) {
+    StoreManager::instance->OpenFreeCoinScreen();
+    return;
+  }
   if (scene->name() == scenes::kTavro) {
     // Leaving by the back key settles the level as the home button does: the pending reward is
     // paid and a running power ends, so neither is lost nor leaks into the next visit.

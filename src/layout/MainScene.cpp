@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "localisation/ApplicationLanguage.h"
 #include "screens/GameController.h"
+#include "src/layout/Adverts.h"
 #include "src/services/SceneNames.h"
 
 using engine::Handle;
@@ -67,6 +68,7 @@ void BuildChooser(Object& canvas, GameController& gc) {
 
 void BuildMain(engine::Scene& scene) {
   BuildServices(scene, /*withCatalogue=*/true);
+  BuildStore(scene);
   ui::LinenBackground(scene);
   Object& canvas = ui::Canvas(scene, "MainCanvas", 0);
   GameController& gc = scene.CreateRoot("GameController").Add<GameController>();

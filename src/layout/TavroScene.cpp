@@ -112,6 +112,11 @@ void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
   s.controller->coinTxt = &CoinPill(canvas, {-228, -572});
+  // The coin pill opens the coin store.
+  Handle<FlipGameController> controller(s.controller);
+  canvas.Find("CoinPill")->Add<engine::Button>().AddListener([controller] {
+    if (controller) controller->OpenCoinStore();
+  });
   // Goal caption with the swatch (Normal) or the target picture (Patterns), and the level caption.
   Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-84, -470}, {300, 56},
                           theme::kHeading, theme::kInk, true, engine::HAlign::Right);

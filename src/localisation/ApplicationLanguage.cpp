@@ -133,6 +133,18 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_privacyPolicy),
       QUILTRA_TEXT(Text_label_moreGames),
       QUILTRA_TEXT(Text_label_followUs),
+      QUILTRA_TEXT(Text_label_advert),
+      QUILTRA_TEXT(Text_label_rewardIn),
+      QUILTRA_TEXT(Text_label_rewardEarned),
+      QUILTRA_TEXT(Text_label_houseBanner),
+      QUILTRA_TEXT(Text_label_housePatternsTitle),
+      QUILTRA_TEXT(Text_label_housePatternsBody),
+      QUILTRA_TEXT(Text_label_houseLightOutTitle),
+      QUILTRA_TEXT(Text_label_houseLightOutBody),
+      QUILTRA_TEXT(Text_label_coinStore),
+      QUILTRA_TEXT(Text_label_freeCoinsOffer),
+      QUILTRA_TEXT(Text_label_coinsEarned),
+      QUILTRA_TEXT(Text_label_freeCoinsButton),
   };
   return fields;
 }

@@ -127,6 +127,19 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_privacyPolicy;
   static inline std::string Text_label_moreGames;
   static inline std::string Text_label_followUs;
+  // Adverts and the coin store.
+  static inline std::string Text_label_advert;
+  static inline std::string Text_label_rewardIn;
+  static inline std::string Text_label_rewardEarned;
+  static inline std::string Text_label_houseBanner;
+  static inline std::string Text_label_housePatternsTitle;
+  static inline std::string Text_label_housePatternsBody;
+  static inline std::string Text_label_houseLightOutTitle;
+  static inline std::string Text_label_houseLightOutBody;
+  static inline std::string Text_label_coinStore;
+  static inline std::string Text_label_freeCoinsOffer;
+  static inline std::string Text_label_coinsEarned;
+  static inline std::string Text_label_freeCoinsButton;
 
   static inline std::vector<std::string> Text_title_notification;
   static inline std::vector<std::string> Text_description_notification;

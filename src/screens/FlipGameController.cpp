@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "src/ads/AdManager.h"
+#include "src/ads/StoreManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
@@ -208,8 +209,12 @@ void FlipGameController::CloseSetting() {
 
 void FlipGameController::OpenCoinStore() {
   ClickSound();
-  // The coin store holds the clock and opens here once it exists; stopping the clock without a
-  // store to resume it would lose the level's time.
+  StoreManager* store = StoreManager::instance.get();
+  if (!store) return;
+  // Closing the store starts the clock again from the time it shows now.
+  if (Timer* timer = Timer::timerIns.get()) timer->StopTimer();
+  Show(store->storeCanvas, true);
+  store->Init();
 }
 
 void FlipGameController::SetCoins() {

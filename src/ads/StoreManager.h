@@ -1,0 +1,55 @@
+// The coin store: an overlay that shows the balance and gives free coins for a rewarded video. One
+// store object serves every scene: the first one made survives scene loads and later ones go.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "src/board/TavroPower.h"
+#include "src/services/Singleton.h"
+
+class StoreManager : public Singleton<StoreManager> {
+ public:
+  static constexpr int kFreeCoins = 50;
+
+  static inline engine::Handle<StoreManager> instance;
+  engine::Handle<engine::Object> storeCanvas;
+  engine::Handle<engine::Object> freeCoinScreen;  // its first child carries the animator
+  engine::Handle<engine::Object> claimFreeScreen;
+  engine::Handle<engine::Label> coinTxt;
+  engine::Handle<engine::Button> claimAd;
+  engine::Handle<engine::Button> claim;
+  RewardItem currentRewardID = RewardItem::Coins;
+  engine::Handle<engine::Label> _LabelFreeCoins;
+  engine::Handle<engine::Label> _LabelClaim;
+  engine::Handle<engine::Label> _LabelWithAd;
+  engine::Handle<engine::Label> _LabelClaimCoins;
+  engine::Handle<engine::Label> _LabelClaimBtn;
+
+  // What the store cannot reach itself, wired by the layout: the main menu's balance label, and the
+  // level clock going on again from the time it showed.
+  std::function<void()> showMenuCoins;
+  std::function<void()> resumeLevelClock;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void Init();
+  void OpenFreeCoinScreen();
+  void ClaimAd(RewardItem id);
+  void OpenClaimFreeScreen();
+  void CollectAdReward();
+  void CloseCoinStore();
+  void RefreshLanguage(const std::string& screenName);
+
+  // Whether the store overlay is on screen (the back key asks).
+  static bool Showing();
+
+ private:
+  static engine::Sequence CloseSteps(engine::Handle<StoreManager> store);
+  void ShowBalance();
+};
