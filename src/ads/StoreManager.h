@@ -30,8 +30,8 @@ class StoreManager : public Singleton<StoreManager> {
   engine::Handle<engine::Label> _LabelClaimCoins;
   engine::Handle<engine::Label> _LabelClaimBtn;
 
-  // What the store cannot reach itself, wired by the layout: the main menu's balance label, and the
-  // level clock going on again from the time it showed.
+  // What the store cannot reach itself, wired by the layout: the balance labels of the main menu
+  // and of the play scene, and the level clock going on again from the time it showed.
   std::function<void()> showMenuCoins;
   std::function<void()> resumeLevelClock;
 

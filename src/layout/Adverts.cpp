@@ -13,6 +13,7 @@
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
+#include "src/screens/FlipGameController.h"
 #include "src/screens/GameController.h"
 
 using engine::Object;
@@ -47,6 +48,20 @@ class AmountText : public engine::ComponentOf<AmountText> {
 
  private:
   const std::string* source_;
+};
+
+// A screen over the store's own card hides that card while it shows.
+class CoversCard : public engine::ComponentOf<CoversCard> {
+ public:
+  explicit CoversCard(engine::Handle<Object> card = nullptr) : card_(card) {}
+  void OnEnable() override { Set(false); }
+  void OnDisable() override { Set(true); }
+
+ private:
+  void Set(bool shown) {
+    if (Object* c = card_.get()) c->SetActive(shown);
+  }
+  engine::Handle<Object> card_;
 };
 
 Object& AmountLine(Object& parent, const std::string& name, const std::string& source, Vec2 pos,
@@ -164,7 +179,7 @@ void BuildStore(engine::Scene& scene) {
   // The free-coin offer.
   Object& freeScreen = ui::Node(canvas, "FreeCoinScreen", {0, 0},
                                 {engine::kReferenceWidth, engine::kReferenceHeight});
-  freeScreen.Add<engine::Fill>(theme::kScrim, true);
+  freeScreen.Add<CoversCard>(&storeCard);
   Object& freeCard = RisingCard(freeScreen, {600, 720}, "OpenFreeCoin", "CloseFreeCoin");
   store._LabelFreeCoins =
       L(ui::Text(freeCard, "Title", "", {0, -280}, {520, 70}, theme::kHeading, theme::kInk, true));
@@ -187,7 +202,7 @@ void BuildStore(engine::Scene& scene) {
   // The claim after a video.
   Object& claimScreen = ui::Node(canvas, "ClaimFreeScreen", {0, 0},
                                  {engine::kReferenceWidth, engine::kReferenceHeight});
-  claimScreen.Add<engine::Fill>(theme::kScrim, true);
+  claimScreen.Add<CoversCard>(&storeCard);
   Object& claimCard = RisingCard(claimScreen, {600, 620}, "Open", "Close");
   claimCard.Add<layout::PlayOnShow>("Open");
   store._LabelClaimCoins =
@@ -210,6 +225,7 @@ void BuildStore(engine::Scene& scene) {
     GameController* gc = GameController::gcInstance.get();
     if (engine::Label* label = gc ? gc->coinTxt.get() : nullptr)
       label->text = std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0));
+    if (FlipGameController* fgc = FlipGameController::fgcInstance.get()) fgc->SetCoins();
   };
   // Only a level in play has a clock to go on with; a solved board keeps its time.
   store.resumeLevelClock = [] {

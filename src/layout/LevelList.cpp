@@ -5,6 +5,7 @@
 #include "Ui.h"
 #include "engine/ui/Layout.h"
 #include "localisation/ApplicationLanguage.h"
+#include "src/layout/Adverts.h"
 
 namespace layout {
 
@@ -20,7 +21,9 @@ LevelListScreen BuildLevelListScreen(engine::Scene& scene, const std::string& ca
                                      theme::kHeading, theme::kInk, true);
   screen.heading = heading.Get<engine::Label>();
   ui::LocalText(canvas, "Mode", mode, {0, -400}, {560, 44}, theme::kBody, theme::kInkSoft);
-  engine::Object& view = ui::Node(canvas, "Scroll View", {0, 140}, {640, 1000});
+  // The list ends above the banner strip at the bottom of the screen.
+  engine::Object& view =
+      ui::Node(canvas, "Scroll View", {0, 140 - kBannerStrip / 2}, {640, 1000 - kBannerStrip});
   view.Add<engine::ScrollList>();
   engine::Object& content = ui::Node(view, "Content", {0, 0}, {buttonSize.x, 0});
   engine::GridLayout& grid = content.Add<engine::GridLayout>();
