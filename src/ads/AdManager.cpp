@@ -4,7 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Toast.h"
-#include "src/ads/rules/AdvertSettings.h"
+#include "src/ads/AdvertSettings.h"
+#include "src/ads/rules/RetryDelay.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/services/LogGame.h"
 

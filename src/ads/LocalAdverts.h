@@ -9,7 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/services/Adverts.h"
-#include "src/ads/rules/AdvertSettings.h"
+#include "src/ads/AdvertSettings.h"
 
 class AdvertOverlay;
 

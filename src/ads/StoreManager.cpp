@@ -103,7 +103,12 @@ void StoreManager::CollectAdReward() {
   AdManager::ShowBannerAd();
   LogGame::Log(ToString(currentRewardID));
   if (currentRewardID != RewardItem::Coins) return;
+  auto reward = PlayerData::BeginTransaction();
   PlayerData::AddCoins(kFreeCoins);
+  if (!reward.Commit()) {
+    PlayerData::ReloadBalances();
+    LogGame::Alert("store: the free coins were not stored");
+  }
   ShowBalance();
   Show(claimFreeScreen, false);
   Show(storeCanvas, false);

@@ -1,6 +1,6 @@
-// What the local advert service is told by Resources/Data/adverts.json: the advert units, the test
-// devices, how long each kind takes to load, how often a load fills, how long the full-screen
-// adverts run and which house cards they show.
+// What Resources/Data/adverts.json says: the advert units, the test devices, how long each kind
+// takes to load, how often a load fills, how long the full-screen adverts run and which house
+// cards they show.
 #pragma once
 
 #include <string>
@@ -23,10 +23,7 @@ struct AdvertSettings {
   std::vector<std::string> cards = {"Patterns", "LightOut"};
 };
 
-// Reads the settings text. Whatever is missing or of the wrong type keeps its default and is
-// named in `problems`; a text that is not a JSON object gives every default.
+// Reads the settings text through the checked JSON reader. A field that is missing keeps its
+// default; one of the wrong kind or out of range keeps it too and is named in `problems`; a text
+// that cannot be read at all gives every default.
 AdvertSettings ParseAdvertSettings(const std::string& text, std::vector<std::string>& problems);
-
-// Seconds before the next try after `failures` failed loads in a row (1, 2, ...): doubling from 5
-// s, never more than two minutes.
-float RetryDelaySeconds(int failures);
