@@ -2,6 +2,7 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -152,14 +153,19 @@ bool ScriptRunner::RunLine(const std::string& line) {
   }
   if (verb == "wait") {
     float seconds = 0;
-    if (!ParseFloat(args, seconds) || seconds < 0) return Fail("wait needs seconds");
+    if (!ParseFloat(args, seconds) || seconds < 0 || seconds > kLongestWait) {
+      return Fail("wait needs seconds from 0 to " + std::to_string(int(kLongestWait)));
+    }
     Frames(int(std::ceil(seconds / kFrame - 1e-3f)));
     return true;
   }
   if (verb == "frames") {
-    float n = 0;
-    if (!ParseFloat(args, n) || n < 0) return Fail("frames needs a count");
-    Frames(int(n));
+    int n = 0;
+    auto [end, error] = std::from_chars(args.data(), args.data() + args.size(), n);
+    if (error != std::errc() || end != args.data() + args.size() || n < 0 || n > kMostFrames) {
+      return Fail("frames needs a whole count from 0 to " + std::to_string(kMostFrames));
+    }
+    Frames(n);
     return true;
   }
   if (verb == "pause" || verb == "resume") {

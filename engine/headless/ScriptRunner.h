@@ -41,6 +41,9 @@ struct ScriptHooks {
 class ScriptRunner {
  public:
   static constexpr float kFrame = 1.f / 60.f;
+  // One step of a script may advance at most an hour of game time.
+  static constexpr float kLongestWait = 3600.f;
+  static constexpr int kMostFrames = 3600 * 60;
 
   ScriptRunner(Engine& engine, ScriptHooks hooks, std::ostream& out)
       : engine_(engine), hooks_(std::move(hooks)), out_(out) {}

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,27 @@ TEST_F(CommandLineTest, AnEmptyDataFolderOrAScriptFolderIsRefused) {
   RunResult folder = Quiltra(Headless(dir.string()));
   EXPECT_EQ(folder.code, 2);
   EXPECT_NE(folder.out.find("is a folder"), std::string::npos) << folder.out;
+}
+
+TEST_F(CommandLineTest, HugeOrNonFiniteWaitsAndFrameCountsAreErrors) {
+  const std::vector<std::string> bad = {
+      "wait 1e30",  "wait inf",  "wait nan",           "wait -1",       "wait 3600.5", "frames 1e9",
+      "frames 2.5", "frames -3", "frames 99999999999", "frames 216001", "frames",      "wait"};
+  std::string script;
+  for (const std::string& line : bad) script += line + "\n";
+  script += "frames 2\nwait 0.1\n";
+  RunResult run = Quiltra(Headless(Write("limits.qts", script)));
+  EXPECT_EQ(run.code, 1);
+  for (size_t i = 0; i < bad.size(); ++i) {
+    // Every bad line is reported by its number; the good ones after it are not.
+    EXPECT_NE(run.out.find("limits.qts:" + std::to_string(i + 1) + ": " + bad[i] + "\n"),
+              std::string::npos)
+        << bad[i] << "\n"
+        << run.out;
+  }
+  EXPECT_EQ(run.out.find("limits.qts:" + std::to_string(bad.size() + 1) + ":"), std::string::npos);
+  EXPECT_NE(run.out.find("frames needs a whole count from 0 to 216000"), std::string::npos);
+  EXPECT_NE(run.out.find("wait needs seconds from 0 to 3600"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, ShotAndDumpWriteTheirFiles) {

@@ -1,0 +1,36 @@
+// libFuzzer target for a language's string table: no input may crash it; texts are capped.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "engine/core/NullBackend.h"
+#include "engine/core/Resources.h"
+#include "engine/log/Log.h"
+#include "engine/services/StringTables.h"
+
+using fuzzsupport::Check;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetQuiet(true);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static engine::NullRenderBackend render;
+  static engine::NullAudioBackend audio;
+  static engine::Resources resources(fuzzsupport::ScratchRoot().string(), render, audio);
+  fuzzsupport::WriteAsset("Localisation/xx.json",
+                          std::string_view(reinterpret_cast<const char*>(data), size));
+  engine::Log::ClearRecent();
+  engine::StringTables tables(resources, render);
+  if (tables.ChangeLanguage("xx")) {
+    for (const char* key : {"a", "Text_label_play", ""}) {
+      Check(tables.Get(key).size() <= 2000, "texts are capped");
+    }
+  }
+  for (const engine::LogLine& line : engine::Log::Recent()) {
+    Check(line.text.size() < 1000, "log lines stay short");
+  }
+  return 0;
+}
