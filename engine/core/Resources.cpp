@@ -11,13 +11,28 @@
 namespace fs = std::filesystem;
 
 namespace engine {
+namespace {
+
+// A resource path names a file under the content folder: never one outside it, by ".." or by
+// starting at a root ("/etc/x" would replace the folder when joined to it).
+bool InsideRoot(const std::string& path) {
+  if (path.find("..") != std::string::npos || path.find('\0') != std::string::npos) return false;
+  const fs::path p(path);
+  return !p.has_root_path() && path[0] != '/' && path[0] != '\\';
+}
+
+}  // namespace
 
 Resources::Resources(std::string root, RenderBackend& render, AudioBackend& audio)
     : root_(std::move(root)), render_(render), audio_(audio) {}
 
 std::string Resources::FindFile(const std::string& path,
                                 std::initializer_list<const char*> extensions) const {
-  if (path.empty() || path.find("..") != std::string::npos) return "";
+  if (path.empty()) return "";
+  if (!InsideRoot(path)) {
+    Log::Warning("resource path refused, it leaves the content folder: " + path.substr(0, 200));
+    return "";
+  }
   for (const char* ext : extensions) {
     fs::path file = fs::path(root_) / (path + ext);
     std::error_code ec;
@@ -70,6 +85,10 @@ SoundRef Resources::LoadSound(const std::string& path, bool music) {
 
 int Resources::CountFolder(const std::string& path) const {
   std::error_code ec;
+  if (!InsideRoot(path)) {
+    Log::Warning("resource folder refused, it leaves the content folder: " + path.substr(0, 200));
+    return 0;
+  }
   fs::path dir = fs::path(root_) / path;
   if (!fs::is_directory(dir, ec)) return 0;
   std::set<std::string> names;

@@ -206,13 +206,22 @@ void FlipBoard::ReadFile(const std::string& folder, int number) {
   LevelReadResult read = LoadLevelText(*text, source);
   if (!read.ok) return;
   const LevelData& level = read.level;
-  // A target past the colour table could never be shown nor reached.
+  // A target past the colour table could never be shown nor reached; nor could 0, which the
+  // colour cycle (1 to N - 1) never comes back to.
   for (size_t r = 0; r < level.values.size(); ++r) {
     for (size_t c = 0; c < level.values[r].size(); ++c) {
-      if (level.values[r][c] >= int(colors.size())) {
+      const int value = level.values[r][c];
+      if (value >= int(colors.size())) {
         engine::Log::Warning(fmt::format(
             "level {} rejected: value {} on value row {}, column {} is past the {} colours", source,
-            level.values[r][c], r + 1, c + 1, colors.size()));
+            value, r + 1, c + 1, colors.size()));
+        return;
+      }
+      if (value < 1) {
+        engine::Log::Warning(
+            fmt::format("level {} rejected: value row {}, column {} targets colour 0, which no "
+                        "tap reaches",
+                        source, r + 1, c + 1));
         return;
       }
     }

@@ -120,6 +120,15 @@ void InvertBoard::ReadFile(const std::string& folderName, int fileNo) {
   if (!text) return;
   LevelReadResult read = LoadLevelText(*text, path);
   if (!read.ok) return;
+  // With only holes, every tap would find nothing and the empty board would count as solved.
+  bool anyTile = false;
+  for (const std::vector<int>& row : read.level.values) {
+    for (int value : row) anyTile = anyTile || value != 0;
+  }
+  if (!anyTile) {
+    engine::Log::Warning("level " + path + " rejected: it has no tiles, only holes");
+    return;
+  }
   rows = read.level.rows;
   cols = read.level.cols;
   levelPatternArr = std::move(read.level.values);

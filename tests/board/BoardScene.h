@@ -40,13 +40,16 @@ namespace boardtest {
 using engine::Handle;
 using engine::Object;
 
-// Level files of the tests: n -> text. Level 4 holds a value past the colour table.
+// Level files of the tests: n -> text. Level 4 holds a value past the colour table, 8 a target of
+// colour 0 and 9 a short row.
 inline const char* kLevels[][2] = {
     {"1", "ROWS 3\nCOLS 3\nSTARS 20/35/50\n1,2,3\n4,5,6\n7,1,2\n"},
     {"2", "ROWS 3\r\nCOLS 5\r\nSTARS 30/60/90\r\n1,1,1,1,1 \r\n2,2,2,2,2 \r\n3,3,3,3,3 \r\n"},
     {"4", "ROWS 2\nCOLS 2\nSTARS 10/20/30\n1,9\n2,3\n"},
     {"5", "ROWS 2\nCOLS 2\nSTARS 10/20/30\n1,2\n3,4\n"},
     {"6", "ROWS 2\nCOLS 2\nSTARS 10/20/30\n4,3\n2,1\n"},
+    {"8", "ROWS 2\nCOLS 2\nSTARS 10/20/30\n4,3\n0,1\n"},
+    {"9", "ROWS 2\nCOLS 2\nSTARS 10/20/30\n4,3\n2\n"},
 };
 
 inline engine::PictureRef Picture(int id, const std::string& name, int size = 100) {

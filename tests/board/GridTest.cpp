@@ -162,6 +162,13 @@ TEST_F(BoardTest, AMissingOrUnusableLevelBuildsNothingAndLeavesTheClockAlone) {
       {4,
        "level TextFiles/PatternFlip/4 rejected: value 9 on value row 1, column 2 is past the 8 "
        "colours"},
+      {8,
+       "level TextFiles/PatternFlip/8 rejected: value row 2, column 1 targets colour 0, which no "
+       "tap reaches"},
+      // The reader fills a short row with 0.
+      {9,
+       "level TextFiles/PatternFlip/9 rejected: value row 2, column 2 targets colour 0, which no "
+       "tap reaches"},
   };
   for (const auto& [level, line] : failures) {
     SCOPED_TRACE(level);

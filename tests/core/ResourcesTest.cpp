@@ -69,3 +69,26 @@ TEST(DeviceClockTest, RoundTripTextKeepsTheInstantAndTheOffset) {
     EXPECT_FALSE(ParseRoundTrip(bad)) << bad;
   }
 }
+
+TEST_F(ResourcesTest, PathsThatLeaveTheContentFolderAreRefused) {
+  // A real file outside the content folder, named every way a path could reach it.
+  const fs::path outside = root.string() + "-outside";
+  fs::create_directories(outside / "Levels");
+  std::ofstream(outside / "secret.txt") << "secret";
+  for (const char* name : {"1.txt", "2.txt"}) std::ofstream(outside / "Levels" / name) << "x";
+  Resources res(root.string(), render, audio);
+  const std::string absolute = (outside / "secret").string();
+  const std::string relative = "../" + outside.filename().string() + "/secret";
+  for (const std::string& path :
+       {absolute, "/" + absolute, relative, "TextFiles/../../" + relative}) {
+    SCOPED_TRACE(path);
+    Log::ClearRecent();
+    EXPECT_FALSE(res.LoadText(path));
+    EXPECT_EQ(res.FindFile(path, {".txt"}), "");
+    EXPECT_TRUE(Log::Contains("resource path refused"));
+  }
+  EXPECT_EQ(res.CountFolder((outside / "Levels").string()), 0);
+  EXPECT_EQ(res.CountFolder("../" + outside.filename().string() + "/Levels"), 0);
+  EXPECT_TRUE(Log::Contains("resource folder refused"));
+  fs::remove_all(outside);
+}

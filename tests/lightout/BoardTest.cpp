@@ -266,5 +266,21 @@ TEST_F(BoardTest, ABoardThatCannotTellItsTwoStatesApartStartsNothing) {
   }
 }
 
+TEST_F(BoardTest, ALevelOfOnlyHolesIsMalformedAndStartsNothing) {
+  for (const std::vector<std::string>& grid : {std::vector<std::string>{"00", "00"}, {"0"}}) {
+    SCOPED_TRACE(grid.size());
+    WriteGrid(1, grid);
+    Load();
+    engine::Log::ClearRecent();
+    ASSERT_NE(ListButton(1), nullptr);
+    Click(*ListButton(1));
+    EXPECT_TRUE(
+        engine::Log::Contains("level TextFiles/Invert/1 rejected: it has no tiles, only holes"));
+    EXPECT_FALSE(Session::current.isGameStart);
+    EXPECT_EQ(board->object().childCount(), 0);
+    EXPECT_EQ(PlayerData::LoadPref("InvertLevel2", 0), 0);
+  }
+}
+
 }  // namespace
 }  // namespace lightouttest
