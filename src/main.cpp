@@ -24,9 +24,9 @@
 #include "layout/Scenes.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
-#include "src/services/LocalNotification.h"
 #include "src/ads/LocalAdverts.h"
 #include "src/layout/Adverts.h"
+#include "src/services/LocalNotification.h"
 #include "src/services/SceneNames.h"
 #include "tools/CaptureTargets.h"
 
@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "folder of the preference store and the log");
   app.add_option("--seed", seed, "seed of the random source");
   app.add_flag("--headless", headless, "no window: run a script at a fixed 60 frames per second");
-  app.add_option("--script", script, "the script to run with --headless");
+  app.add_option("--script", script,
+                 "a script to play: with --headless at a fixed 60 frames a second, else in the "
+                 "window in real time");
   app.add_flag("--fresh", fresh, "start from an empty data folder (tests)");
   app.add_option("--read-level", readLevel, "read one level file, print it and exit");
   app.add_flag("--editor", editor, "open the level editor instead of the game");
@@ -160,8 +162,8 @@ int main(int argc, char** argv) {
   engine.LoadSceneNow(editor ? scenes::kLevelEditor : scenes::kMain);
 
   int result = 0;
-  if (headless) {
-    engine::ScriptHooks hooks;
+  engine::ScriptHooks hooks;
+  {
     hooks.readPref = [&store](const std::string& key) -> std::optional<std::string> {
       return store ? store->Describe(key) : std::nullopt;
     };
@@ -189,8 +191,20 @@ int main(int argc, char** argv) {
       }
       return false;
     };
+  }
+  if (headless) {
     engine::ScriptRunner runner(engine, hooks, std::cout);
     result = runner.RunFile(script);
+  } else if (!script.empty()) {
+    // The same script in the real window, in real time; then the player has the window.
+    result = engine::RunWindow(
+        engine, render, [&deferred] { deferred->Start(); },
+        [&](engine::WindowFrames& frames) {
+          engine::ScriptRunner runner(engine, hooks, std::cout);
+          runner.SetPace({[&frames](int n) { frames.Frames(n); },
+                          [&frames](double seconds) { frames.Wait(seconds); }});
+          return runner.RunFile(script);
+        });
   } else {
     result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
   }

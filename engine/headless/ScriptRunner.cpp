@@ -102,6 +102,8 @@ int ScriptRunner::RunText(std::string_view text, const std::string& name) {
     ++lineNo_;
     std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
+    // The game ended (the script quit it, or its window was closed): the rest cannot run.
+    if (engine_.quitRequested) break;
     current_ = line;
     if (!RunLine(line)) ok = false;
   }
@@ -110,6 +112,7 @@ int ScriptRunner::RunText(std::string_view text, const std::string& name) {
 }
 
 void ScriptRunner::Frames(int n) {
+  if (pace_.frames) return pace_.frames(n);
   for (int i = 0; i < n; ++i) engine_.Step(kFrame);
 }
 
@@ -156,7 +159,11 @@ bool ScriptRunner::RunLine(const std::string& line) {
     if (!ParseFloat(args, seconds) || seconds < 0 || seconds > kLongestWait) {
       return Fail("wait needs seconds from 0 to " + std::to_string(int(kLongestWait)));
     }
-    Frames(int(std::ceil(seconds / kFrame - 1e-3f)));
+    if (pace_.wait) {
+      pace_.wait(seconds);
+    } else {
+      Frames(int(std::ceil(seconds / kFrame - 1e-3f)));
+    }
     return true;
   }
   if (verb == "frames") {
@@ -191,6 +198,11 @@ bool ScriptRunner::RunLine(const std::string& line) {
   if (verb == "load") {
     engine_.LoadScene(args);
     Frames(2);
+    return true;
+  }
+  if (verb == "quit") {
+    if (!args.empty()) return Fail("quit takes nothing");
+    engine_.quitRequested = true;
     return true;
   }
   if (verb == "shot") {

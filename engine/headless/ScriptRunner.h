@@ -14,6 +14,7 @@
 //   advert finish|close          the full-screen advert runs to its end and closes, or closes now
 //   advert fail banner|interstitial|rewarded   the load of that advert in progress (or the next)
 //   fails
+//   quit                         end the game (a window closes)
 #pragma once
 
 #include <functional>
@@ -38,6 +39,13 @@ struct ScriptHooks {
   std::function<bool(const std::string& action, const std::string& kind)> advert;
 };
 
+// How the script's time passes. Without these, every frame is a fixed 1/60 s step (headless runs);
+// a window plays the script in real time through them.
+struct ScriptPace {
+  std::function<void(int frames)> frames;
+  std::function<void(double seconds)> wait;
+};
+
 class ScriptRunner {
  public:
   static constexpr float kFrame = 1.f / 60.f;
@@ -53,6 +61,7 @@ class ScriptRunner {
   int RunFile(const std::string& path);
   int RunText(std::string_view text, const std::string& name);
   void Frames(int n);
+  void SetPace(ScriptPace pace) { pace_ = std::move(pace); }
   // The screen point of a named object: its collider's centre, else its rectangle's centre.
   std::optional<Vec2> PointOf(const std::string& name) const;
 
@@ -70,6 +79,7 @@ class ScriptRunner {
   std::string current_;
   int lineNo_ = 0;
   std::string name_;
+  ScriptPace pace_;
 };
 
 }  // namespace engine

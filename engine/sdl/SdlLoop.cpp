@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SdlRender.h"
@@ -34,9 +35,10 @@ bool SdlLoop::Frame() {
   return !quit();
 }
 
-void SdlLoop::WaitForNextFrame() {
+void SdlLoop::WaitForNextFrame(double mostSeconds) {
   if (quit()) return;
   double idle = minimised_ ? engine_.HiddenIdleSeconds() : engine_.IdleSeconds();
+  if (mostSeconds >= 0) idle = idle < 0 ? mostSeconds : std::min(idle, mostSeconds);
   if (idle != 0) {
     // Sleep until something shows or the engine's next timed wake; an event that changes
     // nothing (the pointer hovering) is taken and the sleep goes on.
@@ -133,19 +135,47 @@ bool SdlLoop::Handle(const SDL_Event& e) {
   }
 }
 
-int RunWindow(Engine& engine, SdlRender& render, const std::function<void()>& afterFirstFrame) {
+bool WindowFrames::One(double mostSeconds) {
+  if (ended_) return false;
+  if (!loop_.Frame()) {
+    ended_ = true;
+    return false;
+  }
+  if (first_ && afterFirstFrame_) afterFirstFrame_();
+  first_ = false;
+  loop_.WaitForNextFrame(mostSeconds);
+  return true;
+}
+
+void WindowFrames::Frames(int n) {
+  // A frame apiece, even on a screen at rest that would otherwise sleep until an event.
+  for (int i = 0; i < n && One(SdlLoop::kFrameSeconds); ++i) {
+  }
+}
+
+void WindowFrames::Wait(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(seconds));
+  while (Clock::now() < until) {
+    double left = std::chrono::duration<double>(until - Clock::now()).count();
+    if (!One(std::max(left, 0.0))) return;
+  }
+}
+
+int RunWindow(Engine& engine, SdlRender& render, const std::function<void()>& afterFirstFrame,
+              const std::function<int(WindowFrames&)>& script) {
   if (!render.ok()) {
     Log::Error("no window to run in");
     return 1;
   }
   SdlLoop loop(engine, render);
-  bool first = true;
-  while (loop.Frame()) {
-    if (first && afterFirstFrame) afterFirstFrame();
-    first = false;
-    loop.WaitForNextFrame();
+  WindowFrames frames(loop, afterFirstFrame);
+  int result = script ? script(frames) : 0;
+  while (frames.One()) {
   }
-  return 0;
+  // The script ended the game: the window goes at once.
+  return result;
 }
 
 }  // namespace engine

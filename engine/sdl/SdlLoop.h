@@ -26,7 +26,8 @@ class SdlLoop {
   // Desktop only: blocks until the next frame is due, that is an event, the engine's next timed
   // wake, or (while something moves) the 60 Hz frame cap. Minimised, only an event or a wait of
   // the unscaled clock wakes it.
-  void WaitForNextFrame();
+  // With `mostSeconds` >= 0 it also wakes after that long (a script's real-time wait).
+  void WaitForNextFrame(double mostSeconds = -1);
   // Turns one SDL event into engine input. False when it changes nothing on screen (a hover, a
   // key with no meaning), so an idle loop can go on sleeping.
   bool Handle(const SDL_Event& event);
@@ -52,8 +53,31 @@ class SdlLoop {
   bool paused_ = false;
 };
 
-// Runs the game in its window until it quits. Returns the process exit code.
-// afterFirstFrame runs once the first frame is on screen (the sound device opens then).
-int RunWindow(Engine& engine, SdlRender& render, const std::function<void()>& afterFirstFrame = {});
+// The window's own frames, one at a time: what the game loop runs, and what a script played in the
+// window runs for its frames and waits, in real time.
+class WindowFrames {
+ public:
+  WindowFrames(SdlLoop& loop, std::function<void()> afterFirstFrame)
+      : loop_(loop), afterFirstFrame_(std::move(afterFirstFrame)) {}
+  // One frame, then the sleep until the next is due (at most `mostSeconds` when >= 0). False once
+  // the game has ended.
+  bool One(double mostSeconds = -1);
+  void Frames(int n);
+  // Frames for `seconds` of real time; a screen at rest sleeps through them.
+  void Wait(double seconds);
+  bool ended() const { return ended_; }
+
+ private:
+  SdlLoop& loop_;
+  std::function<void()> afterFirstFrame_;
+  bool first_ = true;
+  bool ended_ = false;
+};
+
+// Runs the game in its window until it quits. Returns the process exit code: 0, or the script's.
+// afterFirstFrame runs once the first frame is on screen (the sound device opens then). A script,
+// when given, plays first through the window's frames; then the player has the window.
+int RunWindow(Engine& engine, SdlRender& render, const std::function<void()>& afterFirstFrame = {},
+              const std::function<int(WindowFrames&)>& script = {});
 
 }  // namespace engine

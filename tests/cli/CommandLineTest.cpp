@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,4 +113,25 @@ TEST_F(CommandLineTest, ReadLevelPrintsTheLevelOrTheError) {
   RunResult bad = Quiltra("--read-level " + Write("2.txt", "ROWS 99999\nCOLS 3\n1,2,3\n"));
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.out.find("malformed"), std::string::npos) << bad.out;
+}
+
+// Without --headless a script plays in the real window, frame by frame in real time; "quit" ends
+// the game and the exit code is the script's.
+TEST_F(CommandLineTest, AScriptWithoutHeadlessPlaysInTheWindow) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string shot = (dir / "level.png").string();
+  std::string toLevel =
+      "frames 2\ntap @ColorFlipButton\nwait 0.3\ntap @NormalButton\nframes 3\ntap @Size12\n"
+      "wait 0.3\nexpect @Goal text \"Goal\"\nexpect @Cell[11,11]/Cell[11,11] active\n";
+  std::string data = " --data-dir " + (dir / "data").string() + " --seed 3 --fresh";
+  RunResult ok =
+      Quiltra("--script " + Write("window.qts", toLevel + "shot " + shot + "\nquit\n") + data);
+  EXPECT_EQ(ok.code, 0) << ok.out;
+  EXPECT_TRUE(fs::is_regular_file(shot)) << ok.out;
+  EXPECT_GT(fs::is_regular_file(shot) ? fs::file_size(shot) : 0, 1000u);
+  RunResult failed = Quiltra(
+      "--script " + Write("bad.qts", toLevel + "expect @Goal text \"Nope\"\nquit\n") + data);
+  EXPECT_EQ(failed.code, 1) << failed.out;
+  EXPECT_NE(failed.out.find("actual: \"Goal\""), std::string::npos) << failed.out;
+  unsetenv("SDL_VIDEODRIVER");
 }
