@@ -12,6 +12,10 @@
 //       print its milliseconds as a second number (NA if none came before the timeout): a window
 //       can be mapped well before anything is drawn in it.
 //       Exit 0 on a map, 2 on a timeout, 1 on bad usage or no display.
+//   mapwatch --count PID SECONDS
+//       count the frames drawn into PID's top-level windows over SECONDS: each DAMAGE report is
+//       taken and cleared, so every drawing after the last one counts once. Prints "FRAMES
+//       PIXELS", PIXELS the sum of the areas the reports covered.
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -124,7 +128,61 @@ static int Touch(const char* path) {
   return 1;
 }
 
+static int CountFrames(long pid, double seconds) {
+  Display* dpy = XOpenDisplay(NULL);
+  if (!dpy) {
+    fprintf(stderr, "mapwatch: cannot open display\n");
+    return 1;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  int eventBase = 0, errorBase = 0;
+  if (!XDamageQueryExtension(dpy, &eventBase, &errorBase)) {
+    fprintf(stderr, "mapwatch: the display has no DAMAGE extension\n");
+    return 1;
+  }
+  Window root = DefaultRootWindow(dpy), parent, *children = NULL;
+  unsigned int n = 0;
+  int watched = 0;
+  if (XQueryTree(dpy, root, &root, &parent, &children, &n)) {
+    for (unsigned int i = 0; i < n; ++i) {
+      if (WindowPid(dpy, children[i]) != pid) continue;
+      XDamageCreate(dpy, children[i], XDamageReportBoundingBox);
+      ++watched;
+    }
+    if (children) XFree(children);
+  }
+  if (!watched) {
+    fprintf(stderr, "mapwatch: process %ld has no top-level window\n", pid);
+    return 1;
+  }
+  XSync(dpy, False);
+  long frames = 0;
+  long long pixels = 0;
+  long long deadline = NowNs() + (long long)(seconds * 1e9);
+  struct pollfd pfd = {ConnectionNumber(dpy), POLLIN, 0};
+  for (;;) {
+    while (XPending(dpy)) {
+      XEvent ev;
+      XNextEvent(dpy, &ev);
+      if (ev.type != eventBase + XDamageNotify) continue;
+      XDamageNotifyEvent* d = (XDamageNotifyEvent*)&ev;
+      // One report per drawing: the rest of its rectangles are cleared with it.
+      XDamageSubtract(dpy, d->damage, None, None);
+      if (d->more) continue;
+      ++frames;
+      pixels += (long long)d->area.width * d->area.height;
+    }
+    long long left = deadline - NowNs();
+    if (left <= 0) break;
+    if (poll(&pfd, 1, (int)(left / 1000000) + 1) < 0 && errno != EINTR) break;
+  }
+  printf("%ld %lld\n", frames, pixels);
+  XCloseDisplay(dpy);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && strcmp(argv[1], "--count") == 0) return CountFrames(atol(argv[2]), atof(argv[3]));
   if (argc == 2 && strcmp(argv[1], "--now") == 0) {
     printf("%lld\n", NowNs());
     return 0;

@@ -8,6 +8,14 @@
 #   VmHWM       from /proc/PID/status, 2 s after the window is up
 #   idle CPU    utime + stime of /proc/PID/stat over the next 5 s, nothing touched
 # The game also logs "first frame presented after N ms" (process start to first present).
+# The game runs twice per round: a first start (an empty data folder) and a warm start (the data
+# folder of an earlier start, so its remembered fonts are there), as separate rows.
+#
+# Then, at rest on a play screen (the game on a 12 x 12 Normal board with its clock running, reached
+# by a script played in the window; the others on their own game screen), over 10 s, nothing
+# touched:
+#   CPU ms      the program's utime + stime, and the X server's over the same time
+#   frames      drawings into the program's window, counted from DAMAGE reports
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -201,7 +209,7 @@ measure() {
   fi
   stop_program "$pid"
   current=""
-  if [[ $name == quiltra ]]; then
+  if [[ $name == quiltra* ]]; then
     first=$(grep -h -o 'first frame presented after [0-9]* ms' "$out" "$game_data/quiltra.log" \
       2>/dev/null | head -n 1 | grep -o '[0-9][0-9]*' || true)
     [[ -n $first ]] || first=NA
@@ -210,7 +218,7 @@ measure() {
   local line
   line=$(printf '  run %s %-10s mapped %s ms  drawn %s ms  VmHWM %s kB  idle CPU %s ms' \
     "$run" "$name" "$launch" "$drawn" "$hwm" "$cpu")
-  [[ $name == quiltra ]] && line+="  first frame (inside) $first ms"
+  [[ $name == quiltra* ]] && line+="  first frame (inside) $first ms"
   log "$line"
 }
 
@@ -219,15 +227,77 @@ run_game() {
   game_data=$(mktemp -d "$work/data.XXXXXX")
   measure quiltra "$1" "$game" --data-dir "$game_data" --seed 1
 }
+# The second start of an install: the data folder one start has already filled.
+run_game_warm() {
+  game_data="$work/warm-data"
+  measure quiltra-warm "$1" "$game" --data-dir "$game_data" --seed 1
+}
 run_flip() { measure sgt-flip "$1" "$flip"; }
 run_lightsoff() { measure lightsoff "$1" "$lightsoff"; }
 run_bare() { measure bare_sdl "$1" "$build_dir/bare_sdl"; }
 
+# --- at rest on a play screen --------------------------------------------------------------------
+
+rest_seconds=10
+
+# rest NAME RUN SETTLE CMD...: starts the program, waits for its window and SETTLE more seconds,
+# then appends "run,name,cpu_ms,xserver_cpu_ms,frames,pixels" to the rest CSV.
+rest() {
+  local name=$1 run=$2 settle=$3
+  shift 3
+  local stamp="$work/stamp" ready="$work/ready" out="$work/$name.rest.$run.out"
+  rm -f "$stamp" "$ready"
+  "$build_dir/mapwatch" --ready "$ready" --timeout 20 "@$stamp" >"$work/map" 2>"$work/map.err" &
+  local watcher=$! i=0
+  while [[ ! -e $ready ]] && ((i++ < 500)); do sleep 0.01; done
+  "$build_dir/mapwatch" --exec "$stamp" "$@" >"$out" 2>&1 &
+  local pid=$!
+  current=$pid
+  local cpu=NA xcpu=NA frames=NA pixels=NA
+  if wait "$watcher"; then
+    sleep "$settle"
+    local t0 x0 t1 x1 counted
+    "$build_dir/mapwatch" --count "$pid" "$rest_seconds" >"$work/count" 2>"$work/count.err" &
+    local counter=$!
+    if t0=$(cpu_ticks "$pid" 2>/dev/null) && x0=$(cpu_ticks "$xvfb_pid" 2>/dev/null); then
+      sleep "$rest_seconds"
+      if t1=$(cpu_ticks "$pid" 2>/dev/null) && x1=$(cpu_ticks "$xvfb_pid" 2>/dev/null); then
+        cpu=$(((t1 - t0) * 1000 / clk_tck))
+        xcpu=$(((x1 - x0) * 1000 / clk_tck))
+      fi
+    fi
+    if wait "$counter"; then
+      read -r frames pixels <"$work/count"
+    else
+      log "$name rest run $run: $(cat "$work/count.err")"
+    fi
+  else
+    log "$name rest run $run: no window: $(cat "$work/map.err")"
+  fi
+  stop_program "$pid"
+  current=""
+  echo "$run,$name,$cpu,$xcpu,$frames,$pixels" >>"$rest_csv"
+  log "$(printf '  rest %s %-10s CPU %s ms  X server %s ms  frames %s  pixels %s' "$run" "$name" \
+    "$cpu" "$xcpu" "$frames" "$pixels")"
+}
+
+level_script=""
+rest_game() {
+  local data
+  data=$(mktemp -d "$work/rest-data.XXXXXX")
+  # The script reaches the board in about 2 s of real time, then the window is the player's.
+  rest quiltra "$1" 4 "$game" --data-dir "$data" --seed 1 --script "$level_script"
+}
+rest_flip() { rest sgt-flip "$1" 1 "$flip"; }
+rest_lightsoff() { rest lightsoff "$1" 1 "$lightsoff"; }
+rest_bare() { rest bare_sdl "$1" 1 "$build_dir/bare_sdl"; }
+
 # --- the summary ----------------------------------------------------------------------------------
 
 # stats PROGRAM COLUMN: "median min max count" of a CSV column, NA values left out.
-stats() {
-  awk -F, -v p="$1" -v c="$2" 'NR > 1 && $2 == p && $c != "NA" {print $c}' "$csv" | sort -g |
+stats() { stats_in "$csv" "$@"; }
+stats_in() {
+  awk -F, -v p="$2" -v c="$3" 'NR > 1 && $2 == p && $c != "NA" {print $c}' "$1" | sort -g |
     awk '{v[NR] = $1} END {
       if (NR == 0) { print "NA NA NA 0"; exit }
       m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
@@ -245,7 +315,7 @@ spread() {
 }
 
 summary() {
-  local programs=(quiltra sgt-flip lightsoff bare_sdl) p
+  local programs=(quiltra quiltra-warm sgt-flip lightsoff bare_sdl) p
   ((with_game)) || programs=(sgt-flip lightsoff bare_sdl)
   local format='%-10s  %-28s  %-28s  %-9s  %-18s  %s\n'
   echo
@@ -268,18 +338,46 @@ summary() {
   done
   echo "launch: exec to the first MapNotify; drawn: to the first drawing into that window after it"
   ((with_game)) || return 0
-  local f
+  local f w
   read -r -a f <<<"$(stats quiltra 7)"
+  read -r -a w <<<"$(stats quiltra-warm 7)"
   echo
-  echo "inside measure, quiltra process start to first present: $(spread "${f[@]:0:3}") ms, ${f[3]} runs"
-  echo "launch, quiltra / bare SDL window: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_sdl]}")" \
+  echo "inside measure, quiltra process start to first present: first start $(spread "${f[@]:0:3}") ms," \
+    "warm start $(spread "${w[@]:0:3}") ms, ${f[3]} and ${w[3]} runs"
+  echo "launch, quiltra / bare SDL window, first start: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_sdl]}")" \
     "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[bare_sdl]}"))"
+  echo "launch, quiltra / bare SDL window, warm start:  $(ratio "${launch_median[quiltra-warm]}" "${launch_median[bare_sdl]}")" \
+    "(drawn: $(ratio "${drawn_median[quiltra-warm]}" "${drawn_median[bare_sdl]}"))"
   echo "launch, quiltra / sgt-flip:        $(ratio "${launch_median[quiltra]}" "${launch_median[sgt-flip]}")" \
     "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[sgt-flip]}"))"
   local half
   half=$(awk -v k="${hwm_median[lightsoff]}" 'BEGIN { if (k == "NA") print "NA"; else print k / 2 }')
   echo "VmHWM, quiltra $(mb "${hwm_median[quiltra]}") MB against half of lightsoff's $(mb "$half") MB:" \
     "$(ratio "${hwm_median[quiltra]}" "$half") of it"
+  echo "VmHWM, quiltra / lightsoff: $(ratio "${hwm_median[quiltra]}" "${hwm_median[lightsoff]}")" \
+    "(warm start: $(ratio "${hwm_median[quiltra-warm]}" "${hwm_median[lightsoff]}"))"
+}
+
+rest_summary() {
+  local programs=(quiltra sgt-flip lightsoff bare_sdl) p
+  ((with_game)) || programs=(sgt-flip lightsoff bare_sdl)
+  local format='%-10s  %-22s  %-22s  %-16s  %-10s  %s\n'
+  echo
+  echo "at rest for ${rest_seconds} s on a play screen (quiltra: 12 x 12 Normal, clock running):"
+  # shellcheck disable=SC2059
+  printf "$format" program "CPU ms median (min–max)" "X server ms" "game + X, % core" "frames" runs
+  for p in "${programs[@]}"; do
+    local c x fr
+    read -r -a c <<<"$(stats_in "$rest_csv" "$p" 3)"
+    read -r -a x <<<"$(stats_in "$rest_csv" "$p" 4)"
+    read -r -a fr <<<"$(stats_in "$rest_csv" "$p" 5)"
+    local share
+    share=$(awk -v a="${c[0]}" -v b="${x[0]}" -v s="$rest_seconds" 'BEGIN {
+      if (a == "NA" || b == "NA") print "NA"; else printf "%.2f", (a + b) / (s * 10) }')
+    # shellcheck disable=SC2059
+    printf "$format" "$p" "$(spread "${c[@]:0:3}")" "$(spread "${x[@]:0:3}")" "$share" "${fr[0]}" \
+      "${c[3]} of $runs"
+  done
 }
 
 # --- the run --------------------------------------------------------------------------------------
@@ -324,8 +422,14 @@ run_inner() {
   # An interrupted run leaves no program behind on the display.
   trap '[[ -z $current ]] || stop_program "$current"' EXIT
   echo "run,program,launch_ms,drawn_ms,vmhwm_kb,idle_cpu_ms,first_frame_ms" >"$csv"
+  rest_csv="${csv%.csv}-rest.csv"
+  echo "run,program,cpu_ms,xserver_cpu_ms,frames,damaged_pixels" >"$rest_csv"
+  level_script="$work/level12.qts"
+  cp "$here/level12.qts" "$level_script"
   local order=(run_flip run_lightsoff run_bare)
-  ((with_game)) && order=(run_game run_flip run_lightsoff run_bare)
+  ((with_game)) && order=(run_game run_game_warm run_flip run_lightsoff run_bare)
+  local rest_order=(rest_flip rest_lightsoff rest_bare)
+  ((with_game)) && rest_order=(rest_game rest_flip rest_lightsoff rest_bare)
   log "versions: $(dpkg-query -W -f '${Package} ${Version}  ' sgt-puzzles lightsoff libsdl2-2.0-0 2>/dev/null)"
   ((with_game)) && log "game: $game ($(git -C "$repo" rev-parse --short HEAD 2>/dev/null || echo '?'))"
   log "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -335,6 +439,11 @@ run_inner() {
   local keep=$csv
   csv="$work/warmup.csv"
   run_lightsoff 0
+  # The warm starts' data folder is filled by one start of its own, left out.
+  if ((with_game)); then
+    log "first start of the warm data folder (left out)"
+    run_game_warm 0
+  fi
   csv=$keep
   local run i n=${#order[@]}
   for ((run = 1; run <= runs; run++)); do
@@ -343,15 +452,22 @@ run_inner() {
       "${order[(i + run - 1) % n]}" "$run"
     done
   done
+  for ((run = 1; run <= runs; run++)); do
+    n=${#rest_order[@]}
+    for ((i = 0; i < n; i++)); do
+      "${rest_order[(i + run - 1) % n]}" "$run"
+    done
+  done
   log "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
   {
     summary
+    rest_summary
     echo
-    echo "raw numbers: $csv"
+    echo "raw numbers: $csv and $rest_csv"
   } >&4
   if awk -F, 'NR > 1 && ($3 == "NA" || $4 == "NA" || $5 == "NA" || $6 == "NA" ||
-      ($2 == "quiltra" && $7 == "NA"))' \
-    "$csv" | grep -q .; then
+      ($2 ~ /^quiltra/ && $7 == "NA"))' \
+    "$csv" | grep -q . || awk -F, 'NR > 1 && ($3 == "NA" || $5 == "NA")' "$rest_csv" | grep -q .; then
     log "some figures could not be taken (NA in $csv)"
     return 1
   fi
