@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "engine/sdl/SdlLoop.h"
 #include "engine/sdl/SdlRender.h"
 #include "engine/sdl/SdlSystem.h"
+#include "engine/sdl/StopSignals.h"
 #include "engine/services/DesktopNotifications.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Toast.h"
@@ -64,6 +66,7 @@ void EmptyDataDir(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::StopSignals stopSignals;
   CLI::App app{"Quiltra: a patchwork tile puzzle game"};
   std::string dataDir = DefaultDataDir();
   std::string script;
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
       }
       return false;
     };
+    hooks.stopSignal = [&stopSignals] { return stopSignals.Received(); };
   }
   if (headless) {
     engine::ScriptRunner runner(engine, hooks, std::cout);
@@ -207,6 +211,13 @@ int main(int argc, char** argv) {
         });
   } else {
     result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
+  }
+  if (stopSignals.Received()) {
+    // Stopped between two frames: every write is committed and the store is sound as it stands.
+    // Closing the sound threads, the window and the store's log only costs time a stop should not.
+    engine::Log::Info("stopped by signal " + std::to_string(stopSignals.Received()));
+    std::fflush(stdout);
+    std::_Exit(stopSignals.ExitStatus());
   }
   LocalNotification::service = nullptr;
   LocalNotification::clock = nullptr;

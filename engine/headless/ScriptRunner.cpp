@@ -98,7 +98,8 @@ int ScriptRunner::RunText(std::string_view text, const std::string& name) {
   std::istringstream lines{std::string(text)};
   std::string raw;
   lineNo_ = 0;
-  while (std::getline(lines, raw)) {
+  stoppedBy_ = 0;
+  while (!stoppedBy_ && std::getline(lines, raw)) {
     ++lineNo_;
     std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
@@ -108,12 +109,22 @@ int ScriptRunner::RunText(std::string_view text, const std::string& name) {
     if (!RunLine(line)) ok = false;
   }
   Frames(1);
+  if (stoppedBy_) {
+    out_ << name_ << ":" << lineNo_ << ": stopped by signal " << stoppedBy_ << "\n";
+    return 128 + stoppedBy_;
+  }
   return ok ? 0 : 1;
 }
 
+bool ScriptRunner::Stopping() {
+  if (hooks_.stopSignal && !stoppedBy_) stoppedBy_ = hooks_.stopSignal();
+  return stoppedBy_ != 0;
+}
+
 void ScriptRunner::Frames(int n) {
+  if (Stopping()) return;
   if (pace_.frames) return pace_.frames(n);
-  for (int i = 0; i < n; ++i) engine_.Step(kFrame);
+  for (int i = 0; i < n && !Stopping(); ++i) engine_.Step(kFrame);
 }
 
 bool ScriptRunner::Fail(const std::string& why) {
@@ -160,7 +171,7 @@ bool ScriptRunner::RunLine(const std::string& line) {
       return Fail("wait needs seconds from 0 to " + std::to_string(int(kLongestWait)));
     }
     if (pace_.wait) {
-      pace_.wait(seconds);
+      if (!Stopping()) pace_.wait(seconds);
     } else {
       Frames(int(std::ceil(seconds / kFrame - 1e-3f)));
     }

@@ -37,6 +37,8 @@ struct ScriptHooks {
   // Does what a player does to the advert service's adverts ("finish", "close") or makes a load of
   // a kind fail ("fail", kind); false when the service has nothing to do it to.
   std::function<bool(const std::string& action, const std::string& kind)> advert;
+  // A signal that asks the run to stop (SIGINT, SIGTERM), or 0. Looked at before every frame.
+  std::function<int()> stopSignal;
 };
 
 // How the script's time passes. Without these, every frame is a fixed 1/60 s step (headless runs);
@@ -57,7 +59,7 @@ class ScriptRunner {
       : engine_(engine), hooks_(std::move(hooks)), out_(out) {}
 
   // 0 when every line ran and every expectation held, 1 when one failed, 2 when the script cannot
-  // be read.
+  // be read, 128 + the signal when a stop signal ended it early.
   int RunFile(const std::string& path);
   int RunText(std::string_view text, const std::string& name);
   void Frames(int n);
@@ -67,6 +69,8 @@ class ScriptRunner {
 
  private:
   bool RunLine(const std::string& line);
+  // True once a stop signal came; remembered.
+  bool Stopping();
   bool Tap(const std::string& args);
   bool Drag(const std::string& args);
   bool Expect(const std::string& args);
@@ -78,6 +82,7 @@ class ScriptRunner {
   std::ostream& out_;
   std::string current_;
   int lineNo_ = 0;
+  int stoppedBy_ = 0;
   std::string name_;
   ScriptPace pace_;
 };

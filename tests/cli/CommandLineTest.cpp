@@ -1,15 +1,22 @@
 // The command-line contract that tests, scripts and bug reports rely on: exit codes and printed
 // results.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "engine/storage/PrefStore.h"
+#include "tests/storage/IntegrityCheck.h"
 
 namespace fs = std::filesystem;
 
@@ -91,6 +98,47 @@ TEST_F(CommandLineTest, HugeOrNonFiniteWaitsAndFrameCountsAreErrors) {
   EXPECT_EQ(run.out.find("limits.qts:" + std::to_string(bad.size() + 1) + ":"), std::string::npos);
   EXPECT_NE(run.out.find("frames needs a whole count from 0 to 216000"), std::string::npos);
   EXPECT_NE(run.out.find("wait needs seconds from 0 to 3600"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, SigtermAndSigintStopAHeadlessRunAndKeepTheStore) {
+  // A hundred hours of game time, a minute or more to run: only a signal ends it this early.
+  std::string lines = "pref int Coins 77\n";
+  for (int i = 0; i < 100; ++i) lines += "wait 3600\n";
+  const std::string script = Write("long.qts", lines);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const fs::path data = dir / ("data-" + std::to_string(signal));
+    const std::string out = (dir / "out.txt").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      freopen(out.c_str(), "w", stdout);
+      execl(QUILTRA_BINARY, QUILTRA_BINARY, "--headless", "--script", script.c_str(), "--data-dir",
+            data.c_str(), "--seed", "3", "--fresh", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Once the store holds the preference, the run is inside its long wait.
+    const fs::path prefs = data / "prefs.db";
+    for (int i = 0; i < 500 && storagetest::IntegrityCheck(prefs.string()) != "ok"; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal itself, status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(": stopped by signal " + std::to_string(signal)),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(storagetest::IntegrityCheck(prefs.string()), "ok");
+    auto store = engine::PrefStore::Open(prefs.string());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Coins"), 77);
+    EXPECT_TRUE(fs::exists(prefs)) << "closed cleanly: the store is still there";
+  }
 }
 
 TEST_F(CommandLineTest, ShotAndDumpWriteTheirFiles) {

@@ -1,0 +1,67 @@
+// Stop signals through a pipe: the handler only writes the signal's number, a watching thread
+// does the rest outside signal context.
+#include "StopSignals.h"
+
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM};
+
+// The one value a signal handler may reach: the pipe's writing end. Set while a StopSignals lives.
+volatile sig_atomic_t writeEnd = -1;
+
+void OnSignal(int signal) {
+  const unsigned char number = static_cast<unsigned char>(signal);
+  if (writeEnd >= 0) {
+    [[maybe_unused]] ssize_t written = write(writeEnd, &number, 1);
+  }
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+  if (pipe2(pipe_, O_CLOEXEC) != 0) {
+    Log::Warning("stop signals: no pipe, SIGINT and SIGTERM keep their default action");
+    return;
+  }
+  writeEnd = pipe_[1];
+  // SDL's own handlers would only post a quit event at the next poll, which a sleeping window
+  // never reaches.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action = {};
+  action.sa_handler = OnSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  watcher_ = std::thread([this] { Watch(); });
+}
+
+StopSignals::~StopSignals() {
+  if (!watcher_.joinable()) return;
+  for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  const unsigned char done = 0;
+  [[maybe_unused]] ssize_t written = write(pipe_[1], &done, 1);
+  watcher_.join();
+  writeEnd = -1;
+  close(pipe_[0]);
+  close(pipe_[1]);
+}
+
+void StopSignals::Watch() {
+  unsigned char number = 0;
+  while (read(pipe_[0], &number, 1) == 1 && number != 0) {
+    if (received_.load() != 0) _exit(128 + number);  // asked twice: stop without waiting
+    received_.store(number);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // wakes a window waiting for events; nothing without SDL events
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// SIGINT and SIGTERM end the game as its close button does: the frame loop or the script stops at
+// the next frame and everything is shut down in order, so the store closes cleanly.
+#pragma once
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace engine {
+
+class StopSignals {
+ public:
+  // Takes both signals over for the life of this object. A first signal asks to stop (and wakes
+  // a window that sleeps waiting for events); a second one while stopping ends the process at once.
+  StopSignals();
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // The signal that asked to stop, or 0.
+  int Received() const { return received_.load(); }
+  // The exit status of a run a signal stopped: 128 + the signal, as shells report it.
+  int ExitStatus() const { return 128 + received_.load(); }
+
+ private:
+  void Watch();
+
+  std::atomic<int> received_{0};
+  int pipe_[2] = {-1, -1};
+  struct sigaction previous_[2] = {};
+  std::thread watcher_;
+};
+
+}  // namespace engine
