@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -322,7 +324,8 @@ TEST(TargetPictures, CheckReadsLevelFilesLikeTheGame) {
       {"ROWS 2\nCOLS 2\n1,2,\r\n", "a value does not start with a digit", {}},
       {"ROWS 99999999999\nCOLS 2\n", "bad ROWS line", {}},
   };
-  const fs::path file = fs::temp_directory_path() / "quiltra_art_level.txt";
+  const testsupport::TempFolder folder("art");
+  const fs::path file = folder.File("level.txt");
   for (const auto& c : cases) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
     const PictureLevel level = ReadPictureLevel(file);
@@ -331,7 +334,6 @@ TEST(TargetPictures, CheckReadsLevelFilesLikeTheGame) {
       EXPECT_EQ(level.values, c.values) << c.text;
     }
   }
-  fs::remove(file);
 }
 
 // ---------------------------------------------------------------- tile faces
