@@ -3,6 +3,7 @@
 
 #include "engine/services/StringTables.h"
 #include "src/ads/AdManager.h"
+#include "src/ads/StoreManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
 #include "src/lightout/InvertGameController.h"
@@ -35,6 +36,7 @@ void ResetClassWideValues() {
   Singleton<ActionEventDispatcher>::ResetInstance();
   Singleton<RateManager>::ResetInstance();
   Singleton<AdManager>::ResetInstance();
+  StoreManager::instance.Reset();
   Singleton<ApplicationManager>::ResetInstance();
   engine::LocalisationService::ResetInstance();
   ApplicationLanguage::ResetTexts();
