@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ServiceFixture.h"
+#include "engine/services/DesktopNotifications.h"
 #include "engine/services/DeviceClock.h"
 #include "engine/services/Notifications.h"
 #include "src/layout/Services.h"
@@ -191,4 +192,42 @@ TEST(RetentionRules, TheEndOfTheDayIsItsLastSecond) {
   // Before the epoch the day still starts at local midnight.
   EXPECT_DOUBLE_EQ(rules::LocalSecondsOfDay(-1000, 0), 86399);
   EXPECT_DOUBLE_EQ(rules::LocalSecondsOfDay(0, -60), 82800);
+}
+
+namespace {
+
+struct CountingPoster : engine::NotificationPoster {
+  std::vector<std::string> titles;
+  std::vector<uint32_t> closed;
+  std::optional<uint32_t> Post(const engine::DesktopNotification& n) override {
+    titles.push_back(n.title);
+    return uint32_t(titles.size());
+  }
+  void Close(uint32_t id) override { closed.push_back(id); }
+};
+
+}  // namespace
+
+TEST_F(RetentionTest, OnTheDesktopADueInvitationIsShownWhileTheGameWaitsInTheBackground) {
+  CountingPoster poster;
+  engine::DesktopNotifications desktop(store.get(), clock, &poster, QUILTRA_RESOURCES);
+  LocalNotification::service = &desktop;
+  clock.now.utc = At(23, 59, 58);
+  Pause();
+  ASSERT_EQ(desktop.pending().size(), 2u);
+  // Ten hours of wall clock pass; the loop, asleep, steps once a minute of its own clock.
+  clock.Advance(seconds{36'000});
+  Frames(2, 60.f);
+  EXPECT_TRUE(poster.titles.empty()) << "a second early";
+  clock.Advance(seconds{1});
+  Frames(2, 60.f);
+  EXPECT_EQ(poster.titles, (std::vector<std::string>{"Come back"}));
+  EXPECT_EQ(desktop.pending().size(), 1u);
+  Resume();
+  EXPECT_EQ(poster.closed, (std::vector<uint32_t>{1})) << "coming back takes the shown one down";
+  EXPECT_TRUE(desktop.pending().empty());
+  clock.Advance(hours{24 * 3});
+  Frames(2, 60.f);
+  EXPECT_EQ(poster.titles.size(), 1u);
+  LocalNotification::service = &notifications;
 }
