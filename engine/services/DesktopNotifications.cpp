@@ -5,10 +5,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/data/JsonAsset.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr const char* kAsset = "the stored notification schedule";
+
 json ToJson(const DesktopNotifications::Entry& e) {
   const NotificationRequest& r = e.request;
   return {{"id", r.id},
@@ -24,31 +28,46 @@ json ToJson(const DesktopNotifications::Entry& e) {
           {"title", r.title},
           {"message", r.message},
           {"colour", r.colour},
-          {"sound", r.sound},
-          {"vibration", r.vibration},
-          {"lights", r.lights},
+          {"sound", int(r.sound)},
+          {"vibration", int(r.vibration)},
+          {"lights", int(r.lights)},
           {"largeIcon", r.largeIcon},
           {"soundName", r.soundName},
           {"channel", r.channel},
           {"actions", r.actions}};
 }
 
-// Throws on a record of the wrong shape; the caller drops the schedule.
-DesktopNotifications::Entry FromJson(const json& j) {
+std::vector<std::string> Texts(const json& j, const char* key) {
+  std::vector<std::string> texts;
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array()) return texts;
+  for (const json& t : *it) {
+    if (t.is_string()) texts.push_back(t.get<std::string>());
+  }
+  return texts;
+}
+
+// None for a record of the wrong shape (logged); the others are kept.
+std::optional<DesktopNotifications::Entry> FromJson(const json& j, size_t index) {
+  JsonRecord record(j);
   DesktopNotifications::Entry e;
   NotificationRequest& r = e.request;
-  r.id = j.at("id").get<int>();
-  e.dueMs = j.at("due").get<int64_t>();
-  r.title = j.at("title").get<std::string>();
-  r.message = j.at("message").get<std::string>();
-  r.colour = j.value("colour", uint32_t{0});
-  r.sound = j.value("sound", true);
-  r.vibration = j.value("vibration", true);
-  r.lights = j.value("lights", true);
-  r.largeIcon = j.value("largeIcon", std::string());
-  r.soundName = j.value("soundName", std::string());
-  r.channel = j.value("channel", std::string());
-  r.actions = j.value("actions", std::vector<std::string>());
+  r.id = int(record.Int("id", INT32_MIN, INT32_MAX));
+  e.dueMs = record.Int("due", 0, INT64_MAX);
+  r.title = record.Text("title");
+  r.message = record.Text("message");
+  r.colour = uint32_t(record.Int("colour", 0, UINT32_MAX));
+  r.sound = record.Int("sound", 0, 1) != 0;
+  r.vibration = record.Int("vibration", 0, 1) != 0;
+  r.lights = record.Int("lights", 0, 1) != 0;
+  r.largeIcon = record.Text("largeIcon");
+  r.soundName = record.Text("soundName");
+  r.channel = record.Text("channel");
+  r.actions = Texts(j, "actions");
+  if (!record.ok()) {
+    record.LogSkipped(kAsset, index);
+    return std::nullopt;
+  }
   return e;
 }
 
@@ -71,19 +90,22 @@ DesktopNotifications::DesktopNotifications(PrefStore* store, const DeviceClock& 
 
 void DesktopNotifications::Load() {
   if (!store_ || !store_->HasKey(KeySchedule)) return;
-  std::string text = store_->GetString(KeySchedule);
-  try {
-    json all = json::parse(text);
-    for (const json& j : all.at("pending")) {
-      Entry e = FromJson(j);
-      pending_[e.request.id] = std::move(e);
-    }
-  } catch (const std::exception& e) {
-    Log::Warning(fmt::format(
-        "[Local-Notification] the stored schedule is unreadable and is dropped: {}", e.what()));
-    pending_.clear();
+  std::optional<json> all = ParseJsonAsset(store_->GetString(KeySchedule), kAsset);
+  const json* list = all ? JsonArrayAt(*all, "pending", kAsset) : nullptr;
+  if (!list) {
+    Log::Warning("[Local-Notification] the stored schedule is unreadable and is dropped");
     store_->DeleteKey(KeySchedule);
+    return;
   }
+  size_t kept = 0;
+  for (size_t i = 0; i < list->size(); ++i) {
+    if (std::optional<Entry> e = FromJson((*list)[i], i)) {
+      pending_[e->request.id] = std::move(*e);
+      ++kept;
+    }
+  }
+  // Damaged records are left out of the store too.
+  if (kept != list->size()) Save();
 }
 
 void DesktopNotifications::Save() {

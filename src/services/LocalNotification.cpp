@@ -8,8 +8,7 @@
 #include "src/services/rules/RetentionSchedule.h"
 
 engine::LocalDateTime LocalNotification::Now() {
-  static const engine::DeviceClock device;
-  return (clock ? *clock : device).Now();
+  return clock ? clock->Now() : engine::DeviceClock().Now();
 }
 
 engine::NotificationRequest LocalNotification::Invitation(int id, int64_t delayMs,

@@ -125,8 +125,7 @@ TEST_F(DesktopScheduleTest, ALaterRequestUnderTheSameIdentifierReplacesTheEarlie
 }
 
 TEST_F(DesktopScheduleTest, ADamagedScheduleIsDroppedWithAWarning) {
-  const char* damaged[] = {"not json", "{\"pending\": 3}", "{\"pending\": [{\"id\": \"x\"}]}",
-                           "[]"};
+  const char* damaged[] = {"not json", "{\"pending\": 3}", "[]", "{\"pending\": [[[[[[[[[[[["};
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     engine::Log::ClearRecent();
@@ -139,6 +138,25 @@ TEST_F(DesktopScheduleTest, ADamagedScheduleIsDroppedWithAWarning) {
     EXPECT_EQ(Start().pending().size(), 1u) << "a new schedule is kept again";
     store->DeleteKey("LocalNotifications");
   }
+}
+
+TEST_F(DesktopScheduleTest, ADamagedRecordIsLeftOutAndTheOthersKept) {
+  {
+    DesktopNotifications n = Start();
+    n.Schedule(Request(0, 100'000));
+    n.Schedule(Request(1, 200'000));
+  }
+  std::string text = store->GetString("LocalNotifications");
+  // The second record's due instant becomes a text.
+  size_t at = text.rfind("\"due\":");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + 6, "\"soon\",\"was\":");
+  store->SetString("LocalNotifications", text);
+  DesktopNotifications n = Start();
+  ASSERT_EQ(n.pending().size(), 1u);
+  EXPECT_EQ(n.pending().begin()->first, 0);
+  EXPECT_TRUE(Logged("record 1 skipped"));
+  EXPECT_EQ(Start().pending().size(), 1u) << "the store no longer holds the damaged record";
 }
 
 TEST_F(DesktopScheduleTest, WithoutADesktopServiceADueEntryIsLoggedOnceAndDropped) {
