@@ -394,7 +394,8 @@ main() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/quiltra-launch.XXXXXX")
   build_helpers
   start_xvfb
-  export DISPLAY=$display work
+  # The inner run reads the X server's CPU time.
+  export DISPLAY=$display work measure_xvfb_pid=$xvfb_pid
   unset WAYLAND_DISPLAY
   local status=0
   if command -v dbus-run-session >/dev/null; then
@@ -474,6 +475,7 @@ run_inner() {
 }
 
 if ((inner)); then
+  xvfb_pid=${measure_xvfb_pid:-}
   flip=$(find_prog sgt-flip)
   lightsoff=$(find_prog lightsoff)
   run_inner

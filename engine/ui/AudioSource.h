@@ -28,6 +28,7 @@ class AudioSource : public ComponentOf<AudioSource> {
  private:
   float volume_ = 1;
   bool playingMusic_ = false;
+  bool silenced_ = false;  // music at volume zero, halted until the volume is raised
 };
 
 }  // namespace engine

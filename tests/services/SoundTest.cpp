@@ -97,12 +97,14 @@ TEST_F(SoundTest, TheMusicButtonTogglesTheMusicVolumeAndItsPicture) {
   settings->TurnMusicOnOff();
   EXPECT_EQ(Stored("IsMusicOn"), 0);
   EXPECT_FLOAT_EQ(audio.musicVolume, 0.0f);
+  EXPECT_EQ(audio.music, "") << "music switched off is halted, not mixed silently";
   EXPECT_EQ(MusicPicture(), "musicOff");
   EXPECT_FLOAT_EQ(EffectsVolume(), 1.0f);
 
   settings->TurnMusicOnOff();
   EXPECT_EQ(Stored("IsMusicOn"), 1);
   EXPECT_FLOAT_EQ(audio.musicVolume, 0.4f);
+  EXPECT_EQ(audio.music, "Audio/Music");
   EXPECT_EQ(MusicPicture(), "musicOn");
 }
 
@@ -111,6 +113,7 @@ TEST_F(SoundTest, SwitchesStoredOffAreAppliedWhenTheGameStarts) {
   store->SetInt("IsMusicOn", 0);
   LoadMain();
   EXPECT_FLOAT_EQ(audio.musicVolume, 0.0f);
+  EXPECT_EQ(audio.music, "") << "music stored off never starts";
   EXPECT_FLOAT_EQ(EffectsVolume(), 0.0f);
   EXPECT_EQ(SoundPicture(), "soundOff");
   EXPECT_EQ(MusicPicture(), "musicOff");
