@@ -12,6 +12,7 @@
 #include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
 #include "src/screens/GameController.h"
+#include "src/screens/RadialMenuController.h"
 #include "src/screens/ScrollRectSnap.h"
 #include "src/services/ActionEventDispatcher.h"
 #include "src/services/ApplicationManager.h"
@@ -31,6 +32,7 @@ void ResetClassWideValues() {
   InvertGameController::igcInstance.Reset();
   GameController::gcInstance.Reset();
   ScrollRectSnap::totalLevel = 0;
+  RadialMenuController::instance.Reset();
   Singleton<ApplicationLanguage>::ResetInstance();
   Singleton<SoundManager>::ResetInstance();
   Singleton<ActionEventDispatcher>::ResetInstance();

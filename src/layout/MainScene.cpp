@@ -1,6 +1,7 @@
 // The "Main" scene: the title, the coin balance, the two games and the colour-flip mode chooser.
 #include <string>
 
+#include "QuickActions.h"
 #include "Scenes.h"
 #include "Services.h"
 #include "Theme.h"
@@ -8,7 +9,9 @@
 #include "engine/ui/Animator.h"
 #include "localisation/ApplicationLanguage.h"
 #include "screens/GameController.h"
+#include "services/RateManager.h"
 #include "src/layout/Adverts.h"
+#include "src/profile/PlayerData.h"
 #include "src/services/SceneNames.h"
 
 using engine::Handle;
@@ -64,6 +67,22 @@ void BuildChooser(Object& canvas, GameController& gc) {
   });
 }
 
+// Share hands the store page to the system; language steps to the next language of the tables.
+QuickActionCalls QuickMenuCalls(engine::Engine& engine) {
+  QuickActionCalls calls;
+  calls.share = [&engine] { engine.Share(AL::Text_label_title, RateManager::StorePageAddress()); };
+  calls.language = [&engine] {
+    ApplicationLanguage* language = Singleton<ApplicationLanguage>::InstanceAwake(engine);
+    if (!language) return;
+    std::vector<engine::LanguageRecord> all = language->GetSupportLanguage();
+    if (all.empty()) return;
+    size_t at = 0;
+    while (at < all.size() && all[at].code != PlayerData::DefaultLanguage) ++at;
+    language->ChangeLanguage(all[(at + 1) % all.size()].code);
+  };
+  return calls;
+}
+
 }  // namespace
 
 void BuildMain(engine::Scene& scene) {
@@ -100,6 +119,7 @@ void BuildMain(engine::Scene& scene) {
       },
       theme::kInk);
   gc._LabelLightOut = ui::LabelOf(*lightOut.Find("Label"));
+  BuildQuickActions(main, QuickMenuCalls(scene.engine()));
   BuildChooser(canvas, gc);
 }
 
