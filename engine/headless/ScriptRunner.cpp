@@ -59,6 +59,9 @@ bool ParseFloat(const std::string& s, float& out) {
   return !in.fail() && in.eof() && std::isfinite(out);
 }
 
+// How far from the expected screen point an object's centre may be.
+constexpr float kAtTolerance = 1.5f;
+
 bool SameValue(const std::string& expected, const std::string& actual) {
   if (expected == actual) return true;
   float a = 0, b = 0;
@@ -303,6 +306,19 @@ bool ScriptRunner::Expect(const std::string& args) {
     if (!b) return Fail("actual: not a button");
     if (b->interactable != (what == "interactable")) {
       return Fail(std::string("actual: ") + (b->interactable ? "interactable" : "disabled"));
+    }
+    return true;
+  }
+  if (what == "at") {
+    // The centre of the object's rectangle on screen, within a pixel and a half.
+    float x = 0, y = 0;
+    if (t.size() < 4 || !ParseFloat(t[2], x) || !ParseFloat(t[3], y)) {
+      return Fail("expect @Name at X Y");
+    }
+    Rect r = engine_.ScreenRectOf(*o);
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    if (std::fabs(cx - x) > kAtTolerance || std::fabs(cy - y) > kAtTolerance) {
+      return Fail("actual: at " + std::to_string(cx) + " " + std::to_string(cy));
     }
     return true;
   }

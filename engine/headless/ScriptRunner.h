@@ -7,6 +7,7 @@
 //   game time by fixed 1/60 s frames pause | resume               the application's pause events
 //   shot FILE.png | dump FILE    a screenshot, a dump of every object of the loaded scenes
 //   expect @Name text "..." | active | inactive | interactable | disabled
+//   expect @Name at X Y          the centre of its rectangle on screen, within 1.5 pixels
 //   expect pref KEY VALUE | expect log "fragment"
 //   expect png FILE W H          a PNG picture of that size is at FILE
 //   pref text|int|float KEY VALUE  store a preference (then `load Main` to start over with it)

@@ -9,7 +9,6 @@
 #include "engine/ui/Animator.h"
 #include "localisation/ApplicationLanguage.h"
 #include "screens/GameController.h"
-#include "services/RateManager.h"
 #include "src/layout/Adverts.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/SceneNames.h"
@@ -67,10 +66,9 @@ void BuildChooser(Object& canvas, GameController& gc) {
   });
 }
 
-// Share hands the store page to the system; language steps to the next language of the tables.
+// Language steps to the next language of the string tables.
 QuickActionCalls QuickMenuCalls(engine::Engine& engine) {
   QuickActionCalls calls;
-  calls.share = [&engine] { engine.Share(AL::Text_label_title, RateManager::StorePageAddress()); };
   calls.language = [&engine] {
     ApplicationLanguage* language = Singleton<ApplicationLanguage>::InstanceAwake(engine);
     if (!language) return;

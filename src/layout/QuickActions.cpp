@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Adverts.h"
 #include "Ui.h"
 #include "engine/core/Engine.h"
 #include "src/screens/RadialMenuController.h"
@@ -16,9 +17,9 @@ using engine::Vec2;
 namespace layout {
 namespace {
 
-// Lower left, 32 px from both edges. A fan of 3 world units (216 px) clears the light-out button
-// above it.
-constexpr Vec2 kMenuAt = {-360 + 32 + 56, 640 - 32 - 56};
+// Lower left, 32 px from the edge and 16 px above the banner strip. The open fan (3 world units,
+// 216 px) lies over the menu, which a scrim dims and holds back from taps meanwhile.
+constexpr Vec2 kMenuAt = {-360 + 32 + 56, 640 - kBannerStrip - 16 - 56};
 constexpr float kMenuSize = 112;
 constexpr float kChildSize = 96;
 constexpr int kFanDistance = 3;
@@ -47,6 +48,9 @@ Object& Child(Object& panel, const std::string& name, const std::string& icon,
 void BuildQuickActions(Object& panel, QuickActionCalls calls) {
   engine::Resources& res = panel.engine().resources();
   Object& group = ui::Node(panel, "QuickActions", {0, 0}, {720, 1280});
+  Object& scrim = ui::Scrim(group, "QuickScrim");
+  scrim.SetActive(false);
+  engine::Handle<Object> dim = &scrim;
   AudioManager& audio = group.Add<AudioManager>();
   engine::Handle<AudioManager> a = &audio;
   audio.soundOn = res.LoadPicture("Sprites/Icons/SoundOn");
@@ -63,15 +67,19 @@ void BuildQuickActions(Object& panel, QuickActionCalls calls) {
   });
   Object& language =
       Child(group, "QuickLanguage", "Sprites/Icons/Globe", std::move(calls.language));
-  Object& share = Child(group, "QuickShare", "Sprites/Icons/Share", std::move(calls.share));
   audio.soundBtn = sound.Find("Icon")->Get<engine::Image>();
   audio.musicBtn = music.Find("Icon")->Get<engine::Image>();
 
   Object& menu = ui::IconButton(group, "QuickButton", "Sprites/Icons/QuickMenuWhite", kMenuAt,
                                 kMenuSize, Click, "Sprites/UI/Button");
   RadialMenuController& controller = menu.Add<RadialMenuController>();
+  engine::Handle<RadialMenuController> fan = &controller;
+  // Runs before the menu's own toggle, which the controller adds when it starts.
+  menu.Get<engine::Button>()->AddListener([fan, dim] {
+    if (fan && dim) dim->SetActive(!fan->open);
+  });
   controller.buttonDistance = kFanDistance;
-  for (Object* child : {&sound, &music, &language, &share}) {
+  for (Object* child : {&sound, &music, &language}) {
     controller.childButtons.push_back(child->Get<engine::Button>());
   }
 }

@@ -1,5 +1,5 @@
 // The main menu's quick-actions button: a radial menu in the lower left corner that fans out
-// sound, music, language and share.
+// sound, music and language.
 #pragma once
 
 #include <functional>
@@ -10,7 +10,6 @@ namespace layout {
 
 struct QuickActionCalls {
   std::function<void()> language;
-  std::function<void()> share;
 };
 
 void BuildQuickActions(engine::Object& panel, QuickActionCalls calls);
