@@ -100,7 +100,10 @@ void StoreManager::OpenClaimFreeScreen() {
 }
 
 void StoreManager::CollectAdReward() {
-  AdManager::ShowBannerAd();
+  // Over a level the banner would cover the power bar: it comes back in the menu only.
+  engine::Scene* scene = engine().activeScene();
+  bool inMenu = scene && scene->buildIndex() == scenes::kMainIndex;
+  if (inMenu) AdManager::ShowBannerAd();
   LogGame::Log(ToString(currentRewardID));
   if (currentRewardID != RewardItem::Coins) return;
   auto reward = PlayerData::BeginTransaction();
@@ -115,8 +118,7 @@ void StoreManager::CollectAdReward() {
   if (showMenuCoins) showMenuCoins();
   // Claimed in the colour-flip scene, the store closes at once: the level clock goes on as it
   // does when the store is closed.
-  engine::Scene* scene = engine().activeScene();
-  if (scene && scene->buildIndex() != scenes::kMainIndex && resumeLevelClock) resumeLevelClock();
+  if (!inMenu && resumeLevelClock) resumeLevelClock();
 }
 
 void StoreManager::CloseCoinStore() {
