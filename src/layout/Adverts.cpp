@@ -2,6 +2,7 @@
 #include "src/layout/Adverts.h"
 
 #include "engine/ui/Animator.h"
+#include "src/ads/AdManager.h"
 #include "src/ads/AdvertOverlay.h"
 #include "src/ads/LocalAdverts.h"
 #include "src/ads/StoreManager.h"
@@ -15,6 +16,7 @@
 #include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
 #include "src/screens/GameController.h"
+#include "src/services/SoundManager.h"
 
 using engine::Object;
 using engine::Vec2;
@@ -148,6 +150,17 @@ AdvertOverlay& BuildAdvertOverlay(engine::Scene& scene) {
   screen.SetActive(false);
   overlay.screen = &screen;
   return overlay;
+}
+
+void OpensCoinStore(Object& coinPill) {
+  coinPill.Add<engine::Button>().AddListener([] {
+    if (SoundManager* s = Singleton<SoundManager>::Instance.get()) s->ClickSound();
+    AdManager::HideBannerAd();
+    StoreManager* store = StoreManager::instance.get();
+    if (!store) return;
+    if (Object* canvas = store->storeCanvas.get()) canvas->SetActive(true);
+    store->Init();
+  });
 }
 
 void BuildStore(engine::Scene& scene) {

@@ -97,6 +97,7 @@ void BuildMain(engine::Scene& scene) {
   ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
   gc.coinTxt = L(ui::Text(pill, "CoinText", "", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
                           true, engine::HAlign::Left));
+  OpensCoinStore(pill);
 
   Object& main = ui::Node(canvas, "MainPanel", {0, 0}, {720, 1280});
   ui::Picture(main, "Logo", "Sprites/UI/Logo", {0, -380}, {512, 160});
