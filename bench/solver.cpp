@@ -107,6 +107,14 @@ void BM_M4riEchelonize(benchmark::State& state) {
 void BM_M4riPluq(benchmark::State& state) {
   M4ri(state, mzd_echelonize_pluq);
 }
+// The Method of the Four Russians itself, with M4RI choosing its table size (k = 0): the fastest of
+// M4RI's reductions at these sizes.
+rci_t EchelonizeM4ri(mzd_t* a, int full) {
+  return mzd_echelonize_m4ri(a, full, 0);
+}
+void BM_M4riM4ri(benchmark::State& state) {
+  M4ri(state, EchelonizeM4ri);
+}
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int size : kSizes) b->Arg(size);
@@ -118,6 +126,7 @@ BENCHMARK(BM_ReduceBitRows)->Apply(Sizes);
 BENCHMARK(BM_ReducePlainRows)->Apply(Sizes);
 BENCHMARK(BM_M4riEchelonize)->Apply(Sizes);
 BENCHMARK(BM_M4riPluq)->Apply(Sizes);
+BENCHMARK(BM_M4riM4ri)->Apply(Sizes);
 
 // A shipped light-out level read the way the board reads it: a 0 is a hole, any other digit a tile,
 // every tile starts dark and the goal is all lit.

@@ -22,7 +22,8 @@ trap 'rm -f "$data"' EXIT
 python3 - "$json" >"$data" <<'PY'
 import json, statistics, sys
 
-families = ["BM_Solve", "BM_ReduceBitRows", "BM_ReducePlainRows", "BM_M4riEchelonize", "BM_M4riPluq"]
+families = ["BM_Solve", "BM_ReduceBitRows", "BM_ReducePlainRows", "BM_M4riEchelonize", "BM_M4riPluq",
+            "BM_M4riM4ri"]
 to_us = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 with open(sys.argv[1]) as f:
     runs = json.load(f)["benchmarks"]
@@ -68,6 +69,7 @@ plot "$data" using 1:2 with linespoints lw 2 pt 7 title "ours: Solve, every goal
      "" using 1:3 with linespoints lw 2 pt 5 title "ours: one goal reduced, bit rows", \
      "" using 1:4 with linespoints lw 2 pt 4 dashtype 2 title "ours: one goal reduced, plain rows", \
      "" using 1:5 with linespoints lw 2 pt 9 title "M4RI: mzd\\\\_echelonize (full)", \
-     "" using 1:6 with linespoints lw 2 pt 8 dashtype 2 title "M4RI: mzd\\\\_echelonize\\\\_pluq (full)"
+     "" using 1:6 with linespoints lw 2 pt 8 dashtype 2 title "M4RI: mzd\\\\_echelonize\\\\_pluq (full)", \
+     "" using 1:7 with linespoints lw 2 pt 13 title "M4RI: mzd\\\\_echelonize\\\\_m4ri (full, k = 0), fastest"
 GP
 echo "plot.sh: wrote $out"

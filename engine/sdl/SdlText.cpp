@@ -427,6 +427,9 @@ bool TextRenderer::Layout(std::string_view s, int px, bool bold, int wrapWidth, 
 
 namespace {
 
+// The longest text laid out; string tables already cut theirs shorter.
+constexpr size_t kLongestText = 4000;
+
 bool Fits(const TextRequest& r, const TextLayout& l) {
   return (r.boxWidth <= 0 || l.width <= r.boxWidth) &&
          (r.boxHeight <= 0 || l.height <= r.boxHeight);
@@ -446,30 +449,59 @@ int Estimate(const TextRequest& r, const TextLayout& l, bool wrapped) {
 
 }  // namespace
 
+// The largest size from `from` down to `to` that fits, found by halving the range: a layout costs
+// as much as the text is long, so trying the sizes one by one would cost sizes x length. When none
+// fits, out holds the layout at `to`.
 bool TextRenderer::ShrinkToFit(const std::string& language, const TextRequest& r, int from, int to,
                                int wrapWidth, TextLayout& out) {
-  int px = from;
-  while (px >= to) {
-    if (!LayoutWith(language, r.text, px, r.bold, wrapWidth, out)) return false;
-    if (Fits(r, out)) return true;
-    px = std::min(px - 1, std::max(Estimate(r, out, wrapWidth > 0), to));
+  if (from < to) return false;
+  if (!LayoutWith(language, r.text, from, r.bold, wrapWidth, out)) return false;
+  if (Fits(r, out)) return true;
+  // The overshoot at `from` usually points close to the answer: look there first.
+  int guess = std::clamp(Estimate(r, out, wrapWidth > 0), to, from - 1);
+  int low = to, high = from - 1;  // the answer, if any, lies in [low, high]
+  bool found = false;
+  TextLayout trial;
+  while (low <= high) {
+    int px = guess >= low && guess <= high ? guess : low + (high - low + 1) / 2;
+    guess = -1;
+    if (!LayoutWith(language, r.text, px, r.bold, wrapWidth, trial)) return false;
+    if (Fits(r, trial)) {
+      out = trial;
+      found = true;
+      low = px + 1;
+    } else {
+      if (!found) out = trial;
+      high = px - 1;
+    }
   }
-  return false;
+  return found;
 }
 
-bool TextRenderer::FitWith(const std::string& language, const TextRequest& r, TextLayout& out) {
+bool TextRenderer::FitWith(const std::string& language, const TextRequest& request,
+                           TextLayout& out) {
+  TextRequest r = request;
+  if (r.text.size() > kLongestText) {
+    // Far beyond any screen's text: laid out whole it would only stall the frame.
+    size_t end = kLongestText;
+    while (end > 0 && (static_cast<unsigned char>(r.text[end]) & 0xC0) == 0x80) --end;
+    r.text = r.text.substr(0, end);
+    size_t shown = std::min<size_t>(40, end);
+    while (shown > 0 && (static_cast<unsigned char>(r.text[shown]) & 0xC0) == 0x80) --shown;
+    Log::Warning("a text of " + std::to_string(request.text.size()) + " bytes is cut to " +
+                 std::to_string(end) + " to be laid out: \"" +
+                 std::string(r.text.substr(0, shown)) + "...\"");
+  }
   int base = std::clamp(r.px, 1, kMaxPx);
   if (!LayoutWith(language, r.text, base, r.bold, 0, out)) return false;
   if (Fits(r, out)) return true;
   // First on one line, down to 80 %.
   int floorPx = std::max(1, int(std::ceil(base * kShrinkFloor)));
-  int next = std::min(base - 1, std::max(Estimate(r, out, false), floorPx));
-  if (ShrinkToFit(language, r, next, floorPx, 0, out)) return true;
+  if (ShrinkToFit(language, r, base - 1, floorPx, 0, out)) return true;
   // Then the larger of: one line shrunk further, or wrapped lines (shrunk as far as they must).
   // In a box too low for two lines, wrapping never wins.
   TextLayout single;
-  int below = std::min(floorPx - 1, std::max(Estimate(r, out, false), kMinPx));
-  bool haveSingle = ShrinkToFit(language, r, below, kMinPx, 0, single);
+  bool haveSingle = ShrinkToFit(language, r, floorPx - 1, kMinPx, 0, single);
   bool wraps = r.wrap && r.boxWidth > 0;
   int beat = haveSingle ? single.px + 1 : kMinPx;
   if (wraps && ShrinkToFit(language, r, base, beat, r.boxWidth, out)) return true;

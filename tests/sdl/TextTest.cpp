@@ -171,7 +171,32 @@ TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {
     EXPECT_LE(l.lines.size(), c.maxLines) << c.name;
     EXPECT_GE(l.px, int(40 * c.minScale)) << c.name;
     EXPECT_LE(l.px, int(40 * c.maxScale + 0.5)) << c.name;
+    // Shrunk on one line: the largest size that fits, not merely one that does.
+    if (l.lines.size() == 1 && l.px < 40) {
+      TextLayout bigger;
+      ASSERT_TRUE(text.Layout(c.text, l.px + 1, false, 0, bigger)) << c.name;
+      EXPECT_TRUE(bigger.width > c.boxWidth || bigger.height > c.boxHeight) << c.name;
+    }
   }
+}
+
+TEST_F(TextTest, AnOverlongTextIsCutOnACharacterBeforeItIsLaidOut) {
+  TextRenderer text(render_.renderer());
+  std::string huge;
+  for (int i = 0; i < 10000; ++i) huge += "\xD0\x96 ";  // "Ж ": three bytes each
+  TextRequest r;
+  r.text = huge;
+  r.px = 40;
+  r.boxWidth = 600;
+  r.boxHeight = 400;
+  engine::Log::ClearRecent();
+  TextLayout l;
+  ASSERT_TRUE(text.Fit(r, l));
+  EXPECT_TRUE(engine::Log::Contains("a text of 30000 bytes is cut to 3999 to be laid out"));
+  size_t laidOut = 0;
+  for (const std::string& line : l.lines) laidOut += line.size();
+  EXPECT_LE(laidOut, 4000u);
+  EXPECT_GT(laidOut, 2000u);
 }
 
 TEST_F(TextTest, MeasuredSizeHoldsTheTextUnshrunk) {

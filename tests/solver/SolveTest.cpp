@@ -281,6 +281,36 @@ TEST_F(SolverSolve, ManyFreePressesStillGiveAValidSolution) {
   EXPECT_TRUE(engine::Log::Contains("24 free presses are too many"));
 }
 
+TEST_F(SolverSolve, ManyFreePressesAreOnlyCalledUncertainWhenFewerPressesCouldExist) {
+  SolverBoard board = LightOutBoard(2, 24);
+  board.press = {{0, 0, 1}, {0, 1, 1}, {0, -1, 1}};
+  struct Case {
+    const char* what;
+    int lit;  // tiles already showing the second state, from the first
+    long long presses;
+    bool fewest;
+  };
+  // At the goal: no presses, and none can do better. One column off: one press, which no
+  // solution can undercut either. Two columns off: the search is not proven, so it says so.
+  const Case cases[] = {{"at the goal", 48, 0, true},
+                        {"one column to go", 46, 1, true},
+                        {"two columns to go", 44, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Tiles column by column: column k holds tiles k and 24 + k.
+    for (int t = 0; t < 48; ++t) board.current[t] = (t % 24) < c.lit / 2 ? 1 : 0;
+    engine::Log::ClearRecent();
+    PuzzleSolver solver;
+    ASSERT_TRUE(solver.InitMatrix(board));
+    const std::optional<PuzzleSolution> own = solver.SolveToGoal();
+    ASSERT_TRUE(own.has_value());
+    EXPECT_TRUE(Reaches(board, own->presses, -1));
+    EXPECT_EQ(own->total, c.presses);
+    EXPECT_EQ(own->fewest, c.fewest);
+    EXPECT_EQ(engine::Log::Contains("may take more presses than needed"), !c.fewest);
+  }
+}
+
 TEST_F(SolverSolve, FreePressSearchFindsTheFewest) {
   // Three pivots all needing a press; free press 0 clears all three, the others each add a press.
   auto system = [](int frees) {

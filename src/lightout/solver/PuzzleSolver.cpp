@@ -517,6 +517,11 @@ PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
     solution.presses[cols[freeColumns[f]]] = choice.freeValues[f];
   }
   solution.total = choice.total;
+  // However many free presses were left untried, nothing beats no presses, nor one press when the
+  // board is not at its goal yet (all free presses at 0 leave some pivot press needed).
+  bool atGoal = true;
+  for (int p = 0; p < r && atGoal; ++p) atGoal = A(p, n) == 0;
+  if (choice.total <= (atGoal ? 0 : 1)) choice.fewest = true;
   solution.fewest = choice.fewest;
   if (!choice.fewest) {
     engine::Log::Info(fmt::format(
