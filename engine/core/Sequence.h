@@ -75,6 +75,8 @@ class Sequence {
 
 // co_await Wait(0.1f): wait game seconds (scaled; a time scale of 0 freezes it).
 struct Wait {
+  // A constructor rather than an aggregate: clang before 16 has no parenthesised aggregate init.
+  explicit Wait(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;
@@ -83,6 +85,7 @@ struct Wait {
 
 // co_await WaitRealtime(1): wait seconds of the unscaled clock.
 struct WaitRealtime {
+  explicit WaitRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const;

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -110,6 +112,8 @@ std::vector<size_t> CharBoundaries(std::string_view s) {
 }  // namespace text
 
 // --- faces -------------------------------------------------------------------------------------
+// (The browser build packs its faces with the page instead: engine/sdl/PackedFaces.cpp.)
+#ifndef __EMSCRIPTEN__
 
 namespace {
 
@@ -220,6 +224,8 @@ FaceInfo FindFace(std::string_view language, bool bold) {
              face.family + "\")");
   return face.Found() ? face : other;
 }
+
+#endif  // __EMSCRIPTEN__
 
 // --- renderer ----------------------------------------------------------------------------------
 

@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -40,6 +39,20 @@ struct PrefStore::Statements {
 };
 
 namespace {
+
+// Floats are kept as their bit pattern, so a value reads back exactly. (memcpy rather than
+// std::bit_cast: the browser build's C++ library does not have it yet.)
+std::uint32_t FloatToBits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float BitsToFloat(std::uint32_t bits) {
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 // Long enough for a second copy of the game finishing a write, short enough not to hang a frame.
 constexpr int kBusyTimeoutMs = 1000;
@@ -418,7 +431,7 @@ float PrefStore::GetFloat(const std::string& key, float def) {
     Log::Warning("preference '" + key + "' holds a damaged float; using the default");
     return def;
   }
-  return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+  return BitsToFloat(static_cast<std::uint32_t>(bits));
 }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& def) {
@@ -444,7 +457,7 @@ bool PrefStore::SetInt(const std::string& key, int value) {
 bool PrefStore::SetFloat(const std::string& key, float value) {
   sqlite3_stmt* upsert = statements_->upsert;
   StatementUse use(upsert);
-  sqlite3_bind_int64(upsert, 3, std::bit_cast<std::uint32_t>(value));
+  sqlite3_bind_int64(upsert, 3, FloatToBits(value));
   return Upsert(key, Kind::Float, upsert);
 }
 

@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
+#include <string>
 #include <system_error>
 
 #include "LevelFile.h"
@@ -82,9 +85,19 @@ NumberStatus ParseInt(std::string_view text, int& value) {
 
 NumberStatus ParseFloat(std::string_view text, float& value) {
   if (!SkipPlus(text)) return NumberStatus::NotNumber;
+#if defined(__cpp_lib_to_chars)
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) return NumberStatus::OutOfRange;
   if (ec != std::errc() || end != text.data() + text.size()) return NumberStatus::NotNumber;
+#else
+  // The browser build's C++ library has no from_chars for floats: a stream in the classic locale
+  // reads the same forms.
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  in >> value;
+  if (in.fail() && std::isinf(value)) return NumberStatus::OutOfRange;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof()) return NumberStatus::NotNumber;
+#endif
   if (!std::isfinite(value)) return NumberStatus::OutOfRange;
   return NumberStatus::Ok;
 }
