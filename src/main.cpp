@@ -23,6 +23,9 @@
 #include "engine/services/DesktopNotifications.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Toast.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/Browser.h"
+#endif
 #include "layout/Scenes.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
@@ -39,6 +42,9 @@ namespace {
 const auto kProcessStart = std::chrono::steady_clock::now();
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+  return engine::kBrowserDataDir;  // kept in the browser's IndexedDB by the page
+#endif
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return std::string(xdg) + "/quiltra";
   if (const char* home = std::getenv("HOME"); home && *home)
@@ -110,12 +116,19 @@ int main(int argc, char** argv) {
   engine::Log::OpenFile(dataDir);
   std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");
   PlayerData::store = store.get();
+#ifdef __EMSCRIPTEN__
+  if (store) engine::KeepStoreInBrowser(*store);
+#endif
 
   if (!captureTargets.empty()) headless = true;
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;
   options.faceCacheFile = dataDir + "/fonts.cache";
+#ifdef __EMSCRIPTEN__
+  engine::BrowserPageSize(options.width, options.height);
+  options.faceCacheFile.clear();  // the page's faces are fixed files
+#endif
   engine::SdlRender render(options);
   if (!render.ok()) {
     engine::Log::Error("no window or renderer could be made");
@@ -139,7 +152,12 @@ int main(int argc, char** argv) {
   // The desktop's share sheet: the subject and text go to the clipboard (headless runs only log
   // them) and a toast says so.
   engine.system().share = [&engine, headless](const std::string& subject, const std::string& text) {
+#ifdef __EMSCRIPTEN__
+    (void)headless;
+    if (!engine::BrowserShare(subject, text)) return false;
+#else
     if (!headless && !engine::CopyToClipboard(subject + "\n" + text)) return false;
+#endif
     engine::Toast::ShowIn(engine, ApplicationLanguage::Text_label_copied);
     return true;
   };
@@ -210,7 +228,12 @@ int main(int argc, char** argv) {
           return runner.RunFile(script);
         });
   } else {
+#ifdef __EMSCRIPTEN__
+    // Never returns: the page calls the frames from now on.
+    engine::RunInBrowser(engine, render, [&deferred] { deferred->Start(); });
+#else
     result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
+#endif
   }
   if (stopSignals.Received()) {
     // Stopped between two frames: every write is committed and the store is sound as it stands.

@@ -32,6 +32,10 @@ class SdlLoop {
   // key with no meaning), so an idle loop can go on sleeping.
   bool Handle(const SDL_Event& event);
 
+  // A driver that skipped frames on purpose (nothing was due) says how long, so the next frame
+  // steps the whole time instead of treating it as a stall.
+  void Slept(double seconds) { plannedSleep_ = seconds; }
+
   bool quit() const { return quit_ || engine_.quitRequested; }
   bool paused() const { return paused_; }
   bool minimised() const { return minimised_; }

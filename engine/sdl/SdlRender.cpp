@@ -106,6 +106,15 @@ bool SdlRender::OpenSurface() {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page gives its size in device pixels and stretches the canvas over its frame (not resizable:
+// SDL would size it back to CSS pixels; SDL's high-DPI canvas would leave the software renderer
+// drawing into one corner).
+constexpr Uint32 kWindowFlags = 0;
+#else
+constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+#endif
+
 bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   if (options.videoDriver.empty()) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -125,7 +134,7 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   }
   window_ =
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       size.width, size.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+                       size.width, size.height, kWindowFlags);
   if (!window_) {
     Log::Error(std::string("window could not be made: ") + SDL_GetError());
     return false;

@@ -498,7 +498,10 @@ bool PrefStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
     return false;
   }
   int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (depth_ == 0 && onCommit) onCommit();
+    return true;
+  }
   ++failedWrites_;
   Log::Error("write failed (" + what + ") in " + path_ + ": " + sqlite3_errmsg(db_));
   return false;
@@ -551,7 +554,10 @@ bool PrefStore::Transaction::Commit() {
   }
   open_ = false;
   --store_->depth_;
-  if (store_->Exec("RELEASE batch")) return true;
+  if (store_->Exec("RELEASE batch")) {
+    if (store_->depth_ == 0 && store_->onCommit) store_->onCommit();
+    return true;
+  }
   // A commit that did not happen leaves nothing half-written behind.
   ++store_->failedWrites_;
   if (!sqlite3_get_autocommit(store_->db_)) store_->Exec("ROLLBACK");

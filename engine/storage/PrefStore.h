@@ -1,6 +1,7 @@
 // The persistent preference store: typed ints, floats and texts by key, in one SQLite file.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,9 @@ class PrefStore {
   bool DeleteAll();
 
   const std::string& Path() const { return path_; }
+  // Called after each change is committed (a single write, or the outermost transaction): where
+  // the file system itself is not durable (the browser's), this copies the store where it lasts.
+  std::function<void()> onCommit;
   // True when the store could only be opened for reading (a read-only folder or file): values
   // read as stored, every write fails and is not kept.
   bool ReadOnly() const { return readOnly_; }

@@ -1,0 +1,133 @@
+// The browser glue. Events the page sees while it is hidden (no animation frames run then) reach
+// the engine at once through exported functions, so a pause is handled before the tab sleeps.
+#include "Browser.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <chrono>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlLoop.h"
+#include "engine/sdl/SdlRender.h"
+#include "engine/storage/PrefStore.h"
+
+namespace engine {
+namespace {
+
+struct BrowserGame {
+  Engine* engine = nullptr;
+  SdlLoop* loop = nullptr;
+  std::function<void()> firstTouch;
+  bool touched = false;
+  bool paused = false;
+  std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+};
+
+BrowserGame& Game() {
+  static BrowserGame game;
+  return game;
+}
+
+// Whether this animation frame has anything to do: input waiting, something moving, or the
+// engine's next timed wake due. An idle screen draws nothing, as on the desktop.
+bool FrameDue(BrowserGame& game) {
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  double idle = game.engine->IdleSeconds();
+  if (idle == 0) return true;
+  if (idle < 0) return false;
+  double since =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - game.lastFrame).count();
+  return since + SdlLoop::kFrameSeconds / 2 >= idle;
+}
+
+void OneFrame(void*) {
+  BrowserGame& game = Game();
+  if (!game.engine || !game.loop) return;
+  if (!game.touched &&
+      SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0) {
+    game.touched = true;
+    if (game.firstTouch) game.firstTouch();
+  }
+  if (!FrameDue(game)) return;
+  auto now = std::chrono::steady_clock::now();
+  game.loop->Slept(std::chrono::duration<double>(now - game.lastFrame).count());
+  game.lastFrame = now;
+  if (!game.loop->Frame()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+}  // namespace engine
+
+extern "C" {
+
+// The page became hidden (1) or visible again (0), or is being left (pagehide counts as hidden).
+EMSCRIPTEN_KEEPALIVE void quiltra_web_pause(int hidden) {
+  engine::BrowserGame& game = engine::Game();
+  if (!game.engine || game.paused == (hidden != 0)) return;
+  game.paused = hidden != 0;
+  game.engine->ApplicationPause(game.paused);
+  // The first frame after coming back must not count the time away as play.
+  game.lastFrame = std::chrono::steady_clock::now();
+}
+
+// The browser's back button (the page keeps one history entry to catch it).
+EMSCRIPTEN_KEEPALIVE void quiltra_web_back() {
+  engine::BrowserGame& game = engine::Game();
+  if (game.engine) game.engine->BackKey();
+}
+
+}  // extern "C"
+
+namespace engine {
+
+void BrowserPageSize(int& width, int& height) {
+  // The canvas fills the page's frame; its pixels are the screen's own, so text and tiles are as
+  // sharp as the phone can show them.
+  width = EM_ASM_INT({
+    var f = document.getElementById("frame");
+    return Math.round((f ? f.clientWidth : window.innerWidth) * (window.devicePixelRatio || 1));
+  });
+  height = EM_ASM_INT({
+    var f = document.getElementById("frame");
+    return Math.round((f ? f.clientHeight : window.innerHeight) * (window.devicePixelRatio || 1));
+  });
+}
+
+void KeepStoreInBrowser(PrefStore& store) {
+  store.onCommit = [] { EM_ASM({ if (Module.quiltraSyncStore) Module.quiltraSyncStore(); }); };
+}
+
+bool BrowserShare(const std::string& subject, const std::string& text) {
+  return EM_ASM_INT(
+             {
+               var title = UTF8ToString($0);
+               var body = UTF8ToString($1);
+               if (navigator.share) {
+                 navigator.share({title : title, text : body}).catch(function(e){});
+                 return 1;
+               }
+               if (navigator.clipboard && navigator.clipboard.writeText) {
+                 navigator.clipboard.writeText(title + "\n" + body).catch(function(e){});
+                 return 1;
+               }
+               return 0;
+             },
+             subject.c_str(), text.c_str()) != 0;
+}
+
+void RunInBrowser(Engine& engine, SdlRender& render, std::function<void()> firstTouch) {
+  static SdlLoop loop(engine, render);
+  BrowserGame& game = Game();
+  game.engine = &engine;
+  game.loop = &loop;
+  game.firstTouch = std::move(firstTouch);
+  EM_ASM({ if (Module.quiltraStarted) Module.quiltraStarted(); });
+  // 0 frames a second: on the page's animation frames. Simulating an endless loop keeps main's
+  // stack, and so the engine and everything it holds, alive for the life of the page.
+  emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 1);
+}
+
+}  // namespace engine
