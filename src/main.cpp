@@ -11,7 +11,9 @@
 
 #include "board/levelfile/ReadLevelCommand.h"
 #include "engine/core/Engine.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/dbus/DbusNotifications.h"
+#endif
 #include "engine/headless/ScriptRunner.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/DeferredAudio.h"
@@ -25,12 +27,14 @@
 #include "engine/ui/Toast.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/Browser.h"
+#include "engine/web/BrowserNotifications.h"
 #endif
 #include "layout/Scenes.h"
 #include "localisation/ApplicationLanguage.h"
 #include "profile/PlayerData.h"
 #include "src/ads/LocalAdverts.h"
 #include "src/layout/Adverts.h"
+#include "src/services/Contains.h"
 #include "src/services/LocalNotification.h"
 #include "src/services/SceneNames.h"
 #include "tools/CaptureTargets.h"
@@ -165,8 +169,12 @@ int main(int argc, char** argv) {
   // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
   // background. Headless runs show nothing on the desktop.
   engine::DeviceClock clock;
+#ifdef __EMSCRIPTEN__
+  auto desktop = std::make_unique<engine::BrowserNotifications>();
+#else
   std::unique_ptr<engine::DbusNotifications> desktop;
   if (!headless) desktop = std::make_unique<engine::DbusNotifications>("Quiltra");
+#endif
   engine::DesktopNotifications notifications(store.get(), clock, desktop.get(),
                                              engine.resources().root());
   LocalNotification::service = &notifications;
@@ -230,7 +238,10 @@ int main(int argc, char** argv) {
   } else {
 #ifdef __EMSCRIPTEN__
     // Never returns: the page calls the frames from now on.
-    engine::RunInBrowser(engine, render, [&deferred] { deferred->Start(); });
+    engine::RunInBrowser(engine, render, [&deferred] {
+      deferred->Start();
+      if (Contains::IsNotificationOn()) engine::BrowserNotifications::AskPermission();
+    });
 #else
     result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
 #endif

@@ -14,6 +14,22 @@
 #include "engine/sdl/SdlRender.h"
 #include "engine/storage/PrefStore.h"
 
+// clang-format off
+EM_JS(int, quiltra_js_share, (const char* subject, const char* text), {
+  var title = UTF8ToString(subject);
+  var body = UTF8ToString(text);
+  if (navigator.share) {
+    navigator.share({title: title, text: body}).catch(function(e) {});
+    return 1;
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    navigator.clipboard.writeText(title + "\n" + body).catch(function(e) {});
+    return 1;
+  }
+  return 0;
+});
+// clang-format on
+
 namespace engine {
 namespace {
 
@@ -69,6 +85,13 @@ EMSCRIPTEN_KEEPALIVE void quiltra_web_pause(int hidden) {
   if (!game.engine || game.paused == (hidden != 0)) return;
   game.paused = hidden != 0;
   game.engine->ApplicationPause(game.paused);
+  // A hidden page gets no animation frames; timed frames keep the background work going (the
+  // browser slows them to about one a second or less, enough for invitations due hours later).
+  if (game.paused) {
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 1000);
+  } else {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  }
   // The first frame after coming back must not count the time away as play.
   game.lastFrame = std::chrono::steady_clock::now();
 }
@@ -101,21 +124,7 @@ void KeepStoreInBrowser(PrefStore& store) {
 }
 
 bool BrowserShare(const std::string& subject, const std::string& text) {
-  return EM_ASM_INT(
-             {
-               var title = UTF8ToString($0);
-               var body = UTF8ToString($1);
-               if (navigator.share) {
-                 navigator.share({title : title, text : body}).catch(function(e){});
-                 return 1;
-               }
-               if (navigator.clipboard && navigator.clipboard.writeText) {
-                 navigator.clipboard.writeText(title + "\n" + body).catch(function(e){});
-                 return 1;
-               }
-               return 0;
-             },
-             subject.c_str(), text.c_str()) != 0;
+  return quiltra_js_share(subject.c_str(), text.c_str()) != 0;
 }
 
 void RunInBrowser(Engine& engine, SdlRender& render, std::function<void()> firstTouch) {
