@@ -1,11 +1,16 @@
 # The browser build's page: the game as WebAssembly, its content packed as preloaded files, the store in IndexedDB.
 set(web_shell ${CMAKE_CURRENT_SOURCE_DIR}/engine/web/shell.html)
+# (In a file: their names begin with a dollar sign, which no quoting carries through make and the shell.)
+set(web_page_helpers ${CMAKE_BINARY_DIR}/web-page-helpers.json)
+file(WRITE ${web_page_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 target_link_options(quiltra PRIVATE
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/Resources@/Resources"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/web-fonts@/Fonts"
   "SHELL:--shell-file ${web_shell}"
+  # SDL's browser audio calls these page helpers of emscripten's, which are left out unless named.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_page_helpers}"
   -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']" "-sEXPORTED_FUNCTIONS=['_main','_quiltra_web_pause','_quiltra_web_back']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_main','_quiltra_web_pause','_quiltra_web_back','_quiltra_web_point','_quiltra_web_pref','_quiltra_web_dump']")
 set_target_properties(quiltra PROPERTIES SUFFIX ".html" LINK_DEPENDS ${web_shell})
 set_property(TARGET quiltra PROPERTY COMPILE_DEFINITIONS QUILTRA_RESOURCES="/Resources")
 

@@ -7,8 +7,13 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/headless/ScriptRunner.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlLoop.h"
 #include "engine/sdl/SdlRender.h"
@@ -35,6 +40,7 @@ namespace {
 
 struct BrowserGame {
   Engine* engine = nullptr;
+  PrefStore* store = nullptr;
   SdlLoop* loop = nullptr;
   std::function<void()> firstTouch;
   bool touched = false;
@@ -96,6 +102,39 @@ EMSCRIPTEN_KEEPALIVE void quiltra_web_pause(int hidden) {
   game.lastFrame = std::chrono::steady_clock::now();
 }
 
+// For the browser test, which plays with real touches: where a named object is, in reference
+// pixels ("x y"), or "" when it is not on screen.
+EMSCRIPTEN_KEEPALIVE const char* quiltra_web_point(const char* name) {
+  static std::string answer;
+  answer.clear();
+  engine::BrowserGame& game = engine::Game();
+  if (!game.engine) return answer.c_str();
+  engine::ScriptRunner runner(*game.engine, {}, std::cout);
+  if (auto p = runner.PointOf(name)) answer = std::to_string(p->x) + " " + std::to_string(p->y);
+  return answer.c_str();
+}
+
+// For the browser test: every object of the loaded scenes, one a line (as the script runner's
+// dump), so the test can read a board and tap its solution.
+EMSCRIPTEN_KEEPALIVE const char* quiltra_web_dump() {
+  static std::string answer;
+  engine::BrowserGame& game = engine::Game();
+  std::ostringstream out;
+  if (game.engine) game.engine->DumpScenes(out);
+  answer = out.str();
+  return answer.c_str();
+}
+
+// For the browser test: a stored preference as text, or "" when absent.
+EMSCRIPTEN_KEEPALIVE const char* quiltra_web_pref(const char* key) {
+  static std::string answer;
+  engine::BrowserGame& game = engine::Game();
+  std::optional<std::string> value;
+  if (game.store) value = game.store->Describe(key);
+  answer = value.value_or("");
+  return answer.c_str();
+}
+
 // The browser's back button (the page keeps one history entry to catch it).
 EMSCRIPTEN_KEEPALIVE void quiltra_web_back() {
   engine::BrowserGame& game = engine::Game();
@@ -120,6 +159,7 @@ void BrowserPageSize(int& width, int& height) {
 }
 
 void KeepStoreInBrowser(PrefStore& store) {
+  Game().store = &store;
   store.onCommit = [] { EM_ASM({ if (Module.quiltraSyncStore) Module.quiltraSyncStore(); }); };
 }
 
