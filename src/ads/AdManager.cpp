@@ -86,7 +86,11 @@ void AdManager::Start() {
 }
 
 void AdManager::Update() {
-  if (Instance.get() == this && rewardBasedVideo) rewardBasedVideo->Deliver();
+  if (Instance.get() != this) return;
+  // The game coming back from the background sets its clock going again; an advert still on
+  // screen keeps it held.
+  if (holding_) engine().time().timeScale = 0;
+  if (rewardBasedVideo) rewardBasedVideo->Deliver();
 }
 
 void AdManager::RequestBanner() {

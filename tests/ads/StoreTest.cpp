@@ -134,6 +134,13 @@ TEST_F(Store, AnAdvertOnScreenHoldsTheClockAndTheSoundUntilItCloses) {
   EXPECT_TRUE(audio.paused);
   Frames(120);
   EXPECT_NEAR(Timer::t, before, 0.05f);
+  // Leaving the game and coming back while the advert shows does not start the clock.
+  engine_->ApplicationPause(true);
+  Frames(2);
+  engine_->ApplicationPause(false);
+  Frames(60);
+  EXPECT_EQ(engine_->time().timeScale, 0.f);
+  EXPECT_NEAR(Timer::t, before, 0.05f);
   fake.CloseEarly();
   Frames(1);
   EXPECT_EQ(engine_->time().timeScale, 1.f);
