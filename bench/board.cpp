@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "board/FlipBoard.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
@@ -15,12 +14,13 @@
 #include "engine/sdl/SdlRender.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Animator.h"
-#include "layout/Scenes.h"
-#include "profile/PlayerData.h"
-#include "profile/Session.h"
-#include "screens/FlipGameController.h"
-#include "screens/GameController.h"
-#include "screens/ScrollRectSnap.h"
+#include "src/board/FlipBoard.h"
+#include "src/layout/Scenes.h"
+#include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/screens/FlipGameController.h"
+#include "src/screens/GameController.h"
+#include "src/screens/ScrollRectSnap.h"
 
 namespace fs = std::filesystem;
 using engine::Object;

@@ -53,3 +53,10 @@ endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR dbus-run-session --)
 quiltra_tests(dbus engine_dbus)
 unset(CMAKE_CROSSCOMPILING_EMULATOR)
+# The include lines of src/ keep to the folders each library uses, and the check itself fails on a
+# planted fault.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME includes.layers COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-includes
+  --root ${CMAKE_CURRENT_SOURCE_DIR})
+add_test(NAME includes.check COMMAND Python3::Interpreter
+  ${CMAKE_CURRENT_SOURCE_DIR}/tests/includes/check_includes_test.py ${CMAKE_CURRENT_SOURCE_DIR})

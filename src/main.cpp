@@ -9,7 +9,6 @@
 #include <iostream>
 #include <random>
 
-#include "board/levelfile/ReadLevelCommand.h"
 #include "engine/core/Engine.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/dbus/DbusNotifications.h"
@@ -29,15 +28,16 @@
 #include "engine/web/Browser.h"
 #include "engine/web/BrowserNotifications.h"
 #endif
-#include "layout/Scenes.h"
-#include "localisation/ApplicationLanguage.h"
-#include "profile/PlayerData.h"
+#include "src/layout/Scenes.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
 #include "src/ads/LocalAdverts.h"
 #include "src/layout/Adverts.h"
 #include "src/services/Contains.h"
 #include "src/services/LocalNotification.h"
+#include "src/board/levelfile/ReadLevelCommand.h"
 #include "src/services/SceneNames.h"
-#include "tools/CaptureTargets.h"
+#include "src/tools/CaptureTargets.h"
 
 namespace fs = std::filesystem;
 

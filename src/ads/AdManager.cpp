@@ -1,5 +1,5 @@
 // Advert requests, the rewarded-video handlers and the payout of a finished video.
-#include "AdManager.h"
+#include "src/ads/AdManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"

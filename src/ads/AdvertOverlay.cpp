@@ -1,9 +1,9 @@
 // The banner strip and the house-advert card.
-#include "AdvertOverlay.h"
+#include "src/ads/AdvertOverlay.h"
 
 #include <fmt/format.h>
 
-#include "LocalAdverts.h"
+#include "src/ads/LocalAdverts.h"
 #include "engine/core/Engine.h"
 #include "src/localisation/ApplicationLanguage.h"
 

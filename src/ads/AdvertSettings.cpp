@@ -1,5 +1,5 @@
 // Reading the advert settings asset.
-#include "AdvertSettings.h"
+#include "src/ads/AdvertSettings.h"
 
 #include "engine/data/JsonAsset.h"
 

@@ -1,6 +1,6 @@
 // The local advert service: loads on timers of the unscaled clock (a stopped game does not stop
 // an advert), fill by chance, the full-screen card's countdown, and the payout at its end.
-#include "LocalAdverts.h"
+#include "src/ads/LocalAdverts.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
 // The coin store's screens, the free-coin video and its claim.
-#include "StoreManager.h"
+#include "src/ads/StoreManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"

@@ -1,6 +1,6 @@
 // The colour-flip board: starting a game, building the grid and its arrow ring, the timed tile
 // changes, the completion check, stars and coin rewards.
-#include "FlipBoard.h"
+#include "src/board/FlipBoard.h"
 
 #include <algorithm>
 
@@ -9,16 +9,15 @@
 #include <cmath>
 #include <optional>
 
-#include "Timer.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "src/ads/AdManager.h"
+#include "src/board/TargetPattern.h"
+#include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
-#include "src/screens/FlipGameController.h"
-#include "src/screens/TargetPattern.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
 
@@ -66,14 +65,6 @@ std::optional<float> StoredBestTime(const std::string& key) {
 
 bool Stored(const std::string& key) {
   return PlayerData::store && PlayerData::store->HasKey(key);
-}
-
-FlipGameController* Controller() {
-  return FlipGameController::fgcInstance.get();
-}
-
-void SetCoins() {
-  if (auto* c = Controller()) c->SetCoins();
 }
 
 enum class Change { Next, Target };
@@ -126,13 +117,11 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   isGameOver = false;
   // A result still on its way from the last game must not land on this one.
   StopResultSequences();
-  if (auto* c = Controller()) {
-    Show(c->playingCanvas, true);
-    Show(c->playingSceenObjs, true);
-    Show(c->normalListCanvas, false);
-    Show(c->patternListCanvas, false);
-    Show(c->settingCanvas, true);
-  }
+  Show(screens.playingCanvas, true);
+  Show(screens.playingSceenObjs, true);
+  Show(screens.normalListCanvas, false);
+  Show(screens.patternListCanvas, false);
+  Show(screens.settingCanvas, true);
   stars = 0;
   star1 = star2 = star3 = 0;
   playingMode_ = levelName;
@@ -181,6 +170,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   GenerateGrid(levelName);
   Session::current.isGameStart = true;
   if (Timer* timer = Timer::timerIns.get()) {
+    timer->timerTxt = screens.timerTxt;
     auto* rate = RateManager::Instance.get();
     if (rate && rate->IsPromptShowing()) {
       // The prompt's buttons set the clock going, so the game's time counts from zero.
@@ -189,7 +179,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
       timer->StartTimer();
     }
   }
-  SetCoins();
+  CoinsChanged();
   SetPowerDetails();
   PreparePendingPower();
   SetText(_LabelGoal, ApplicationLanguage::Text_label_goal);
@@ -401,11 +391,6 @@ bool FlipBoard::PatternSolved() const {
   return true;
 }
 
-int FlipBoard::BoardSizeKey() const {
-  const FlipGameController* c = Controller();
-  return c && c->currentBoardSize > 0 ? c->currentBoardSize : playingNumber_;
-}
-
 int FlipBoard::CurrentLevelNo() const {
   return Session::current.currentLevelNo;
 }
@@ -421,7 +406,7 @@ void FlipBoard::GameOver() {
     if (!ColorSolved()) return;
     if (timer) timer->StopTimer();
     float t = Timer::t;
-    std::string key = keys::ColorFlipBestTime(BoardSizeKey());
+    std::string key = keys::ColorFlipBestTime(playingNumber_);
     std::optional<float> best = StoredBestTime(key);
     if (!best) {
       PlayerData::SavePref(key, t);
@@ -432,10 +417,10 @@ void FlipBoard::GameOver() {
       PlayerData::SavePref(key, t);
       OpenCoinScreen(kBestTimeCoins);
     }
-    SetCoins();
+    CoinsChanged();
     engine::Log::Info("gameover");
     if (timer) timer->StopCountDownTimer();
-    ColorFlipGameOver(Controller() ? Controller()->colorFlipGameOver : nullptr);
+    ColorFlipGameOver(screens.colorFlipGameOver);
   } else if (playingMode_ == modes::kPatternFlip) {
     if (!PatternSolved()) return;
     if (timer) timer->StopTimer();
@@ -454,7 +439,7 @@ void FlipBoard::GameOver() {
     if (t < *best) PlayerData::SavePref(key, t);
     engine::Log::Info(
         fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
-    ColorFlipGameOver(Controller() ? Controller()->patternFlipGameOver : nullptr);
+    ColorFlipGameOver(screens.patternFlipGameOver);
   }
 }
 
@@ -478,6 +463,10 @@ std::string FlipBoard::TimeShown() const {
   return Timer::ClockText(Timer::t);
 }
 
+void FlipBoard::CoinsChanged() const {
+  if (onCoinsChanged) onCoinsChanged();
+}
+
 void FlipBoard::StopResultSequences() {
   for (int id : resultSequences_) object().Stop(id);
   resultSequences_.clear();
@@ -488,11 +477,11 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
   FlipBoard* b = board.get();
   if (!b) co_return;
   AdManager::ShowInterstialAd();
-  if (auto* c = Controller()) Show(c->gameOverCanvas, true);
+  Show(b->screens.gameOverCanvas, true);
   Show(panel, true);
   // The panel follows the mode of the game just solved.
   if (b->playingMode_ == modes::kColorFlip) {
-    std::string key = keys::ColorFlipBestTime(b->BoardSizeKey());
+    std::string key = keys::ColorFlipBestTime(b->playingNumber_);
     SetText(b->colorTimeTxt, " " + b->TimeShown());
     SetText(b->colorBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->colorTimeLabel, ApplicationLanguage::Text_label_time);
@@ -558,7 +547,7 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
     PlayerData::SavePref(key, b->stars);
     b->OpenCoinScreen(b->winAmount);
   }
-  SetCoins();
+  b->CoinsChanged();
   engine::Log::Info(fmt::format("Time:::{}Stars::::{}", t, b->stars));
 }
 
@@ -592,6 +581,6 @@ void FlipBoard::ClaimX2Coin(int coins) {
 void FlipBoard::ClaimCoin(int coins) {
   PlayerData::AddCoins(coins);
   claimCoin = 0;
-  SetCoins();
+  CoinsChanged();
   Show(ClaimCoinScreen, false);
 }

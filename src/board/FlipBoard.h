@@ -3,22 +3,23 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "CubeIndex.h"
-#include "FlipCell.h"
-#include "TavroPower.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "powers/PowerData.h"
+#include "src/board/FlipCell.h"
+#include "src/board/rules/CubeIndex.h"
+#include "src/board/rules/TavroPower.h"
+#include "src/powers/PowerData.h"
 
 struct RewardSink;
 
@@ -32,6 +33,22 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   using Object = engine::Object;
 
   static inline Handle<FlipBoard> flipboardInstance;
+  // The scene's screens that the board shows and hides around a game, and the label the level
+  // clock writes; the layout points them at the colour-flip controller's.
+  struct Screens {
+    Handle<Object> playingCanvas;
+    Handle<Object> playingSceenObjs;
+    Handle<Object> normalListCanvas;
+    Handle<Object> patternListCanvas;
+    Handle<Object> settingCanvas;
+    Handle<Object> gameOverCanvas;
+    Handle<Object> colorFlipGameOver;
+    Handle<Object> patternFlipGameOver;
+    Handle<engine::Label> timerTxt;
+  };
+  Screens screens;
+  // The board changed the balance (a reward, a purchase): the scene shows the new one.
+  std::function<void()> onCoinsChanged;
   // The power catalogue, a copy the layout loads: the board never points into another scene.
   PowerData _PowerData;
   Handle<engine::Label> _LabelGoal;
@@ -192,9 +209,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   bool PatternSolved() const;
   bool ColorSolved() const;
   std::string TimeShown() const;
-  int BoardSizeKey() const;
   int CurrentLevelNo() const;
   void StopResultSequences();
+  void CoinsChanged() const;
   // Starts the change of every selected tile to its target colour, owned by the board.
   void ChangeToTargets(const CellSelection& selection);
 

@@ -1,10 +1,10 @@
 // The tile handlers: a tap advances the tile, or hands the event to the selected power.
-#include "FlipCell.h"
+#include "src/board/FlipCell.h"
 
 #include <ostream>
 
-#include "FlipBoard.h"
 #include "engine/log/Log.h"
+#include "src/board/FlipBoard.h"
 #include "src/services/SoundManager.h"
 
 namespace {

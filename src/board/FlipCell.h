@@ -1,8 +1,8 @@
 // One colour-flip tile face or edge arrow: its place, its colours, and what a tap or a finger does.
 #pragma once
 
-#include "CubeIndex.h"
 #include "engine/core/Object.h"
+#include "src/board/rules/CubeIndex.h"
 
 // The colour cycle 1, 2, ..., colorCount - 1, then 1 again; 0 (the blank) is not on it and goes
 // to 1.

@@ -1,5 +1,5 @@
 // The level timer's frame step, clock operations, power countdown and back key.
-#include "Timer.h"
+#include "src/board/Timer.h"
 
 #include <fmt/format.h>
 
@@ -7,12 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "FlipBoard.h"
 #include "engine/core/Engine.h"
 #include "src/ads/AdManager.h"
 #include "src/ads/StoreManager.h"
+#include "src/board/FlipBoard.h"
 #include "src/profile/Session.h"
-#include "src/screens/FlipGameController.h"
 #include "src/services/SceneNames.h"
 
 namespace {
@@ -135,23 +134,14 @@ void Timer::BackKey() {
   // In "Main" the back key opens the exit dialog once the main menu has one.
 }
 
-void Timer::TakeSceneLabel() {
-  const engine::Scene* scene = engine().activeScene();
-  if (scene && scene->name() == scenes::kTavro) {
-    if (auto* controller = FlipGameController::fgcInstance.get()) timerTxt = controller->timerTxt;
-  }
-  // (The light-out scene's controller points the label at its own in the same way.)
-}
-
 void Timer::StartTimer() {
-  TakeSceneLabel();
   isTimer = true;
   startTime = engine().time().time;
 }
 
 void Timer::HoldAtZero() {
-  // The label must be this scene's and read zero, not the last level's time, while the clock waits.
-  TakeSceneLabel();
+  // The label (the board points it at its scene's) must read zero, not the last level's time,
+  // while the clock waits.
   isTimer = false;
   t = 0;
   minutes = 0;

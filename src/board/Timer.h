@@ -12,7 +12,7 @@ class Timer : public engine::ComponentOf<Timer> {
   static inline engine::Handle<Timer> timerIns;
   engine::Handle<engine::Label> minuteTxt;
   engine::Handle<engine::Label> secondTxt;
-  // Where the running time is written; StartTimer points it at the play scene's label.
+  // Where the running time is written; the board that starts the clock points it at its scene's.
   engine::Handle<engine::Label> timerTxt;
   float seconds = 0;
   float minutes = 0;
@@ -55,6 +55,5 @@ class Timer : public engine::ComponentOf<Timer> {
 
  private:
   void BackKey();
-  void TakeSceneLabel();
   int countdown_ = 0;
 };

@@ -1,5 +1,5 @@
 // The backing follows the tiles' extent: the pitch times the board's columns and rows.
-#include "BoardBacking.h"
+#include "src/layout/BoardBacking.h"
 
 namespace layout {
 

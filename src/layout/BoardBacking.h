@@ -1,8 +1,8 @@
 // Keeps the quilted backing behind the colour-flip board's tiles, whatever the board's size.
 #pragma once
 
-#include "board/FlipBoard.h"
 #include "engine/core/Object.h"
+#include "src/board/FlipBoard.h"
 
 namespace layout {
 

@@ -3,19 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "Localised.h"
-#include "Scenes.h"
-#include "Services.h"
-#include "Theme.h"
-#include "Ui.h"
+#include "src/layout/Localised.h"
+#include "src/layout/Scenes.h"
+#include "src/layout/Services.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
-#include "tools/LevelEditorCell.h"
-#include "tools/LevelEditorController.h"
-#include "tools/LevelEditorPanel.h"
-#include "tools/LevelGenerator.h"
-#include "tools/ScreenshotCapture.h"
-#include "tools/rules/EditorRules.h"
+#include "src/tools/LevelEditorCell.h"
+#include "src/tools/LevelEditorController.h"
+#include "src/tools/LevelEditorPanel.h"
+#include "src/tools/LevelGenerator.h"
+#include "src/tools/ScreenshotCapture.h"
+#include "src/tools/rules/EditorRules.h"
 
 using engine::Handle;
 using engine::Object;

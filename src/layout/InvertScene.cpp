@@ -3,21 +3,21 @@
 #include <memory>
 #include <string>
 
-#include "LevelList.h"
-#include "Scenes.h"
-#include "Services.h"
-#include "Theme.h"
-#include "Ui.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Layout.h"
-#include "lightout/InvertBoard.h"
-#include "lightout/InvertCell.h"
-#include "lightout/InvertGameController.h"
-#include "lightout/InvertGameOverScreen.h"
-#include "localisation/ApplicationLanguage.h"
-#include "screens/LevelSelection.h"
-#include "screens/ScrollRectSnap.h"
+#include "src/layout/LevelList.h"
+#include "src/layout/Scenes.h"
+#include "src/layout/Services.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
+#include "src/lightout/InvertBoard.h"
+#include "src/lightout/InvertCell.h"
+#include "src/lightout/InvertGameController.h"
+#include "src/lightout/InvertGameOverScreen.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/screens/LevelSelection.h"
+#include "src/screens/ScrollRectSnap.h"
 
 using engine::Handle;
 using engine::Object;

@@ -1,11 +1,11 @@
 // The shared level list screen.
-#include "LevelList.h"
+#include "src/layout/LevelList.h"
 
-#include "Theme.h"
-#include "Ui.h"
 #include "engine/ui/Layout.h"
-#include "localisation/ApplicationLanguage.h"
+#include "src/localisation/ApplicationLanguage.h"
 #include "src/layout/Adverts.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
 
 namespace layout {
 

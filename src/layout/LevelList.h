@@ -7,7 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Label.h"
-#include "screens/ScrollRectSnap.h"
+#include "src/screens/ScrollRectSnap.h"
 
 namespace layout {
 

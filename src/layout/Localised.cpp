@@ -1,5 +1,5 @@
 // Copies the catalogue text into the label of the same object.
-#include "Localised.h"
+#include "src/layout/Localised.h"
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Label.h"

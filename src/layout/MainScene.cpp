@@ -1,14 +1,14 @@
 // The "Main" scene: the title, the coin balance, the two games and the colour-flip mode chooser.
 #include <string>
 
-#include "QuickActions.h"
-#include "Scenes.h"
-#include "Services.h"
-#include "Theme.h"
-#include "Ui.h"
+#include "src/layout/QuickActions.h"
+#include "src/layout/Scenes.h"
+#include "src/layout/Services.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
 #include "engine/ui/Animator.h"
-#include "localisation/ApplicationLanguage.h"
-#include "screens/GameController.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/screens/GameController.h"
 #include "src/layout/Adverts.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/SceneNames.h"

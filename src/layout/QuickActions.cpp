@@ -1,12 +1,12 @@
 // Quick actions: four round buttons under one radial menu button.
-#include "QuickActions.h"
+#include "src/layout/QuickActions.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Adverts.h"
-#include "Ui.h"
+#include "src/layout/Adverts.h"
+#include "src/layout/Ui.h"
 #include "engine/core/Engine.h"
 #include "src/screens/RadialMenuController.h"
 #include "src/services/SoundManager.h"

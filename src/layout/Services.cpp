@@ -1,16 +1,16 @@
 // Service objects of a scene.
-#include "Services.h"
+#include "src/layout/Services.h"
 
-#include "Toast.h"
+#include "src/layout/Toast.h"
 
-#include "ads/AdManager.h"
-#include "board/Timer.h"
+#include "src/ads/AdManager.h"
 #include "engine/services/StringTables.h"
-#include "localisation/ApplicationLanguage.h"
-#include "services/ActionEventDispatcher.h"
-#include "services/ApplicationManager.h"
-#include "services/LocalNotification.h"
-#include "services/SoundManager.h"
+#include "src/board/Timer.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/services/ActionEventDispatcher.h"
+#include "src/services/ApplicationManager.h"
+#include "src/services/LocalNotification.h"
+#include "src/services/SoundManager.h"
 
 namespace layout {
 

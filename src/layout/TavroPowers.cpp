@@ -1,17 +1,17 @@
 // Layout of the powers: four buttons with their counts under the board, the running-power pill,
 // the buy panels and the choice panel as dialogs over a scrim.
-#include "TavroPowers.h"
+#include "src/layout/TavroPowers.h"
 
 #include <array>
 #include <string>
 
-#include "Theme.h"
-#include "Ui.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
-#include "localisation/ApplicationLanguage.h"
-#include "powers/OutlineClicked.h"
-#include "powers/PowerDetails.h"
+#include "src/board/OutlineClicked.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/powers/PowerDetails.h"
 
 using engine::Handle;
 using engine::Object;

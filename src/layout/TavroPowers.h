@@ -2,8 +2,8 @@
 // the four buy panels and the choice of plus, row and column.
 #pragma once
 
-#include "board/FlipBoard.h"
 #include "engine/core/Engine.h"
+#include "src/board/FlipBoard.h"
 
 namespace layout {
 

@@ -3,27 +3,28 @@
 // prompt.
 #include <string>
 
-#include "BoardBacking.h"
-#include "LevelList.h"
-#include "Localised.h"
-#include "Scenes.h"
-#include "Services.h"
-#include "TavroPowers.h"
-#include "Theme.h"
-#include "Ui.h"
-#include "board/FlipBoard.h"
-#include "board/FlipCell.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Layout.h"
-#include "localisation/ApplicationLanguage.h"
-#include "screens/FlipGameController.h"
-#include "screens/LevelSelection.h"
-#include "screens/ScrollRectSnap.h"
-#include "screens/TargetPattern.h"
-#include "services/RateManager.h"
-#include "services/SoundManager.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/FlipCell.h"
+#include "src/board/TargetPattern.h"
+#include "src/board/Timer.h"
+#include "src/layout/BoardBacking.h"
+#include "src/layout/LevelList.h"
+#include "src/layout/Localised.h"
+#include "src/layout/Scenes.h"
+#include "src/layout/Services.h"
+#include "src/layout/TavroPowers.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
+#include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/Session.h"
+#include "src/screens/FlipGameController.h"
+#include "src/screens/LevelSelection.h"
+#include "src/screens/ScrollRectSnap.h"
+#include "src/services/RateManager.h"
+#include "src/services/SoundManager.h"
 
 using engine::Handle;
 using engine::Object;
@@ -382,6 +383,12 @@ void BuildRatePrompt(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "RateCanvas", 6);
   RateManager& rate = canvas.Add<RateManager>();
   rate._IsPersistent = true;
+  rate.holdClock = [] {
+    if (Timer* timer = Timer::timerIns.get()) timer->StopTimer();
+  };
+  rate.resumeClock = [] {
+    if (Timer* timer = Timer::timerIns.get()) timer->ResumeTimer();
+  };
   Object& box = ui::Node(canvas, "RateBox", {0, 0}, {720, 1280});
   ui::Scrim(box, "Scrim");
   Object& card = ui::Sliced(box, "Card", "Sprites/UI/Card", {0, 0}, {600, 560});
@@ -392,18 +399,18 @@ void BuildRatePrompt(Scene& s) {
   for (int k = 0; k < 5; ++k)
     ui::Picture(card, "Star" + std::to_string(k), "Sprites/Icons/Star", {(k - 2) * 76.f, -190},
                 {64, 64});
-  rate._LabelRateUs = L(ui::Text(card, "RateUs", AL::Text_label_rateUs, {0, -110}, {540, 64},
-                                 theme::kHeading, theme::kInk, true));
-  rate._LabelRateText1 = L(ui::Text(card, "Text1", AL::Text_label_rateText1, {0, -40}, {540, 48},
-                                    theme::kBody, theme::kInk));
-  rate._LabelRateText2 = L(ui::Text(card, "Text2", AL::Text_label_rateText2, {0, 40}, {520, 96},
-                                    theme::kSmall, theme::kInkSoft));
+  ui::LocalText(card, "RateUs", AL::Text_label_rateUs, {0, -110}, {540, 64}, theme::kHeading,
+                theme::kInk, true);
+  ui::LocalText(card, "Text1", AL::Text_label_rateText1, {0, -40}, {540, 48}, theme::kBody,
+                theme::kInk);
+  ui::LocalText(card, "Text2", AL::Text_label_rateText2, {0, 40}, {520, 96}, theme::kSmall,
+                theme::kInkSoft);
   Handle<RateBox> rb = &rateBox;
   Object& now = ui::TextButton(card, "RateNowButton", "Sprites/UI/Button", AL::Text_label_rateNow,
                                {0, 150}, {420, 96}, [rb] {
                                  if (rb) rb->RateNow();
                                });
-  rate._LabelRateNow = ui::LabelOf(now);
+  ui::Localise(now, AL::Text_label_rateNow);
   Object& later = ui::TextButton(
       card, "NotNowButton", "Sprites/UI/ButtonLight", AL::Text_label_later, {0, 236}, {420, 80},
       [rb] {

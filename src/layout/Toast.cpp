@@ -1,9 +1,9 @@
 // The toast's look: an ink pill with light text, above every dialog.
-#include "Toast.h"
+#include "src/layout/Toast.h"
 
-#include "Theme.h"
-#include "Ui.h"
 #include "engine/ui/Toast.h"
+#include "src/layout/Theme.h"
+#include "src/layout/Ui.h"
 
 namespace layout {
 

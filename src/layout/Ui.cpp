@@ -1,9 +1,9 @@
 // Widget builders over the platform's components.
-#include "Ui.h"
+#include "src/layout/Ui.h"
 
-#include "Localised.h"
-#include "Theme.h"
 #include "engine/core/Scene.h"
+#include "src/layout/Localised.h"
+#include "src/layout/Theme.h"
 
 using engine::Object;
 using engine::Vec2;

@@ -1,5 +1,5 @@
 // The light-out board: level start, grid building and centring, presses, and the completion check.
-#include "InvertBoard.h"
+#include "src/lightout/InvertBoard.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 
-#include "InvertGameController.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Animator.h"
@@ -24,14 +23,6 @@ using engine::Vec2;
 
 namespace {
 
-InvertGameController* Controller() {
-  return InvertGameController::igcInstance.get();
-}
-
-void Show(const Handle<Object>& o, bool shown) {
-  if (Object* object = o.get()) object->SetActive(shown);
-}
-
 // The stored best time, or none when there is none worth keeping: absent, written as another kind,
 // or not a time at all (a damaged value would otherwise block every later record).
 std::optional<float> StoredBestTime(const std::string& key) {
@@ -42,14 +33,6 @@ std::optional<float> StoredBestTime(const std::string& key) {
     return std::nullopt;
   }
   return best;
-}
-
-// A level that cannot start leaves the scene on its list rather than on a blank or stale board.
-void ReturnToList() {
-  if (InvertGameController* controller = Controller()) {
-    Show(controller->gameOverCanvas, false);
-    controller->OpenInvertList();
-  }
 }
 
 // A tile taken down by a rebuild stays a child until the end of the frame; it is no longer part of
@@ -77,9 +60,12 @@ bool InvertBoard::ReadyToBuild() const {
 }
 
 void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
-  InvertGameController* controller = Controller();
+  // A level that cannot start leaves the scene on its list rather than on a blank or stale board.
+  auto returnToList = [this] {
+    if (hooks.cannotStart) hooks.cannotStart();
+  };
   if (!ReadyToBuild()) {
-    ReturnToList();
+    returnToList();
     return;
   }
   // Read first: a level that is missing or unreadable must not leave a blank board behind.
@@ -88,29 +74,22 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
     engine::Log::Warning(
         fmt::format("light-out level {} of \"{}\" cannot be played; back to the level list",
                     levelNo, levelName));
-    ReturnToList();
+    returnToList();
     return;
   }
   isGameOver = false;
   started_ = true;
   startFrame_ = engine().time().frameCount;
   Session::current.currentLevelNo = levelNo;
-  if (controller) {
-    Show(controller->playingCanvas, true);
-    Show(controller->playingSceenObjs, true);
-    Show(controller->listCanvas, false);
-  }
+  if (hooks.showPlaying) hooks.showPlaying();
   gridUnitList.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
   GenerateGrid();
   if (Timer* timer = Timer::timerIns.get()) {
-    if (controller) timer->timerTxt = controller->timerTxt;
+    timer->timerTxt = timerTxt;
     timer->StartTimer();
   }
   Session::current.isGameStart = true;
-  if (controller) {
-    controller->SetCoins();
-    controller->SetLevelCaption(levelNo);
-  }
+  if (hooks.started) hooks.started(levelNo);
 }
 
 void InvertBoard::ReadFile(const std::string& folderName, int fileNo) {
@@ -346,7 +325,7 @@ void InvertBoard::GameOver() {
   if (!best || Timer::t < *best) PlayerData::SavePref(bestKey, Timer::t);
   engine::Log::Info("gameover");
   isGameOver = true;
-  if (InvertGameController* controller = Controller()) Show(controller->gameOverCanvas, true);
+  if (hooks.solved) hooks.solved();
 }
 
 void InvertBoard::Dump(std::ostream& out) const {

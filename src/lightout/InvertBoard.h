@@ -3,15 +3,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "InvertCell.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
-#include "src/board/CubeIndex.h"
+#include "engine/ui/Label.h"
+#include "src/board/rules/CubeIndex.h"
+#include "src/lightout/InvertCell.h"
 #include "src/profile/Session.h"
 
 // A tile's state is the picture it shows: sprite1 at the start, sprite2 once switched. Tiles with
@@ -53,6 +55,17 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   float backingMargin = 0.3f;
 
   static inline const std::string& kFolder = modes::kInvert;
+
+  // What the scene does around a game; the scene's controller fills them in when it wakes.
+  struct SceneHooks {
+    std::function<void()> showPlaying;         // a level starts: before its tiles are built
+    std::function<void(int levelNo)> started;  // after: coins and caption
+    std::function<void()> solved;              // the solved screen
+    std::function<void()> cannotStart;         // back to the level list
+  };
+  SceneHooks hooks;
+  // Where the level clock writes while this board's level runs.
+  engine::Handle<engine::Label> timerTxt;
 
   void RemapReferences(const engine::CloneMap& map) override {
     map.Remap(gridPosition);

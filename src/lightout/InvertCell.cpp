@@ -1,5 +1,5 @@
 // The light-out tile record: its dump line and the sum of two cells.
-#include "InvertCell.h"
+#include "src/lightout/InvertCell.h"
 
 void InvertCell::Dump(std::ostream& out) const {
   out << " cell=" << index.ToString();

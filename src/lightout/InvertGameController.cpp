@@ -1,15 +1,15 @@
 // The light-out scene's views and buttons: the level list, the playing view and the solved screen.
-#include "InvertGameController.h"
+#include "src/lightout/InvertGameController.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 
-#include "InvertBoard.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Layout.h"
 #include "src/board/Timer.h"
+#include "src/lightout/InvertBoard.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
@@ -46,6 +46,31 @@ void InvertGameController::RemapReferences(const engine::CloneMap& map) {
 
 void InvertGameController::Awake() {
   igcInstance = this;
+  if (InvertBoard* board = Board()) ConnectBoard(*board);
+}
+
+void InvertGameController::ConnectBoard(InvertBoard& board) {
+  Handle<InvertGameController> self(this);
+  board.timerTxt = timerTxt;
+  board.hooks.showPlaying = [self] {
+    if (!self) return;
+    Show(self->playingCanvas, true);
+    Show(self->playingSceenObjs, true);
+    Show(self->listCanvas, false);
+  };
+  board.hooks.started = [self](int levelNo) {
+    if (!self) return;
+    self->SetCoins();
+    self->SetLevelCaption(levelNo);
+  };
+  board.hooks.solved = [self] {
+    if (self) Show(self->gameOverCanvas, true);
+  };
+  board.hooks.cannotStart = [self] {
+    if (!self) return;
+    Show(self->gameOverCanvas, false);
+    self->OpenInvertList();
+  };
 }
 
 void InvertGameController::OnDestroy() {

@@ -51,6 +51,9 @@ class InvertGameController : public engine::ComponentOf<InvertGameController> {
 
   // The board, the child "InvertBoard" of playingSceenObjs; null when the layout has none.
   InvertBoard* Board() const;
+  // Fills in what the board asks of the scene (its screens, coins, caption and clock label); done
+  // when the controller wakes.
+  void ConnectBoard(InvertBoard& board);
 
  private:
   void StartBoard(int levelNo);

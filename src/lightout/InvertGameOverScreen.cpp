@@ -1,9 +1,9 @@
 // What the solved screen shows: this solve's time, the level's best, and whether a level follows.
-#include "InvertGameOverScreen.h"
+#include "src/lightout/InvertGameOverScreen.h"
 
-#include "InvertBoard.h"
-#include "InvertGameController.h"
 #include "src/board/Timer.h"
+#include "src/lightout/InvertBoard.h"
+#include "src/lightout/InvertGameController.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 

@@ -1,6 +1,6 @@
 // The text catalogue: loading the stored language at start, switching languages, filling the
 // strings.
-#include "ApplicationLanguage.h"
+#include "src/localisation/ApplicationLanguage.h"
 
 #include "engine/log/Log.h"
 #include "src/profile/PlayerData.h"

@@ -1,5 +1,5 @@
 // Language codes and the mapping from the desktop's locale to one of the game's languages.
-#include "LanguageEnums.h"
+#include "src/localisation/LanguageEnums.h"
 
 #include <cstdlib>
 

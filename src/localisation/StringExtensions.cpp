@@ -1,5 +1,5 @@
 // Direct look-ups in the scene's string-table service.
-#include "StringExtensions.h"
+#include "src/localisation/StringExtensions.h"
 
 #include "engine/log/Log.h"
 #include "engine/services/StringTables.h"

@@ -1,5 +1,5 @@
 // Reading the power catalogue asset (JSON).
-#include "PowerData.h"
+#include "src/powers/PowerData.h"
 
 #include <algorithm>
 #include <limits>

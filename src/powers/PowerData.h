@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/TavroPower.h"
 #include "engine/core/Backend.h"
+#include "src/board/rules/TavroPower.h"
 
 namespace engine {
 class Resources;

@@ -1,9 +1,9 @@
 // The slot table of the power bar and the small scene helpers of the power operations.
-#include "PowerSlots.h"
+#include "src/powers/PowerSlots.h"
 
 #include "engine/ui/Animator.h"
-#include "profile/PlayerData.h"
-#include "services/SoundManager.h"
+#include "src/profile/PlayerData.h"
+#include "src/services/SoundManager.h"
 
 namespace powers {
 

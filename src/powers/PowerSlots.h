@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "board/TavroPower.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "src/board/rules/TavroPower.h"
 
 namespace powers {
 

@@ -1,8 +1,7 @@
 // The colour-flip scene's screens and buttons: the level lists, starting, replaying and leaving a
 // level, the settings panel and the coin label.
-#include "FlipGameController.h"
+#include "src/screens/FlipGameController.h"
 
-#include "ScrollRectSnap.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "src/ads/AdManager.h"
@@ -12,6 +11,7 @@
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
+#include "src/screens/ScrollRectSnap.h"
 #include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
@@ -51,6 +51,17 @@ engine::Sequence CloseAfter(Handle<FlipGameController> controller, float seconds
 
 void FlipGameController::Awake() {
   if (!fgcInstance) fgcInstance = this;
+  if (FlipBoard* board = Board()) ConnectBoard(*board);
+}
+
+void FlipGameController::ConnectBoard(FlipBoard& board) {
+  board.screens = {playingCanvas,     playingSceenObjs,    normalListCanvas,
+                   patternListCanvas, settingCanvas,       gameOverCanvas,
+                   colorFlipGameOver, patternFlipGameOver, timerTxt};
+  Handle<FlipGameController> self(this);
+  board.onCoinsChanged = [self] {
+    if (self) self->SetCoins();
+  };
 }
 
 void FlipGameController::Start() {

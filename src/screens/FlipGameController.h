@@ -61,6 +61,9 @@ class FlipGameController : public engine::ComponentOf<FlipGameController> {
 
   // The board of this scene: the child "Board" of playingSceenObjs.
   FlipBoard* Board() const;
+  // Points the board's screens at this controller's and has it report balance changes here; done
+  // when the controller wakes.
+  void ConnectBoard(FlipBoard& board);
 
  private:
   int closing_ = 0;

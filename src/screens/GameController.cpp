@@ -1,13 +1,13 @@
 // The main menu's controller: start-up of the menu and the mode buttons.
-#include "GameController.h"
+#include "src/screens/GameController.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
-#include "localisation/ApplicationLanguage.h"
-#include "profile/PlayerData.h"
-#include "profile/Session.h"
-#include "services/SceneNames.h"
-#include "services/SoundManager.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/services/SceneNames.h"
+#include "src/services/SoundManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
-#include "powers/PowerData.h"
+#include "src/powers/PowerData.h"
 
 class GameController : public engine::ComponentOf<GameController> {
  public:

@@ -1,5 +1,5 @@
 // Level records: references into the button template follow each copy; dumps show the record.
-#include "LevelSelection.h"
+#include "src/screens/LevelSelection.h"
 
 void FlipLevelSelection::RemapReferences(const engine::CloneMap& map) {
   map.Remap(leveltxt);

@@ -1,5 +1,5 @@
 // The fan's set-up, toggle and hand-out sequence, and each child's glide and fade.
-#include "RadialMenuController.h"
+#include "src/screens/RadialMenuController.h"
 
 #include <cmath>
 #include <string>

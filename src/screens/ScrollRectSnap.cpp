@@ -1,13 +1,13 @@
 // Building the level lists of both games from the level files and the stored progress.
-#include "ScrollRectSnap.h"
+#include "src/screens/ScrollRectSnap.h"
 
-#include "LevelSelection.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "localisation/ApplicationLanguage.h"
-#include "profile/PlayerData.h"
-#include "profile/Session.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/screens/LevelSelection.h"
 
 using engine::Handle;
 using engine::Object;

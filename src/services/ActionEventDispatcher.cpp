@@ -1,5 +1,5 @@
 // The event dispatcher: each operation edits one event's list through the working slot.
-#include "ActionEventDispatcher.h"
+#include "src/services/ActionEventDispatcher.h"
 
 ActionEventDispatcher* ActionEventDispatcher::RegisterEvent(ActionEnums::ActionID actionID,
                                                             const ActionCallback& action) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Singleton.h"
+#include "src/services/Singleton.h"
 
 class ActionEnums {
  public:

@@ -1,5 +1,5 @@
 // The pause handler and the background wait for due invitations.
-#include "ApplicationManager.h"
+#include "src/services/ApplicationManager.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The notification switch over the preference store.
-#include "Contains.h"
+#include "src/services/Contains.h"
 
 #include "src/profile/PlayerData.h"
 

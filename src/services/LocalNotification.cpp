@@ -1,5 +1,5 @@
 // Scheduling the invitations: the delays come from the retention rules.
-#include "LocalNotification.h"
+#include "src/services/LocalNotification.h"
 
 #include <chrono>
 

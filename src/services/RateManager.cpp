@@ -1,9 +1,7 @@
 // The rate prompt's rhythm, its two answers, and the level clock they hold and resume.
-#include "RateManager.h"
+#include "src/services/RateManager.h"
 
 #include "engine/log/Log.h"
-#include "src/board/Timer.h"
-#include "src/localisation/ApplicationLanguage.h"
 
 namespace {
 
@@ -11,24 +9,12 @@ namespace {
 constexpr const char* kStoreHost = "play.google.com";
 constexpr const char* kApplicationId = "app.quiltra.game";
 
-void SetText(const engine::Handle<engine::Label>& label, const std::string& text) {
-  if (auto* l = label.get()) l->text = text;
-}
-
 }  // namespace
 
 void RateManager::CheckRateCount() {
   if (playCount % kPromptEvery != 0 || rateOff) return;
-  if (auto* timer = Timer::timerIns.get()) timer->isTimer = false;
+  if (holdClock) holdClock();
   if (auto* box = rateBox.get()) box->object().SetActive(true);
-  RefreshLanguage();
-}
-
-void RateManager::RefreshLanguage() {
-  SetText(_LabelRateUs, ApplicationLanguage::Text_label_rateUs);
-  SetText(_LabelRateText1, ApplicationLanguage::Text_label_rateText1);
-  SetText(_LabelRateText2, ApplicationLanguage::Text_label_rateText2);
-  SetText(_LabelRateNow, ApplicationLanguage::Text_label_rateNow);
 }
 
 bool RateManager::IsPromptShowing() const {
@@ -52,5 +38,6 @@ void RateBox::NotNow() {
 
 void RateBox::Close() {
   object().SetActive(false);
-  if (auto* timer = Timer::timerIns.get()) timer->ResumeTimer();
+  RateManager* manager = RateManager::Instance.get();
+  if (manager && manager->resumeClock) manager->resumeClock();
 }

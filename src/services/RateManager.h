@@ -2,10 +2,10 @@
 // level clock held until the player answers.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/ui/Label.h"
 #include "src/services/Singleton.h"
 
 class RateBox;
@@ -13,10 +13,10 @@ class RateBox;
 class RateManager : public Singleton<RateManager> {
  public:
   engine::Handle<RateBox> rateBox;
-  engine::Handle<engine::Label> _LabelRateUs;
-  engine::Handle<engine::Label> _LabelRateText1;
-  engine::Handle<engine::Label> _LabelRateText2;
-  engine::Handle<engine::Label> _LabelRateNow;
+  // The level clock waits while the prompt is up and runs on once it is answered; the layout
+  // points both at the level timer. The prompt's texts are catalogue labels refreshed when shown.
+  std::function<void()> holdClock;
+  std::function<void()> resumeClock;
   // Neither is stored: both live as long as this object.
   bool rateOff = false;
   int playCount = 0;
@@ -25,7 +25,6 @@ class RateManager : public Singleton<RateManager> {
 
   // Called by the board right after it counted a level start.
   void CheckRateCount();
-  void RefreshLanguage();
   bool IsPromptShowing() const;
 
   // The game's page on the store's web host.

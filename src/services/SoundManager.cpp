@@ -1,5 +1,5 @@
 // Music, effects and the two sound switches over the preference store.
-#include "SoundManager.h"
+#include "src/services/SoundManager.h"
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"

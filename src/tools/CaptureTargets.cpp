@@ -1,11 +1,11 @@
 // The target pictures of the shipped pattern levels, through the editor scene.
-#include "CaptureTargets.h"
+#include "src/tools/CaptureTargets.h"
 
-#include "LevelEditorController.h"
-#include "LevelGenerator.h"
-#include "ScreenshotCapture.h"
-#include "services/SceneNames.h"
-#include "tools/rules/EditorRules.h"
+#include "src/tools/LevelEditorController.h"
+#include "src/tools/LevelGenerator.h"
+#include "src/tools/ScreenshotCapture.h"
+#include "src/services/SceneNames.h"
+#include "src/tools/rules/EditorRules.h"
 
 namespace {
 

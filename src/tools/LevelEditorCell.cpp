@@ -1,13 +1,13 @@
 // An editor cell: its starting value, its tap and its picture.
-#include "LevelEditorCell.h"
+#include "src/tools/LevelEditorCell.h"
 
-#include "LevelEditorController.h"
-#include "LevelGenerator.h"
+#include "src/tools/LevelEditorController.h"
+#include "src/tools/LevelGenerator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
-#include "services/Singleton.h"
-#include "services/SoundManager.h"
-#include "tools/rules/EditorRules.h"
+#include "src/services/Singleton.h"
+#include "src/services/SoundManager.h"
+#include "src/tools/rules/EditorRules.h"
 
 void LevelEditorCell::Start() {
   no = tools::StartingCellValue(LevelEditorController::levelname, no, isRead);

@@ -1,10 +1,10 @@
 // Mode choice of the level editor.
-#include "LevelEditorController.h"
+#include "src/tools/LevelEditorController.h"
 
 #include "engine/log/Log.h"
-#include "services/Singleton.h"
-#include "services/SoundManager.h"
-#include "tools/rules/EditorRules.h"
+#include "src/services/Singleton.h"
+#include "src/services/SoundManager.h"
+#include "src/tools/rules/EditorRules.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The editor's controls and its live reading of the grid.
-#include "LevelEditorPanel.h"
+#include "src/tools/LevelEditorPanel.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "LevelEditorController.h"
+#include "src/tools/LevelEditorController.h"
 #include "engine/core/Engine.h"
-#include "services/Singleton.h"
-#include "services/SoundManager.h"
-#include "tools/rules/EditorRules.h"
+#include "src/services/Singleton.h"
+#include "src/services/SoundManager.h"
+#include "src/tools/rules/EditorRules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelGenerator.h"
+#include "src/tools/LevelGenerator.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
 

@@ -1,5 +1,5 @@
 // The level editor's grid: cells, the level file writer and reader, and picture requests.
-#include "LevelGenerator.h"
+#include "src/tools/LevelGenerator.h"
 
 #include <fmt/format.h>
 
@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "LevelEditorCell.h"
-#include "ScreenshotCapture.h"
+#include "src/tools/LevelEditorCell.h"
+#include "src/tools/ScreenshotCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Collider.h"
-#include "tools/rules/EditorRules.h"
+#include "src/tools/rules/EditorRules.h"
 
 using engine::Object;
 using engine::Vec2;

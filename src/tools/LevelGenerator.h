@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/levelfile/LevelFile.h"
+#include "src/board/levelfile/LevelFile.h"
 #include "engine/core/Object.h"
 
 class LevelGenerator : public engine::ComponentOf<LevelGenerator> {

@@ -1,5 +1,5 @@
 // Off-screen captures of the editor's grid through the engine's off-screen images.
-#include "ScreenshotCapture.h"
+#include "src/tools/ScreenshotCapture.h"
 
 #include <filesystem>
 #include <fstream>

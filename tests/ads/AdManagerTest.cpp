@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ads/AdManager.h"
+#include "src/ads/AdManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"

@@ -10,21 +10,21 @@
 #include <memory>
 #include <string>
 
-#include "ads/AdManager.h"
-#include "ads/StoreManager.h"
-#include "board/FlipBoard.h"
-#include "board/Timer.h"
+#include "src/ads/AdManager.h"
+#include "src/ads/StoreManager.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/Timer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
 #include "engine/services/Adverts.h"
 #include "engine/storage/PrefStore.h"
-#include "layout/ClassWide.h"
-#include "layout/Scenes.h"
-#include "profile/PlayerData.h"
-#include "profile/Session.h"
-#include "screens/GameController.h"
-#include "services/RateManager.h"
+#include "src/layout/ClassWide.h"
+#include "src/layout/Scenes.h"
+#include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/screens/GameController.h"
+#include "src/services/RateManager.h"
 
 namespace adstest {
 

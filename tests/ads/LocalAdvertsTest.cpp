@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdvertOverlay.h"
-#include "ads/AdvertSettings.h"
-#include "ads/LocalAdverts.h"
-#include "ads/rules/RetryDelay.h"
+#include "src/ads/AdvertOverlay.h"
+#include "src/ads/AdvertSettings.h"
+#include "src/ads/LocalAdverts.h"
+#include "src/ads/rules/RetryDelay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
-#include "layout/Adverts.h"
-#include "layout/ClassWide.h"
+#include "src/layout/Adverts.h"
+#include "src/layout/ClassWide.h"
 #include "tests/support/Frames.h"
 
 namespace {

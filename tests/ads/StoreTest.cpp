@@ -3,7 +3,7 @@
 #include "AdsScene.h"
 
 #include "engine/ui/Button.h"
-#include "screens/FlipGameController.h"
+#include "src/screens/FlipGameController.h"
 
 namespace adstest {
 

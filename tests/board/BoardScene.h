@@ -25,13 +25,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/board/FlipBoard.h"
+#include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
 #include "src/layout/ClassWide.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
-#include "src/screens/TargetPattern.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
 
@@ -277,7 +277,8 @@ class BoardTest : public ::testing::Test {
     auto& rate = s.CreateRoot("RateManager").Add<RateManager>();
     Object& box = s.CreateRoot("RateBox", engine::Space::Screen);
     rate.rateBox = &box.Add<RateBox>();
-    rate._LabelRateUs = AddLabel(box, "Heading");
+    rate.holdClock = [] { Timer::timerIns->StopTimer(); };
+    rate.resumeClock = [] { Timer::timerIns->ResumeTimer(); };
     box.SetActive(false);
 
     // Last: its creation step moves it out of the scene's roots.

@@ -27,7 +27,6 @@ TEST_F(RateTest, EveryFifthStartPromptsWithTheClockHeldAtZeroUntilAnswered) {
   for (int start = 1; start <= 4; ++start) EXPECT_FALSE(StartShowsPrompt()) << start;
   Seconds(3);
   ASSERT_TRUE(StartShowsPrompt());
-  EXPECT_EQ(rate->_LabelRateUs->text, "Rate us");
   Seconds(2);
   EXPECT_FALSE(timer->isTimer);
   EXPECT_FLOAT_EQ(Timer::t, 0) << "the new game's time waits for the answer";

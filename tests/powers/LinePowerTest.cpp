@@ -1,7 +1,7 @@
 // The choice of plus, row and column, the board's preparation for each, the plus outline, the
 // edge arrows, the order in which lines change, and a pending power replaced or carried over.
 #include "PowerScene.h"
-#include "powers/LineWalk.h"
+#include "src/powers/rules/LineWalk.h"
 
 using namespace powertest;
 
@@ -73,13 +73,10 @@ TEST(LineWalk, RowsAndColumnsInTheirOrderFromTilesAndArrows) {
             (std::vector<CubeIndex>{{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {4, 2}, {4, 0}}));
 }
 
-TEST(LineWalk, AZeroStepIsLoggedAndWalksNowhere) {
-  engine::Log::SetQuiet(true);
-  engine::Log::ClearRecent();
+TEST(LineWalk, AZeroStepWalksNowhere) {
   powers::IsTile everywhere = [](const CubeIndex&) { return true; };
   EXPECT_EQ(powers::WalkLine({1, 1}, {{{0, 0}, {0, 0}}}, everywhere),
             (std::vector<CubeIndex>{{1, 1}}));
-  EXPECT_TRUE(engine::Log::Contains("walks nowhere"));
 }
 
 TEST_F(PowerTest, TheChoicePanelTogglesAndAnOptionSpendsAUnitWithTwoClicks) {

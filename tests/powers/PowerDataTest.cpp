@@ -5,7 +5,7 @@
 #include "engine/core/NullBackend.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
-#include "powers/PowerData.h"
+#include "src/powers/PowerData.h"
 
 TEST(PowerDataTest, TheShippedCatalogueHasEveryPowerTheBoardReads) {
   engine::NullRenderBackend render;

@@ -15,22 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "board/FlipBoard.h"
-#include "board/Timer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Collider.h"
-#include "layout/ClassWide.h"
-#include "layout/Scenes.h"
-#include "powers/PowerDetails.h"
-#include "profile/PlayerData.h"
-#include "profile/Session.h"
-#include "screens/FlipGameController.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/Timer.h"
+#include "src/layout/ClassWide.h"
+#include "src/layout/Scenes.h"
+#include "src/powers/PowerDetails.h"
+#include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
+#include "src/screens/FlipGameController.h"
 
-#include "services/RateManager.h"
-#include "services/SoundManager.h"
+#include "src/services/RateManager.h"
+#include "src/services/SoundManager.h"
 
 namespace powertest {
 

@@ -1,5 +1,5 @@
 // The growing wait between tries of a failed rewarded-video load.
-#include "RetryDelay.h"
+#include "src/ads/rules/RetryDelay.h"
 
 #include <algorithm>
 

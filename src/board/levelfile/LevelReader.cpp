@@ -9,8 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "LevelFile.h"
 #include "engine/log/Log.h"
+#include "src/board/levelfile/LevelFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "LevelFile.h"
 #include "engine/log/Log.h"
+#include "src/board/levelfile/LevelFile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // quiltra --read-level FILE: shows a level file exactly as the boards will read it.
-#include "ReadLevelCommand.h"
+#include "src/board/levelfile/ReadLevelCommand.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "LevelFile.h"
+#include "src/board/levelfile/LevelFile.h"
 
 namespace {
 

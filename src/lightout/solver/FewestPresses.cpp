@@ -1,5 +1,5 @@
 // Fewest-press choice of free presses: exhaustive (Gray code, odometer), else a local search.
-#include "FewestPresses.h"
+#include "src/lightout/solver/FewestPresses.h"
 
 #include <bit>
 #include <cstddef>

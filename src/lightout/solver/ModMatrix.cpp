@@ -1,5 +1,5 @@
 // Storage and row exchange of the solver's matrix.
-#include "ModMatrix.h"
+#include "src/lightout/solver/ModMatrix.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Modular Gauss-Jordan elimination of a board's press system, and the presses read from its result.
-#include "PuzzleSolver.h"
+#include "src/lightout/solver/PuzzleSolver.h"
 
 #include <fmt/format.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "FewestPresses.h"
 #include "engine/log/Log.h"
+#include "src/lightout/solver/FewestPresses.h"
 
 namespace {
 

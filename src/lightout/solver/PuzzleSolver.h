@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ModMatrix.h"
-#include "SolverBoard.h"
+#include "src/lightout/solver/ModMatrix.h"
+#include "src/lightout/solver/SolverBoard.h"
 
 // One solved goal: how often to press each tile, indexed like the board's tiles (c + colcount * w).
 struct PuzzleSolution {

@@ -1,5 +1,5 @@
 // The press rules of the two games and the boards they start from.
-#include "SolverBoard.h"
+#include "src/lightout/solver/SolverBoard.h"
 
 #include <utility>
 

@@ -1,5 +1,5 @@
 // The fan's angles and hand-outs.
-#include "RadialFan.h"
+#include "src/screens/rules/RadialFan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The invitation delays.
-#include "RetentionSchedule.h"
+#include "src/services/rules/RetentionSchedule.h"
 
 #include <cmath>
 

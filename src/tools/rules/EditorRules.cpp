@@ -1,10 +1,10 @@
 // The level tools' rules, free of any scene.
-#include "EditorRules.h"
+#include "src/tools/rules/EditorRules.h"
 
 #include <fmt/format.h>
 
-#include "lightout/solver/PuzzleSolver.h"
-#include "lightout/solver/SolverBoard.h"
+#include "src/lightout/solver/PuzzleSolver.h"
+#include "src/lightout/solver/SolverBoard.h"
 
 namespace tools {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/levelfile/LevelFile.h"
+#include "src/board/levelfile/LevelFile.h"
 
 namespace tools {
 

@@ -1,9 +1,7 @@
 // Walks along a row or a column of tiles from a centre that may lie outside the grid (an arrow).
-#include "LineWalk.h"
+#include "src/powers/rules/LineWalk.h"
 
 #include <algorithm>
-
-#include "engine/log/Log.h"
 
 namespace powers {
 namespace {
@@ -24,11 +22,8 @@ std::vector<CubeIndex> WalkLine(CubeIndex center, const Steps& steps, const IsTi
   std::vector<CubeIndex> line;
   if (isTile(center)) line.push_back(center);
   for (const CubeIndex& step : steps) {
-    if (step == CubeIndex{0, 0}) {
-      // It would never leave the centre.
-      engine::Log::Warning("power: a line step of [0,0] walks nowhere; it is skipped");
-      continue;
-    }
+    // A zero step would never leave the centre.
+    if (step == CubeIndex{0, 0}) continue;
     // A grid is finite, so the walk ends; an index met twice ends it too.
     for (CubeIndex p = center + step; isTile(p) && !Taken(line, p); p = p + step) {
       line.push_back(p);

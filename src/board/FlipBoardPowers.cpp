@@ -1,11 +1,11 @@
 // The powers' effects on the board: the choice of plus, row or column, the preparation of the
 // tiles and arrows for each, the line and plus selections, the magic tile, and the reset after a
 // power.
-#include "LineWalk.h"
-#include "PowerSlots.h"
-#include "board/FlipBoard.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Collider.h"
+#include "src/board/FlipBoard.h"
+#include "src/powers/PowerSlots.h"
+#include "src/powers/rules/LineWalk.h"
 
 using engine::Handle;
 using engine::Object;

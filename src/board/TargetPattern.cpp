@@ -1,5 +1,5 @@
 // Zooming the target picture.
-#include "TargetPattern.h"
+#include "src/board/TargetPattern.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"

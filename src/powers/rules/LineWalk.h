@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "board/CubeIndex.h"
+#include "src/board/rules/CubeIndex.h"
 
 namespace powers {
 

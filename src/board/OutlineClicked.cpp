@@ -1,8 +1,8 @@
 // The outline's tap goes to the FlipCell of the tile face that carries the outline.
-#include "OutlineClicked.h"
+#include "src/board/OutlineClicked.h"
 
-#include "board/FlipCell.h"
 #include "engine/log/Log.h"
+#include "src/board/FlipCell.h"
 
 void OutlineClicked::OnPointerDown() {
   engine::Log::Info("Outline clicked ... ");

@@ -2,27 +2,18 @@
 // with an advert, and a pending power carried over to a new board.
 #include <fmt/format.h>
 
-#include "PowerDetails.h"
-#include "PowerSlots.h"
-#include "ads/AdManager.h"
-#include "board/FlipBoard.h"
-#include "board/Timer.h"
 #include "engine/log/Log.h"
-#include "profile/PlayerData.h"
-#include "screens/FlipGameController.h"
+#include "src/ads/AdManager.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/Timer.h"
+#include "src/powers/PowerDetails.h"
+#include "src/powers/PowerSlots.h"
+#include "src/profile/PlayerData.h"
 
 using engine::Handle;
 using engine::Object;
 using powers::Show;
 using powers::Shown;
-
-namespace {
-
-void SetCoins() {
-  if (auto* c = FlipGameController::fgcInstance.get()) c->SetCoins();
-}
-
-}  // namespace
 
 void FlipBoard::TogglePowerButton(bool slot0, bool slot1, bool slot2, bool slot3) {
   const bool flags[] = {slot0, slot1, slot2, slot3};
@@ -201,7 +192,7 @@ void FlipBoard::PowerBuy(TavroPower power) {
     WriteCount(*this, slot);
     Show(PanelAt(*this, slot), false);
   }
-  SetCoins();
+  CoinsChanged();
   TogglePowerButton(true, true, true, true);
 }
 
@@ -230,7 +221,7 @@ void FlipBoard::CollectAdReward() {
     engine::Log::Warning(fmt::format("power: an advert paid out reward {}, which pays nothing",
                                      int(currentRewardID)));
   }
-  SetCoins();
+  CoinsChanged();
   TogglePowerButton(true, true, true, true);
 }
 
