@@ -3,8 +3,8 @@
 
 #include "src/layout/Toast.h"
 
-#include "src/ads/AdManager.h"
 #include "engine/services/StringTables.h"
+#include "src/ads/AdManager.h"
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/services/ActionEventDispatcher.h"

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "src/ads/AdManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
 #include "engine/services/Adverts.h"
+#include "src/ads/AdManager.h"
 
 namespace {
 
