@@ -59,6 +59,8 @@ class CheckIncludesTest(unittest.TestCase):
              "src/profile/PlayerData.cpp:", "is for the engine's backends only"),
             ("a folder the build does not know", "src/stray/Thing.cpp", "// nothing\n",
              "src/stray/Thing.cpp", "has no quiltra_game line"),
+            ("rules the build takes for components", "src/lightout/rules/Count.cpp", "// nothing\n",
+             "src/lightout/rules/Count.cpp", "has no quiltra_game line"),
         ]
         for what, path, text, where, message in cases:
             with self.subTest(what):
@@ -81,8 +83,10 @@ class CheckIncludesTest(unittest.TestCase):
 
     def test_rules_that_use_a_component_folder_fail(self):
         cmake = self.dir / "CMakeLists.txt"
-        cmake.write_text(cmake.read_text().replace("quiltra_game(board/rules)",
-                                                   "quiltra_game(board/rules USES profile)"))
+        original = cmake.read_text()
+        text = original.replace("quiltra_game(board/rules)", "quiltra_game(board/rules USES profile)")
+        self.assertNotEqual(text, original, "the board/rules line was not found")
+        cmake.write_text(text)
         code, out = self.run_check()
         self.assertEqual(code, 1, out)
         self.assertIn("the rules of board/rules may use only other rules and pure libraries, "
@@ -90,8 +94,10 @@ class CheckIncludesTest(unittest.TestCase):
 
     def test_folders_that_use_each_other_fail(self):
         cmake = self.dir / "CMakeLists.txt"
-        text = cmake.read_text().replace("quiltra_game(services USES profile)",
-                                         "quiltra_game(services USES profile board)")
+        original = cmake.read_text()
+        text = original.replace("quiltra_game(services USES services/rules profile)",
+                                         "quiltra_game(services USES services/rules profile board)")
+        self.assertNotEqual(text, original, "the services line was not found")
         cmake.write_text(text)
         code, out = self.run_check()
         self.assertEqual(code, 1, out)
