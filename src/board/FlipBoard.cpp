@@ -15,6 +15,7 @@
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
+#include "src/board/rules/Rewards.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
@@ -407,15 +408,9 @@ void FlipBoard::GameOver() {
     if (timer) timer->StopTimer();
     float t = Timer::t;
     std::string key = keys::ColorFlipBestTime(playingNumber_);
-    std::optional<float> best = StoredBestTime(key);
-    if (!best) {
+    if (rewards::IsNewBestTime(StoredBestTime(key), t)) {
       PlayerData::SavePref(key, t);
-      OpenCoinScreen(kBestTimeCoins);
-      best = t;
-    }
-    if (t < *best) {
-      PlayerData::SavePref(key, t);
-      OpenCoinScreen(kBestTimeCoins);
+      OpenCoinScreen(rewards::kBestTimeCoins);
     }
     CoinsChanged();
     engine::Log::Info("gameover");
@@ -431,12 +426,7 @@ void FlipBoard::GameOver() {
     // The next level opens whatever the stars.
     PlayerData::SavePref(keys::FlipLevel(next), 1);
     std::string key = keys::FlipLevelBestTime(current);
-    std::optional<float> best = StoredBestTime(key);
-    if (!best) {
-      PlayerData::SavePref(key, t);
-      best = t;
-    }
-    if (t < *best) PlayerData::SavePref(key, t);
+    if (rewards::IsNewBestTime(StoredBestTime(key), t)) PlayerData::SavePref(key, t);
     engine::Log::Info(
         fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
     ColorFlipGameOver(screens.patternFlipGameOver);
@@ -502,7 +492,8 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
   Show(b->star_1, false);
   Show(b->star_2, false);
   Show(b->star_3, false);
-  if (t <= b->star1) {
+  const int stars = rewards::StarsForTime(t, b->star1, b->star2);
+  if (stars == 3) {
     Show(b->star_1, true);
     StarSound();
     co_await engine::Wait{1};
@@ -513,9 +504,7 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
     if (!(b = board.get())) co_return;
     StarSound();
     Show(b->star_3, true);
-    b->stars = 3;
-    b->winAmount = kThreeStarCoins;
-  } else if (t <= b->star2) {
+  } else if (stars == 2) {
     Show(b->star_3, false);
     Show(b->star_1, true);
     StarSound();
@@ -525,26 +514,22 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
     StarSound();
     co_await engine::Wait{1};
     if (!(b = board.get())) co_return;
-    b->stars = 2;
-    b->winAmount = kTwoStarCoins;
   } else {
     Show(b->star_2, false);
     Show(b->star_3, false);
     StarSound();
     Show(b->star_1, true);
-    b->winAmount = kOneStarCoins;
-    b->stars = 1;
     co_await engine::Wait{1};
     if (!(b = board.get())) co_return;
   }
+  b->stars = stars;
+  b->winAmount = rewards::CoinsForStars(stars);
   // A better count pays the whole amount of the new count, not the difference.
   std::string key = keys::FlipLevelStars(b->CurrentLevelNo());
-  if (!Stored(key)) {
-    PlayerData::SavePref(key, b->stars);
-    b->OpenCoinScreen(b->winAmount);
-  }
-  if (PlayerData::LoadPref(key, 0) < b->stars) {
-    PlayerData::SavePref(key, b->stars);
+  std::optional<int> stored;
+  if (Stored(key)) stored = PlayerData::LoadPref(key, 0);
+  if (rewards::StarsPay(stored, stars)) {
+    PlayerData::SavePref(key, stars);
     b->OpenCoinScreen(b->winAmount);
   }
   b->CoinsChanged();

@@ -127,11 +127,6 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   std::vector<Handle<FlipCell>> flipCells;
   std::string lastCellName;
 
-  static constexpr int kBestTimeCoins = 50;
-  static constexpr int kThreeStarCoins = 100;
-  static constexpr int kTwoStarCoins = 50;
-  static constexpr int kOneStarCoins = 20;
-
   void Awake() override;
   void Start() override;
 

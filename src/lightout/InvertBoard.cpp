@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
+#include "src/board/rules/Rewards.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 
@@ -321,8 +322,9 @@ void InvertBoard::GameOver() {
   Session::current.nextLevelNo = next;
   PlayerData::SavePref(keys::InvertLevel(next), 1);
   std::string bestKey = keys::InvertLevelBestTime(current);
-  std::optional<float> best = StoredBestTime(bestKey);
-  if (!best || Timer::t < *best) PlayerData::SavePref(bestKey, Timer::t);
+  if (rewards::IsNewBestTime(StoredBestTime(bestKey), Timer::t)) {
+    PlayerData::SavePref(bestKey, Timer::t);
+  }
   engine::Log::Info("gameover");
   isGameOver = true;
   if (hooks.solved) hooks.solved();

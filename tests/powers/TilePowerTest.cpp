@@ -1,6 +1,7 @@
 // The drag powers acting on every tile a finger enters during their countdown, and the magic tile
 // fixing a tile with its neighbours.
 #include "PowerScene.h"
+#include "src/board/rules/Rewards.h"
 
 using namespace powertest;
 
@@ -89,7 +90,7 @@ TEST_F(PowerTest, TheLastWrongTileSweptIntoPlaceSolvesTheLevelOnce) {
   Seconds(0.2f);
   EXPECT_TRUE(board->isGameOver);
   EXPECT_EQ(Logged("gameover"), 1);
-  EXPECT_EQ(board->claimCoin, FlipBoard::kBestTimeCoins);
+  EXPECT_EQ(board->claimCoin, rewards::kBestTimeCoins);
   // A Normal level solved ends the power.
   EXPECT_EQ(FlipBoard::tavroPower, TavroPower::Default);
   EXPECT_FALSE(board->selectedPower->activeSelf());
