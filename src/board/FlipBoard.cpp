@@ -268,10 +268,6 @@ Object* FlipBoard::GetCellScale() {
   return cellObject.get();
 }
 
-void FlipBoard::RefreshGrid() {
-  GenerateGrid(modes::kColorFlip);
-}
-
 engine::Vec2 FlipBoard::CellPosition(int c, int r) const {
   engine::Vec2 p = object().WorldPosition();
   return {(gridOffset.x + cellSize.x * float(c) + p.x) * spacing,
@@ -462,10 +458,11 @@ void FlipBoard::StopResultSequences() {
   resultSequences_.clear();
 }
 
+// Both result sequences run on the board's own object, so the board outlives every step: a
+// destroyed board ends them before they resume.
 engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> panel) {
   co_await engine::Wait{2};
   FlipBoard* b = board.get();
-  if (!b) co_return;
   AdManager::ShowInterstialAd();
   Show(b->screens.gameOverCanvas, true);
   Show(panel, true);
@@ -488,7 +485,6 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
 
 engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
   FlipBoard* b = board.get();
-  if (!b) co_return;
   Show(b->star_1, false);
   Show(b->star_2, false);
   Show(b->star_3, false);
@@ -497,11 +493,9 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
     Show(b->star_1, true);
     StarSound();
     co_await engine::Wait{1};
-    if (!(b = board.get())) co_return;
     StarSound();
     Show(b->star_2, true);
     co_await engine::Wait{1};
-    if (!(b = board.get())) co_return;
     StarSound();
     Show(b->star_3, true);
   } else if (stars == 2) {
@@ -509,18 +503,15 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
     Show(b->star_1, true);
     StarSound();
     co_await engine::Wait{1};
-    if (!(b = board.get())) co_return;
     Show(b->star_2, true);
     StarSound();
     co_await engine::Wait{1};
-    if (!(b = board.get())) co_return;
   } else {
     Show(b->star_2, false);
     Show(b->star_3, false);
     StarSound();
     Show(b->star_1, true);
     co_await engine::Wait{1};
-    if (!(b = board.get())) co_return;
   }
   b->stars = stars;
   b->winAmount = rewards::CoinsForStars(stars);

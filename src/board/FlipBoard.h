@@ -136,7 +136,6 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void ClearBoard();
   void SetGridsize();
   Object* GetCellScale();
-  void RefreshGrid();
   void ReadFile(const std::string& folder, int number);
 
   // Timed tile changes; the caller runs them on the object that owns them.

@@ -157,14 +157,6 @@ void Timer::ResumeTimer() {
   isTimer = true;
 }
 
-void Timer::ResetTimer() {
-  minutes = 0;
-  seconds = 0;
-  isTimer = false;
-  if (auto* label = secondTxt.get()) label->text = "00";
-  if (auto* label = minuteTxt.get()) label->text = "00";
-}
-
 void Timer::StartCountDownTimer(float s) {
   object().Stop(countdown_);
   timeLeft = s;

@@ -38,7 +38,6 @@ class Timer : public engine::ComponentOf<Timer> {
   void StopTimer();
   // Running again from the kept time: the time spent stopped is left out.
   void ResumeTimer();
-  void ResetTimer();
   void StartCountDownTimer(float s);
   engine::Sequence CountDownTimer(float s);
   // Also ends the running countdown, so that it cannot reset a power chosen later.

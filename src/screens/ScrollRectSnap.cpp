@@ -18,13 +18,6 @@ void ScrollRectSnap::GenrateList(const std::string& folderName) {
   if (folderName == modes::kInvert) object().Run(RefreshInvertList(folderName));
 }
 
-void ScrollRectSnap::GenerateFlipList(const std::string& folder) {
-  object().Run(RefreshFlipList(folder));
-}
-void ScrollRectSnap::GenerateInvertList(const std::string& folder) {
-  object().Run(RefreshInvertList(folder));
-}
-
 engine::Sequence ScrollRectSnap::RefreshFlipList(std::string levelName) {
   return Refresh(std::move(levelName), {keys::FlipLevel, keys::FlipLevelBestTime, true});
 }

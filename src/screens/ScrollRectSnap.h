@@ -25,8 +25,6 @@ class ScrollRectSnap : public engine::ComponentOf<ScrollRectSnap> {
   // Builds the list of the mode chosen in the main menu ("PatternFlip" or "Invert"); the caller
   // passes the main menu's folder name.
   void GenrateList(const std::string& folderName);
-  void GenerateFlipList(const std::string& folder);
-  void GenerateInvertList(const std::string& folder);
   engine::Sequence RefreshFlipList(std::string levelName);
   engine::Sequence RefreshInvertList(std::string levelName);
 
