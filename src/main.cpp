@@ -28,14 +28,15 @@
 #include "engine/web/Browser.h"
 #include "engine/web/BrowserNotifications.h"
 #endif
+#include "src/ads/LocalAdverts.h"
+#include "src/board/levelfile/ReadLevelCommand.h"
+#include "src/layout/Adverts.h"
 #include "src/layout/Scenes.h"
+#include "src/layout/Solve.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
-#include "src/ads/LocalAdverts.h"
-#include "src/layout/Adverts.h"
 #include "src/services/Contains.h"
 #include "src/services/LocalNotification.h"
-#include "src/board/levelfile/ReadLevelCommand.h"
 #include "src/services/SceneNames.h"
 #include "src/tools/CaptureTargets.h"
 
@@ -222,6 +223,7 @@ int main(int argc, char** argv) {
     };
     hooks.stopSignal = [&stopSignals] { return stopSignals.Received(); };
   }
+  hooks.solvingTaps = [&engine] { return layout::SolvingTaps(engine); };
   if (headless) {
     engine::ScriptRunner runner(engine, hooks, std::cout);
     result = runner.RunFile(script);

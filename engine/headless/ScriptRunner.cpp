@@ -160,6 +160,7 @@ bool ScriptRunner::RunLine(const std::string& line) {
   std::string verb = line.substr(0, space);
   std::string args = space == std::string::npos ? "" : Trim(line.substr(space + 1));
   if (verb == "tap") return Tap(args);
+  if (verb == "solve") return Solve();
   if (verb == "drag") return Drag(args);
   if (verb == "expect") return Expect(args);
   if (verb == "key") {
@@ -245,6 +246,18 @@ bool ScriptRunner::Tap(const std::string& args) {
   Frames(1);
   engine_.PointerUp(*p);
   Frames(1);
+  return true;
+}
+
+bool ScriptRunner::Solve() {
+  std::vector<Vec2> taps = hooks_.solvingTaps ? hooks_.solvingTaps() : std::vector<Vec2>{};
+  if (taps.empty()) return Fail("solve: no board in play that taps can solve");
+  for (const Vec2& p : taps) {
+    engine_.PointerDown(p);
+    Frames(1);
+    engine_.PointerUp(p);
+    Frames(1);
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 //   advert finish|close          the full-screen advert runs to its end and closes, or closes now
 //   advert fail banner|interstitial|rewarded   the load of that advert in progress (or the next)
 //   fails
+//   solve                        tap what solves the board in play (the game's own solving taps)
 //   quit                         end the game (a window closes)
 #pragma once
 
@@ -23,6 +24,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -38,6 +40,8 @@ struct ScriptHooks {
   // Does what a player does to the advert service's adverts ("finish", "close") or makes a load of
   // a kind fail ("fail", kind); false when the service has nothing to do it to.
   std::function<bool(const std::string& action, const std::string& kind)> advert;
+  // The screen points whose taps, in order, solve the board in play; empty when there is none.
+  std::function<std::vector<Vec2>()> solvingTaps;
   // A signal that asks the run to stop (SIGINT, SIGTERM), or 0. Looked at before every frame.
   std::function<int()> stopSignal;
 };
@@ -74,6 +78,7 @@ class ScriptRunner {
   bool Stopping();
   bool Tap(const std::string& args);
   bool Drag(const std::string& args);
+  bool Solve();
   bool Expect(const std::string& args);
   bool Fail(const std::string& why);
   std::optional<Vec2> ParsePoint(const std::string& token) const;
