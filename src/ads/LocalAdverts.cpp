@@ -28,6 +28,8 @@ engine::Sequence CountdownSteps(engine::Handle<AdvertOverlay> overlay) {
     AdvertOverlay* o = overlay.get();
     if (!o || !o->service) co_return;
     o->service->CountdownTick();
+    // An advert that closed itself ends this sequence here: it must not be stopped from inside.
+    if (!o->service->Showing()) co_return;
   }
 }
 
@@ -158,7 +160,7 @@ void LocalAdverts::CountdownTick() {
   if (remaining_ == 0) {
     // A house interstitial closes by itself; a video waits on its close button once it has paid.
     if (!rewarded) {
-      CloseEarly();
+      Close(/*stopCountdown=*/false);
       return;
     }
     Earn();
@@ -180,11 +182,15 @@ bool LocalAdverts::WatchToEnd() {
 }
 
 bool LocalAdverts::CloseEarly() {
+  return Close(/*stopCountdown=*/true);
+}
+
+bool LocalAdverts::Close(bool stopCountdown) {
   if (!Showing()) return false;
   AdKind kind = AdKind(showing_);
   showing_ = -1;
   if (AdvertOverlay* o = Overlay()) {
-    o->object().Stop(countdownSequence_);
+    if (stopCountdown) o->object().Stop(countdownSequence_);
     o->CloseCard();
   }
   Post(kind, AdEvent::Closed);

@@ -59,6 +59,7 @@ class LocalAdverts : public engine::AdvertService {
   void Finish(engine::AdKind kind, bool filled, const std::string& message);
   void RefreshBanner();
   void Earn();
+  bool Close(bool stopCountdown);
 
   engine::Engine& engine_;
   AdvertSettings settings_;
