@@ -56,8 +56,23 @@ void Sequencer::Resume(Sequence::Handle h) {
   Sequence::promise_type& p = h.promise();
   p.running = true;
   p.wake = Sequence::WakeKind::None;
+  ++resuming_;
   h.resume();
+  --resuming_;
   p.running = false;
+  // Sequences ended from inside a step go once no step runs any more (one started from inside
+  // another's step returns here while the outer one still runs).
+  if (resuming_ == 0) Bury();
+}
+
+void Sequencer::Bury() {
+  while (!zombies_.empty()) {
+    Sequence::Handle z = zombies_.back();
+    zombies_.pop_back();
+    // An ended sequence runs on to its next suspension, which may be a new wait: that goes too.
+    Forget(z.promise());
+    z.destroy();
+  }
 }
 
 void Sequencer::Tick() {
@@ -91,8 +106,6 @@ void Sequencer::Tick() {
     Sequence::promise_type* p = due_[i];
     if (!p) continue;
     Resume(Sequence::Handle::from_promise(*p));
-    for (Sequence::Handle z : zombies_) z.destroy();
-    zombies_.clear();
   }
   due_.clear();
 }

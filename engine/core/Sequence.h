@@ -118,12 +118,15 @@ class Sequencer {
   void Zombie(Sequence::Handle h) { zombies_.push_back(h); }
 
  private:
+  void Bury();
+
   const double& gameTime_;
   const double& realTime_;
   const uint64_t& frame_;
   std::vector<Sequence::promise_type*> waiting_;
   std::vector<Sequence::promise_type*> due_;
   std::vector<Sequence::Handle> zombies_;
+  int resuming_ = 0;  // steps running now (a step may start another sequence)
   uint64_t order_ = 0;
 };
 

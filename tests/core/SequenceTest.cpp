@@ -105,3 +105,24 @@ TEST_F(SequenceTest, ASequenceMayEndItselfAndOthersFromInsideAStep) {
   EXPECT_EQ(other, (std::vector<int>{1}));
   EXPECT_EQ(out, (std::vector<int>{7, 8}));
 }
+
+namespace {
+
+// A loop that ends itself from inside a step and then reaches its next wait before the step
+// returns, as a countdown does when its last tick closes what owns it.
+Sequence EndsItselfThenWaits(Object* o, int* ticks) {
+  for (;;) {
+    co_await WaitRealtime(0.05f);
+    if (++*ticks == 2) o->StopAll();
+  }
+}
+
+}  // namespace
+
+TEST_F(SequenceTest, ASequenceEndedInsideItsStepLeavesNoWaitBehind) {
+  int ticks = 0;
+  owner->Run(EndsItselfThenWaits(owner, &ticks));
+  Frames(30);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(engine.sequencer().Waiting(), 0u);
+}
