@@ -110,6 +110,27 @@ void BM_FrameAllTilesFlipping(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAllTilesFlipping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The 12 x 12 level screen at rest with its clock running, one frame at the pace the clock asks
+// for: the update, then a draw that redraws only the label and the hand when they changed.
+void BM_FrameIdleLevel(benchmark::State& state) {
+  Game game(true);
+  game.Enter("ColorFlip");
+  game.Board()->StartGame("ColorFlip", 12);
+  game.engine->Step(1.f / 60);
+  game.engine->Draw();
+  game.engine->Draw();
+  long before = game.engine->drawList().framesDrawn();
+  for (auto _ : state) {
+    double wait = game.engine->IdleSeconds();
+    game.engine->Step(float(wait > 0 ? wait : 1.0 / 60));
+    game.engine->Draw();
+  }
+  state.counters["drawn"] =
+      double(game.engine->drawList().framesDrawn() - before) / double(state.iterations());
+  state.SetLabel("update+draw (software renderer)");
+}
+BENCHMARK(BM_FrameIdleLevel)->Unit(benchmark::kMillisecond);
+
 void BM_PatternListOf1000(benchmark::State& state) {
   fs::path root = fs::temp_directory_path() / ("quiltra-bench-res-" + std::to_string(::getpid()));
   fs::create_directories(root / "TextFiles/PatternFlip");
