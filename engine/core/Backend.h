@@ -88,6 +88,15 @@ class RenderBackend {
     BeginFrame(clear);
   }
   virtual void SelectArea(size_t index) { (void)index; }
+  // A layer: the screen's unchanging lower part, drawn once and copied in later frames. Between
+  // BeginLayer and EndLayer calls draw into the layer (cleared to `clear`); DrawLayer copies it
+  // into the selected area. A backend without layers refuses to begin.
+  virtual bool BeginLayer(Color clear) {
+    (void)clear;
+    return false;
+  }
+  virtual void EndLayer() {}
+  virtual void DrawLayer() {}
 };
 
 struct Sound {

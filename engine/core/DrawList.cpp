@@ -247,43 +247,85 @@ void DrawList::EndFrame() {
   lastClear_ = clear_;
 }
 
+void DrawList::ReplayCalls(size_t from, const Rect* area) {
+  const Rect* clip = &kNoClip;
+  for (size_t i = from; i < calls_.size(); ++i) {
+    const DrawCall& call = calls_[i];
+    if (area && !Touch(call.bounds, *area)) continue;
+    if (!SameRect(call.clip, *clip)) {
+      if (clip != &kNoClip) out_.PopClip();
+      clip = &kNoClip;
+      if (!SameRect(call.clip, kNoClip)) {
+        out_.PushClip(call.clip);
+        clip = &call.clip;
+      }
+    }
+    switch (call.kind) {
+      case DrawCall::Kind::Picture:
+        out_.DrawPicture(*call.picture, call.quad, call.color);
+        break;
+      case DrawCall::Kind::Sliced:
+        out_.DrawSliced(*call.picture, call.rect, call.border, call.scale, call.color);
+        break;
+      case DrawCall::Kind::Fill:
+        out_.FillRect(call.rect, call.color);
+        break;
+      case DrawCall::Kind::Text:
+        out_.DrawText(call.text, call.style, call.rect, call.scale);
+        break;
+    }
+    if (i + 1 == layerCalls_ && !area) break;  // the layer ends here
+  }
+  if (clip != &kNoClip) out_.PopClip();
+}
+
+size_t DrawList::FirstChange() const {
+  size_t n = std::min(last_.size(), calls_.size());
+  for (size_t i = 0; i < n; ++i) {
+    if (!calls_[i].SameAs(last_[i])) return i;
+  }
+  return n;
+}
+
+void DrawList::UpdateLayer(bool whole) {
+  size_t first = whole ? 0 : FirstChange();
+  // What lies under the first change stays as it is while only later calls change (a board under
+  // its flipping tiles): it is drawn once into a layer and copied from there.
+  if (layerCalls_ > first) layerCalls_ = 0;
+  bool steady = first == lastFirstChange_;
+  lastFirstChange_ = first;
+  if (whole || layerCalls_ > 0 || !steady || first < kLeastLayerCalls) return;
+  if (!out_.BeginLayer(clear_)) return;
+  size_t keep = first;
+  layerCalls_ = keep;
+  ReplayCalls(0, nullptr);
+  out_.EndLayer();
+}
+
 void DrawList::Replay(const std::vector<Rect>* areas) {
   if (areas) {
+    UpdateLayer(false);
     out_.BeginFrameAreas(clear_, *areas);
   } else {
+    UpdateLayer(true);
     out_.BeginFrame(clear_);
   }
   size_t passes = areas ? areas->size() : 1;
   for (size_t a = 0; a < passes; ++a) {
-    if (areas) out_.SelectArea(a);
-    const Rect* area = areas ? &(*areas)[a] : nullptr;
-    const Rect* clip = &kNoClip;
-    for (const DrawCall& call : calls_) {
-      if (area && !Touch(call.bounds, *area)) continue;
-      if (!SameRect(call.clip, *clip)) {
-        if (clip != &kNoClip) out_.PopClip();
-        clip = &call.clip;
-        if (!SameRect(call.clip, kNoClip))
-          out_.PushClip(call.clip);
-        else
-          clip = &kNoClip;
-      }
-      switch (call.kind) {
-        case DrawCall::Kind::Picture:
-          out_.DrawPicture(*call.picture, call.quad, call.color);
-          break;
-        case DrawCall::Kind::Sliced:
-          out_.DrawSliced(*call.picture, call.rect, call.border, call.scale, call.color);
-          break;
-        case DrawCall::Kind::Fill:
-          out_.FillRect(call.rect, call.color);
-          break;
-        case DrawCall::Kind::Text:
-          out_.DrawText(call.text, call.style, call.rect, call.scale);
-          break;
-      }
+    if (!areas) {
+      size_t keep = layerCalls_;
+      layerCalls_ = 0;
+      ReplayCalls(0, nullptr);
+      layerCalls_ = keep;
+      continue;
     }
-    if (clip != &kNoClip) out_.PopClip();
+    out_.SelectArea(a);
+    size_t from = 0;
+    if (layerCalls_ > 0) {
+      out_.DrawLayer();
+      from = layerCalls_;
+    }
+    ReplayCalls(from, &(*areas)[a]);
   }
   out_.EndFrame();
 }

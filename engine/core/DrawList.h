@@ -71,12 +71,20 @@ class DrawList : public RenderBackend {
   Drawn lastDrawn() const { return lastDrawn_; }
   const std::vector<Rect>& lastAreas() const { return lastAreas_; }
   long framesDrawn() const { return framesDrawn_; }
+  // How many of the first calls are kept drawn in a layer (0: none).
+  size_t layerCalls() const { return layerCalls_; }
   // The calls recorded since BeginFrame.
   const std::vector<DrawCall>& Recorded() const { return calls_; }
 
  private:
   void Add(DrawCall call, Rect bounds);
   void Replay(const std::vector<Rect>* areas);
+  // Draws calls from `from` on: those touching `area`, or (without one) up to the layer's end.
+  void ReplayCalls(size_t from, const Rect* area);
+  size_t FirstChange() const;
+  void UpdateLayer(bool whole);
+  // Fewer unchanged calls than this are cheaper to draw again than to copy.
+  static constexpr size_t kLeastLayerCalls = 8;
 
   RenderBackend& out_;
   std::vector<DrawCall> calls_;
@@ -88,6 +96,8 @@ class DrawList : public RenderBackend {
   Drawn lastDrawn_ = Drawn::Nothing;
   std::vector<Rect> lastAreas_;
   long framesDrawn_ = 0;
+  size_t layerCalls_ = 0;  // the first calls, drawn into the backend's layer; 0 for none
+  size_t lastFirstChange_ = 0;
 };
 
 }  // namespace engine

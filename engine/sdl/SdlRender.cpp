@@ -81,6 +81,7 @@ SdlRender::~SdlRender() {
     SDL_Texture* t = slot.texture;
     if (t) SDL_DestroyTexture(t);
   }
+  if (layer_) SDL_DestroyTexture(layer_);
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -377,10 +378,43 @@ void SdlRender::SelectArea(size_t index) {
   ApplyClip();
 }
 
+bool SdlRender::BeginLayer(Color clear) {
+  if (!renderer_ || !software_) return false;
+  RefreshView();
+  if (!layer_ || layerWidth_ != view_.outputWidth || layerHeight_ != view_.outputHeight) {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               view_.outputWidth, view_.outputHeight);
+    layerWidth_ = view_.outputWidth;
+    layerHeight_ = view_.outputHeight;
+    if (!layer_) return false;
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  SDL_SetRenderTarget(renderer_, layer_);
+  ClearScreen(clear);
+  return true;
+}
+
+void SdlRender::EndLayer() {
+  if (!renderer_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  ApplyClip();
+}
+
+void SdlRender::DrawLayer() {
+  if (!Visible() || !layer_ || clips_.empty()) return;
+  SDL_Rect r = ToSdl(clips_.front());
+  SDL_RenderCopy(renderer_, layer_, &r, &r);
+}
+
 void SdlRender::BeginFrame(Color clear) {
   if (!renderer_) return;
   RefreshView();
   areas_.clear();
+  ClearScreen(clear);
+}
+
+void SdlRender::ClearScreen(Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);

@@ -76,6 +76,9 @@ class SdlRender : public RenderBackend {
   bool KeepsLastFrame() const override;
   void BeginFrameAreas(Color clear, const std::vector<Rect>& areas) override;
   void SelectArea(size_t index) override;
+  bool BeginLayer(Color clear) override;
+  void EndLayer() override;
+  void DrawLayer() override;
 
   // Window points (mouse positions) to reference pixels.
   Vec2 WindowToReference(float x, float y);
@@ -150,6 +153,10 @@ class SdlRender : public RenderBackend {
   int shownWidth_ = 0;  // output size of the last frame shown
   int shownHeight_ = 0;
   std::vector<PixelRect> areas_;  // of the frame being drawn; empty for a whole frame
+  SDL_Texture* layer_ = nullptr;  // the screen's unchanging lower part, at the output size
+  int layerWidth_ = 0;
+  int layerHeight_ = 0;
+  void ClearScreen(Color clear);
 };
 
 }  // namespace engine

@@ -131,6 +131,8 @@ TEST_F(PartialFrameTest, FlippingTilesLeaveNoTraceOfTheirLastFrame) {
   for (engine::Animator* anim : flipping) anim->speed = 0.0001f;
   Frames(*engine_, 1);
   engine_->Draw();
+  // The board under the tiles no longer changes: it is copied from a layer drawn once.
+  EXPECT_GT(list().layerCalls(), 0u);
   ExpectSameAsWhole("flip-middle");
   for (engine::Animator* anim : flipping) anim->speed = 1;
   Frames(*engine_, 20);
