@@ -142,20 +142,27 @@ static int CountFrames(long pid, double seconds) {
   }
   Window root = DefaultRootWindow(dpy), parent, *children = NULL;
   unsigned int n = 0;
-  int watched = 0;
+  Damage watched[kMaxTracked];
+  int count = 0;
   if (XQueryTree(dpy, root, &root, &parent, &children, &n)) {
-    for (unsigned int i = 0; i < n; ++i) {
+    for (unsigned int i = 0; i < n && count < kMaxTracked; ++i) {
       if (WindowPid(dpy, children[i]) != pid) continue;
-      XDamageCreate(dpy, children[i], XDamageReportBoundingBox);
-      ++watched;
+      watched[count++] = XDamageCreate(dpy, children[i], XDamageReportBoundingBox);
     }
     if (children) XFree(children);
   }
-  if (!watched) {
+  if (!count) {
     fprintf(stderr, "mapwatch: process %ld has no top-level window\n", pid);
     return 1;
   }
+  // A new damage object reports the whole window at once: that is no drawing, so it is cleared and
+  // its report dropped.
+  for (int i = 0; i < count; ++i) XDamageSubtract(dpy, watched[i], None, None);
   XSync(dpy, False);
+  while (XPending(dpy)) {
+    XEvent ev;
+    XNextEvent(dpy, &ev);
+  }
   long frames = 0;
   long long pixels = 0;
   long long deadline = NowNs() + (long long)(seconds * 1e9);
