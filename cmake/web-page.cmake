@@ -6,11 +6,13 @@ file(WRITE ${web_page_helpers} "[\"$autoResumeAudioContext\", \"$dynCall\"]")
 target_link_options(quiltra PRIVATE
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/Resources@/Resources"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/web-fonts@/Fonts"
+  "SHELL:--exclude-file *.wav"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/web-audio@/Resources/Audio"
   "SHELL:--shell-file ${web_shell}"
   # SDL's browser audio calls these page helpers of emscripten's, which are left out unless named.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_page_helpers}"
   -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_main','_quiltra_web_pause','_quiltra_web_back','_quiltra_web_point','_quiltra_web_pref','_quiltra_web_dump']")
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_main','_quiltra_web_pause','_quiltra_web_back','_quiltra_web_point','_quiltra_web_pref','_quiltra_web_dump','_quiltra_web_frame_stats']")
 set_target_properties(quiltra PROPERTIES SUFFIX ".html" LINK_DEPENDS ${web_shell})
 set_property(TARGET quiltra PROPERTY COMPILE_DEFINITIONS QUILTRA_RESOURCES="/Resources")
 
@@ -21,3 +23,17 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web-fonts/NotoSans-Regular.ttf
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/web-fonts ${web_tables} VERBATIM)
 add_custom_target(web_fonts DEPENDS ${CMAKE_BINARY_DIR}/web-fonts/NotoSans-Regular.ttf)
 add_dependencies(quiltra web_fonts)
+
+# The sounds as Ogg Vorbis (the resource loader takes .ogg before .wav): the music loop shrinks from 1.4 MB to about
+# 70 kB of download.
+file(GLOB web_sounds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Resources/Audio/*.wav)
+set(web_oggs)
+foreach(wav ${web_sounds})
+  get_filename_component(stem ${wav} NAME_WE)
+  set(ogg ${CMAKE_BINARY_DIR}/web-audio/${stem}.ogg)
+  add_custom_command(OUTPUT ${ogg} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-audio
+    COMMAND oggenc -Q -q 4 -o ${ogg} ${wav} DEPENDS ${wav} VERBATIM)
+  list(APPEND web_oggs ${ogg})
+endforeach()
+add_custom_target(web_audio DEPENDS ${web_oggs})
+add_dependencies(quiltra web_audio)

@@ -26,6 +26,9 @@ void OnSignal(int signal) {
 }  // namespace
 
 StopSignals::StopSignals() {
+#ifdef __EMSCRIPTEN__
+  return;  // a page gets no signals, and its game runs without threads
+#endif
   if (pipe2(pipe_, O_CLOEXEC) != 0) {
     Log::Warning("stop signals: no pipe, SIGINT and SIGTERM keep their default action");
     return;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -46,6 +47,10 @@ struct BrowserGame {
   bool touched = false;
   bool paused = false;
   std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+  // Cost of the frames drawn since the test last asked (update and draw, in milliseconds).
+  int framesDrawn = 0;
+  double frameMsTotal = 0;
+  double frameMsMost = 0;
 };
 
 BrowserGame& Game() {
@@ -77,7 +82,13 @@ void OneFrame(void*) {
   auto now = std::chrono::steady_clock::now();
   game.loop->Slept(std::chrono::duration<double>(now - game.lastFrame).count());
   game.lastFrame = now;
-  if (!game.loop->Frame()) emscripten_cancel_main_loop();
+  bool going = game.loop->Frame();
+  double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
+  ++game.framesDrawn;
+  game.frameMsTotal += ms;
+  game.frameMsMost = std::max(game.frameMsMost, ms);
+  if (!going) emscripten_cancel_main_loop();
 }
 
 }  // namespace
@@ -125,6 +136,18 @@ EMSCRIPTEN_KEEPALIVE const char* quiltra_web_dump() {
   return answer.c_str();
 }
 
+// For the browser test: "frames mean-ms most-ms" of the frames drawn since the last call.
+EMSCRIPTEN_KEEPALIVE const char* quiltra_web_frame_stats() {
+  static std::string answer;
+  engine::BrowserGame& game = engine::Game();
+  double mean = game.framesDrawn ? game.frameMsTotal / game.framesDrawn : 0;
+  answer = std::to_string(game.framesDrawn) + " " + std::to_string(mean) + " " +
+           std::to_string(game.frameMsMost);
+  game.framesDrawn = 0;
+  game.frameMsTotal = game.frameMsMost = 0;
+  return answer.c_str();
+}
+
 // For the browser test: a stored preference as text, or "" when absent.
 EMSCRIPTEN_KEEPALIVE const char* quiltra_web_pref(const char* key) {
   static std::string answer;
@@ -160,7 +183,11 @@ void BrowserPageSize(int& width, int& height) {
 
 void KeepStoreInBrowser(PrefStore& store) {
   Game().store = &store;
-  store.onCommit = [] { EM_ASM({ if (Module.quiltraSyncStore) Module.quiltraSyncStore(); }); };
+  store.onCommit = [] {
+    EM_ASM({
+      if (Module.quiltraSyncStore) Module.quiltraSyncStore();
+    });
+  };
 }
 
 bool BrowserShare(const std::string& subject, const std::string& text) {
@@ -173,7 +200,9 @@ void RunInBrowser(Engine& engine, SdlRender& render, std::function<void()> first
   game.engine = &engine;
   game.loop = &loop;
   game.firstTouch = std::move(firstTouch);
-  EM_ASM({ if (Module.quiltraStarted) Module.quiltraStarted(); });
+  EM_ASM({
+    if (Module.quiltraStarted) Module.quiltraStarted();
+  });
   // 0 frames a second: on the page's animation frames. Simulating an endless loop keeps main's
   // stack, and so the engine and everything it holds, alive for the life of the page.
   emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 1);

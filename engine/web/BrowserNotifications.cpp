@@ -48,8 +48,12 @@ std::optional<uint32_t> BrowserNotifications::Post(const DesktopNotification& no
   return uint32_t(id);
 }
 
-void BrowserNotifications::Close(uint32_t shownId) { quiltra_js_close_notification(int(shownId)); }
+void BrowserNotifications::Close(uint32_t shownId) {
+  quiltra_js_close_notification(int(shownId));
+}
 
-void BrowserNotifications::AskPermission() { quiltra_js_ask_notifications(); }
+void BrowserNotifications::AskPermission() {
+  quiltra_js_ask_notifications();
+}
 
 }  // namespace engine

@@ -73,6 +73,8 @@ async function tap(name, settleMs = 350) {
 
 const pref = (key) =>
   page.evaluate((key) => UTF8ToString(Module.ccall("quiltra_web_pref", "number", ["string"], [key])), key);
+const frameStats = () =>
+  page.evaluate(() => UTF8ToString(Module.ccall("quiltra_web_frame_stats", "number", [], [])));
 const dump = () => page.evaluate(() => UTF8ToString(Module.ccall("quiltra_web_dump", "number", [], [])));
 
 // Distinct colours over a grid of the canvas's pixels: a blank or failed page has one or two.
@@ -172,6 +174,44 @@ try {
   check(Number(await pref("Coins")) === coinsAfter, "coins kept across a reload");
   await page.waitForTimeout(500);
   await shot("main_after_reload");
+
+  // The coin store opens from the balance on the main menu.
+  await tap("CoinPill", 700);
+  check((await pointOf("StoreCanvas")) !== null, "the coin balance opens the coin store");
+  await shot("store");
+  await open();
+
+  // The quick-actions menu's language button switches the language at once, and it is kept.
+  const before = await pref("PlayerLanguage");
+  await tap("QuickButton", 800);
+  await tap("QuickLanguage", 800);
+  const after = await pref("PlayerLanguage");
+  check(after !== "" && after !== before, "the language switches", `${before || "(none)"} -> ${after}`);
+  await shot(`main_${after}`);
+  await open();
+  check((await pref("PlayerLanguage")) === after, "the language is kept across a reload");
+
+  // What a 12 x 12 board costs a frame while its tiles flip, and what the page holds in memory.
+  await tap("ColorFlipButton");
+  await tap("NormalButton");
+  await tap("Size12", 800);
+  await frameStats();
+  const cells = solution(await dump()).filter((c, i, all) => all.indexOf(c) === i).slice(0, 40);
+  for (const cell of cells) {
+    const p = await pointOf(cell);
+    if (p) await page.touchscreen.tap(p.x, p.y);
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(400);
+  const [frames, mean, most] = (await frameStats()).split(" ").map(Number);
+  check(frames > 0, "a 12 x 12 board draws while its tiles flip",
+    `${frames} frames, ${mean.toFixed(2)} ms a frame on average, ${most.toFixed(2)} ms at most`);
+  const memory = await page.evaluate(() => ({
+    wasm: HEAP8.length, js: performance.memory ? performance.memory.usedJSHeapSize : 0,
+  }));
+  console.log(`memory: WebAssembly heap ${(memory.wasm / 1048576).toFixed(1)} MB, JavaScript heap ` +
+    `${(memory.js / 1048576).toFixed(1)} MB`);
+  await shot("level_12x12");
 
   // Hiding the page is the game's pause; showing it again resumes.
   await page.evaluate(() => Module._quiltra_web_pause(1));
