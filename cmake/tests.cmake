@@ -53,6 +53,7 @@ endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR dbus-run-session --)
 quiltra_tests(dbus engine_dbus)
 unset(CMAKE_CROSSCOMPILING_EMULATOR)
+quiltra_tests(dailyreward game engine_headless)
 # The include lines of src/ keep to the folders each library uses, and the check itself fails on a
 # planted fault.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

@@ -248,6 +248,23 @@ def notification_sound():
     return rate, fade_out(normalise(out), rate, 0.2)
 
 
+def gift_open():
+    """A wrapped box shaken three times (felt knocks under a paper rustle), then a rising chime as
+    the lid gives, timed to the box's opening."""
+    rate, length = EFFECT_RATE, 1.2
+    out = [0.0] * round(length * rate)
+    for k, start in enumerate((0.05, 0.23, 0.41)):
+        knock = shape(partials(note_hz("G3" if k % 2 else "A3"), 0.08, rate, FELT), rate, 0.002)
+        rustle = shape(noise_burst(0.09, rate, 0x61F7 + k, 3200.0, 0.03), rate, 0.004)
+        mix_into(out, start, rate, knock, 0.7)
+        mix_into(out, start, rate, rustle, 0.5)
+    for k, name in enumerate(("C5", "E5", "G5", "C6")):
+        start = 0.62 + 0.07 * k
+        tone = partials(note_hz(name), length - start, rate, CHIME)
+        mix_into(out, start, rate, shape(tone, rate, 0.002), 0.55 + 0.15 * k)
+    return rate, fade_out(normalise(remove_dc(out)), rate, 0.15)
+
+
 # ---------------------------------------------------------------- music
 
 BPM = 90.0
@@ -378,6 +395,7 @@ SOUNDS = [
     ("GameOver", game_over),
     ("Coin-collect", coin_collect),
     ("notification_sound", notification_sound),
+    ("GiftOpen", gift_open),
     ("Music", music),
 ]
 
@@ -386,6 +404,7 @@ LENGTHS = {
     "Flip": (0.10, 0.14),
     "Click": (0.05, 0.07),
     "GameOver": (0.9, 1.2),
+    "GiftOpen": (1.1, 1.3),
     "Music": (20.0, 40.0),
 }
 MUSIC_MAX_BYTES = 2 * 1024 * 1024

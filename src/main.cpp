@@ -22,6 +22,7 @@
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/StopSignals.h"
 #include "engine/services/DesktopNotifications.h"
+#include "engine/services/DeviceClock.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Toast.h"
 #ifdef __EMSCRIPTEN__
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     deferred = std::make_unique<engine::DeferredAudio>();
     audio = deferred.get();
   }
+  engine::DeviceClock deviceClock;
   engine::Engine engine(resources.empty() ? ResourceRoot(argv[0]) : resources, render, *audio,
                         seed);
   if (!headless) engine.system().openUrl = engine::OpenUrl;
@@ -169,17 +171,17 @@ int main(int argc, char** argv) {
   engine.system().quit = [&engine] { engine.quitRequested = true; };
   // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
   // background. Headless runs show nothing on the desktop.
-  engine::DeviceClock clock;
 #ifdef __EMSCRIPTEN__
   auto desktop = std::make_unique<engine::BrowserNotifications>();
 #else
   std::unique_ptr<engine::DbusNotifications> desktop;
   if (!headless) desktop = std::make_unique<engine::DbusNotifications>("Quiltra");
 #endif
-  engine::DesktopNotifications notifications(store.get(), clock, desktop.get(),
+  engine::DesktopNotifications notifications(store.get(), deviceClock, desktop.get(),
                                              engine.resources().root());
   LocalNotification::service = &notifications;
-  LocalNotification::clock = &clock;
+  LocalNotification::clock = &deviceClock;
+  engine.SetClock(&deviceClock);
   LocalAdverts adverts(engine, LocalAdverts::LoadSettings(engine.resources()),
                        layout::BuildAdvertOverlay);
   engine.SetAdverts(&adverts);
@@ -222,6 +224,7 @@ int main(int argc, char** argv) {
       return false;
     };
     hooks.stopSignal = [&stopSignals] { return stopSignals.Received(); };
+    hooks.clock = &deviceClock;
   }
   hooks.solvingTaps = [&engine] { return layout::SolvingTaps(engine); };
   if (headless) {

@@ -12,6 +12,7 @@
 
 #include "Backend.h"
 #include "DrawList.h"
+#include "DeviceTime.h"
 #include "Random.h"
 #include "Resources.h"
 #include "Scene.h"
@@ -98,6 +99,12 @@ class Engine {
   // The advert service, owned by whoever made the engine; none means no advert ever loads.
   AdvertService* adverts() const { return adverts_; }
   void SetAdverts(AdvertService* service) { adverts_ = service; }
+  // The device's local date-time. Main hands the engine the device clock and tests a clock of
+  // their own; without one this is UTC.
+  void SetClock(const ClockBackend* clock) { clock_ = clock; }
+  LocalDateTime LocalNow() const {
+    return clock_ ? clock_->Now() : LocalDateTime{std::chrono::system_clock::now()};
+  }
 
   // Scenes.
   void RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build);
@@ -193,6 +200,7 @@ class Engine {
   InputState input_;
   SystemActions system_;
   AdvertService* adverts_ = nullptr;
+  const ClockBackend* clock_ = nullptr;
   std::vector<PointerEvent> events_;
   std::vector<SceneEntry> entries_;
   std::unique_ptr<Scene> persistent_;

@@ -2,7 +2,9 @@
 #include "ScriptRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -80,6 +82,34 @@ std::optional<std::pair<long, long>> PngSize(const std::string& path) {
     return long(h[at]) << 24 | long(h[at + 1]) << 16 | long(h[at + 2]) << 8 | long(h[at + 3]);
   };
   return std::pair{be(16), be(20)};
+}
+
+// A signed span of whole hours, minutes and seconds: 24h, -30h, 23h59m, 90s.
+std::optional<std::chrono::seconds> ParseSpan(const std::string& text) {
+  size_t i = 0;
+  long long sign = 1;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? -1 : 1;
+  long long total = 0;
+  bool any = false;
+  while (i < text.size()) {
+    size_t start = i;
+    long long n = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - start < 9)
+      n = n * 10 + (text[i++] - '0');
+    if (i == start || i >= text.size()) return std::nullopt;
+    char unit = text[i++];
+    if (unit == 'h')
+      total += n * 3600;
+    else if (unit == 'm')
+      total += n * 60;
+    else if (unit == 's')
+      total += n;
+    else
+      return std::nullopt;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  return std::chrono::seconds(sign * total);
 }
 
 }  // namespace
@@ -220,6 +250,7 @@ bool ScriptRunner::RunLine(const std::string& line) {
     engine_.quitRequested = true;
     return true;
   }
+  if (verb == "clock") return Clock(args);
   if (verb == "shot") {
     if (!engine_.SaveFrame(args)) return Fail("screenshot could not be written: " + args);
     return true;
@@ -231,6 +262,32 @@ bool ScriptRunner::RunLine(const std::string& line) {
     return true;
   }
   return Fail("unknown command: " + verb);
+}
+
+bool ScriptRunner::Clock(const std::string& args) {
+  if (!hooks_.clock) return Fail("this run has no device clock to set");
+  std::vector<std::string> t = Tokens(args);
+  if (t.size() == 1 && t[0] == "system") {
+    hooks_.clock->Follow();
+    return true;
+  }
+  if (t.size() == 2 && t[0] == "set") {
+    std::optional<LocalDateTime> at = ParseRoundTrip(t[1]);
+    if (!at) return Fail("clock set needs a date-time such as 2026-12-24T09:00:00+02:00");
+    hooks_.clock->Set(at->utc);
+    return true;
+  }
+  if (t.size() == 2 && t[0] == "advance") {
+    std::optional<std::chrono::seconds> by = ParseSpan(t[1]);
+    if (!by) return Fail("clock advance needs a span such as 24h, -30h or 23h59m");
+    hooks_.clock->Advance(*by);
+    return true;
+  }
+  if (t.size() == 2 && t[0] == "zone") {
+    if (!hooks_.clock->SetZone(t[1] == "system" ? "" : t[1])) return Fail("no such zone: " + t[1]);
+    return true;
+  }
+  return Fail("clock needs set TIME, advance SPAN, zone NAME or system");
 }
 
 bool ScriptRunner::Tap(const std::string& args) {

@@ -17,6 +17,9 @@
 //   fails
 //   solve                        tap what solves the board in play (the game's own solving taps)
 //   quit                         end the game (a window closes)
+//   clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
+//   clock zone Europe/Paris | clock zone system | clock system
+//                                hold, move or zone the device clock (`clock system` runs it again)
 #pragma once
 
 #include <functional>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/services/DeviceClock.h"
 
 namespace engine {
 
@@ -44,6 +48,8 @@ struct ScriptHooks {
   std::function<std::vector<Vec2>()> solvingTaps;
   // A signal that asks the run to stop (SIGINT, SIGTERM), or 0. Looked at before every frame.
   std::function<int()> stopSignal;
+  // The device clock the game reads, for the clock commands; none makes them fail.
+  DeviceClock* clock = nullptr;
 };
 
 // How the script's time passes. Without these, every frame is a fixed 1/60 s step (headless runs);
@@ -80,6 +86,7 @@ class ScriptRunner {
   bool Drag(const std::string& args);
   bool Solve();
   bool Expect(const std::string& args);
+  bool Clock(const std::string& args);
   bool Fail(const std::string& why);
   std::optional<Vec2> ParsePoint(const std::string& token) const;
 

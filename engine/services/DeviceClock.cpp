@@ -1,21 +1,117 @@
-// Local time from the C library's zone rules (tm_gmtoff); text forms with Howard Hinnant's date.
+// Local time from the IANA zone data through date/tz (the C library's reading when there is none);
+// text forms with Howard Hinnant's date.
 #include "DeviceClock.h"
 
 #include <date/date.h>
+#ifndef QUILTRA_NO_ZONE_DATA
+#include <date/tz.h>
+#endif
 
+#include <cstdlib>
 #include <ctime>
 #include <sstream>
 
+#include "engine/log/Log.h"
+
+// date's parser, built for the C locale only (as the packaged library is), trips g++ 12's
+// maybe-uninitialized check on a field it always sets before use.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 namespace engine {
 
-LocalDateTime DeviceClock::Now() const {
-  LocalDateTime t;
-  t.utc = std::chrono::system_clock::now();
-  std::time_t secs = std::chrono::system_clock::to_time_t(t.utc);
+namespace {
+
+#ifdef QUILTRA_NO_ZONE_DATA
+// A build without zone data (the browser page): no zone can be named, and the device's offset is
+// the C library's.
+struct ZoneInfo {
+  std::chrono::seconds offset;
+};
+struct Zone {
+  ZoneInfo get_info(std::chrono::system_clock::time_point) const { return {}; }
+  std::string name() const { return ""; }
+};
+
+const Zone* FindZone(const std::string& name) {
+  Log::Warning("DeviceClock: no zone data in this build, \"" + name + "\" cannot be used");
+  return nullptr;
+}
+
+const Zone* SystemZone() {
+  return nullptr;
+}
+#else
+using Zone = date::time_zone;
+
+// The zone of an IANA name, or none (logged) when the zone data does not know it.
+const Zone* FindZone(const std::string& name) {
+  try {
+    return date::locate_zone(name);
+  } catch (const std::exception& e) {
+    Log::Warning("DeviceClock: no time zone \"" + name + "\" in the zone data: " + e.what());
+    return nullptr;
+  }
+}
+
+// The system's zone: $TZ when it names a known zone, else /etc/localtime; none without zone data.
+const Zone* SystemZone() {
+  if (const char* tz = std::getenv("TZ"); tz && *tz) {
+    std::string name = tz[0] == ':' ? tz + 1 : tz;
+    try {
+      return date::locate_zone(name);
+    } catch (const std::exception&) {
+      // A POSIX rule such as "CET-1" is no zone name: the C library's reading below handles it.
+      return nullptr;
+    }
+  }
+  try {
+    return date::current_zone();
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("DeviceClock: the system time zone cannot be read: ") + e.what());
+    return nullptr;
+  }
+}
+#endif
+
+std::chrono::minutes CLibraryOffset(std::chrono::system_clock::time_point utc) {
+  std::time_t secs = std::chrono::system_clock::to_time_t(utc);
   std::tm local{};
   localtime_r(&secs, &local);
-  t.offset = std::chrono::minutes(local.tm_gmtoff / 60);
+  return std::chrono::minutes(local.tm_gmtoff / 60);
+}
+
+}  // namespace
+
+LocalDateTime DeviceClock::Now() const {
+  return At(held_.value_or(std::chrono::system_clock::now()));
+}
+
+LocalDateTime DeviceClock::At(TimePoint utc) const {
+  LocalDateTime t;
+  t.utc = utc;
+  const Zone* zone = zone_.empty() ? SystemZone() : FindZone(zone_);
+  if (zone) {
+    t.offset = std::chrono::duration_cast<std::chrono::minutes>(zone->get_info(t.utc).offset);
+  } else {
+    t.offset = CLibraryOffset(t.utc);
+  }
   return t;
+}
+
+void DeviceClock::Advance(std::chrono::system_clock::duration by) {
+  held_ = held_.value_or(std::chrono::system_clock::now()) + by;
+}
+
+bool DeviceClock::SetZone(const std::string& name) {
+  if (!name.empty() && !FindZone(name)) return false;
+  zone_ = name;
+  return true;
+}
+
+std::string DeviceClock::ZoneName() const {
+  if (!zone_.empty()) return zone_;
+  const Zone* zone = SystemZone();
+  return zone ? std::string(zone->name()) : "the C library's local time";
 }
 
 std::string FormatRoundTrip(const LocalDateTime& t) {

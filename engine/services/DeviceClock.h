@@ -1,27 +1,55 @@
-// The device's local clock with its offset from UTC, and a test clock that can be set.
+// The device's local clock with its zone, which a test or a script can set, and the date-time text
+// forms.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string>
 
+#include "engine/core/DeviceTime.h"
+
 namespace engine {
 
-struct LocalDateTime {
-  std::chrono::system_clock::time_point utc;
-  std::chrono::minutes offset{0};  // local time minus UTC
-};
-
-class DeviceClock {
+// Follows the system clock in the system's zone until told otherwise. Zones are the IANA zone data
+// (tzdata) read through Howard Hinnant's date/tz, so offsets follow daylight saving by the date.
+class DeviceClock : public ClockBackend {
  public:
-  virtual ~DeviceClock() = default;
-  virtual LocalDateTime Now() const;
+  using TimePoint = std::chrono::system_clock::time_point;
+
+  LocalDateTime Now() const override;
+
+  // Holds the clock at `utc` (it no longer moves by itself) or moves a held clock; the first
+  // Advance of a running clock holds it at the present moment moved by `by`.
+  virtual void Set(TimePoint utc) { held_ = utc; }
+  virtual void Advance(std::chrono::system_clock::duration by);
+  // Runs with the system clock again.
+  void Follow() { held_.reset(); }
+  bool held() const { return held_.has_value(); }
+
+  // Puts the device in a zone by its IANA name ("Europe/Paris", "UTC"); "" is the system's zone
+  // again. False, logged, and no change for a name the zone data does not know.
+  bool SetZone(const std::string& name);
+  // The zone in use: the one set, else the system's ($TZ, then /etc/localtime).
+  std::string ZoneName() const;
+
+ protected:
+  // The instant `utc` with the offset of the zone in use at that instant.
+  LocalDateTime At(TimePoint utc) const;
+  bool zoneSet() const { return !zone_.empty(); }
+
+ private:
+  std::optional<TimePoint> held_;
+  std::string zone_;
 };
 
+// A clock for tests: it reads `now` as it stands (a fixed offset), or `now.utc` in the zone that
+// SetZone named, with that zone's offset on the day.
 class TestClock : public DeviceClock {
  public:
-  LocalDateTime Now() const override { return now; }
-  void Advance(std::chrono::seconds s) { now.utc += s; }
+  explicit TestClock(TimePoint utc = {}) { now.utc = utc; }
+  LocalDateTime Now() const override { return zoneSet() ? At(now.utc) : now; }
+  void Set(TimePoint utc) override { now.utc = utc; }
+  void Advance(std::chrono::system_clock::duration by) override { now.utc += by; }
   LocalDateTime now;
 };
 

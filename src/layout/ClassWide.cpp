@@ -6,6 +6,7 @@
 #include "src/ads/StoreManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
+#include "src/dailyreward/DailyRewardController.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
@@ -42,6 +43,7 @@ void ResetClassWideValues() {
   Singleton<ApplicationManager>::ResetInstance();
   engine::LocalisationService::ResetInstance();
   ApplicationLanguage::ResetTexts();
+  DailyRewardController::ResetInstance();
 }
 
 }  // namespace layout

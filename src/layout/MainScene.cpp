@@ -1,16 +1,17 @@
 // The "Main" scene: the title, the coin balance, the two games and the colour-flip mode chooser.
 #include <string>
 
+#include "engine/ui/Animator.h"
+#include "src/layout/Adverts.h"
+#include "src/layout/DailyRewardScreen.h"
 #include "src/layout/QuickActions.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Services.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
-#include "engine/ui/Animator.h"
 #include "src/localisation/ApplicationLanguage.h"
-#include "src/screens/GameController.h"
-#include "src/layout/Adverts.h"
 #include "src/profile/PlayerData.h"
+#include "src/screens/GameController.h"
 #include "src/services/SceneNames.h"
 
 using engine::Handle;
@@ -120,6 +121,7 @@ void BuildMain(engine::Scene& scene) {
   gc._LabelLightOut = ui::LabelOf(*lightOut.Find("Label"));
   BuildQuickActions(main, QuickMenuCalls(scene.engine()));
   BuildChooser(canvas, gc);
+  BuildDailyReward(scene, gc.coinTxt);
 }
 
 void RegisterScenes(engine::Engine& engine) {

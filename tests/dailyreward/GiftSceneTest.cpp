@@ -1,0 +1,453 @@
+// The daily gift on the real "Main" scene, with a set device clock and a scratch store: when the
+// screen opens, the box that opens, the prize shown and what the claim stores.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <date/date.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/NullBackend.h"
+#include "engine/log/Log.h"
+#include "engine/services/DeviceClock.h"
+#include "engine/storage/PrefStore.h"
+#include "engine/ui/Label.h"
+#include "src/dailyreward/DailyRewardController.h"
+#include "src/layout/ClassWide.h"
+#include "src/layout/Scenes.h"
+#include "src/profile/Keys.h"
+#include "src/profile/PlayerData.h"
+#include "tests/support/Frames.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+using engine::Object;
+
+system_clock::time_point At(int y, unsigned mo, unsigned d, int h, int mi = 0) {
+  return date::sys_days(date::year{y} / mo / d) + hours(h) + minutes(mi);
+}
+
+const system_clock::time_point kStampTime = At(2026, 12, 20, 9);
+const std::string kStamp = "2026-12-20T09:00:00.0000000+00:00";
+
+class GiftSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetQuiet(true);
+    engine::Log::ClearRecent();
+    store_ = engine::PrefStore::Open(folder_.File("prefs.db"));
+    ASSERT_NE(store_, nullptr);
+    layout::ResetClassWideValues();
+    PlayerData::store = store_.get();
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    layout::ResetClassWideValues();
+    store_.reset();
+  }
+
+  // A start of the game (the main menu scene, as at launch), with `seed` for the random source.
+  void Launch(uint32_t seed = 7) {
+    engine_.reset();
+    layout::ResetClassWideValues();
+    PlayerData::store = store_.get();
+    engine_ = std::make_unique<engine::Engine>(resources_, render_, audio_, seed);
+    engine_->SetClock(&clock_);
+    layout::RegisterScenes(*engine_);
+    engine_->LoadSceneNow("Main");
+    Frames(1);
+  }
+  // A returning player whose last claim was stamped `stamp`, starting the game.
+  void LaunchWithStamp(const std::string& stamp, uint32_t seed = 7) {
+    store_->SetInt(keys::kFirstInstall, 1);
+    store_->SetString(keys::kLastRewardTime, stamp);
+    Launch(seed);
+  }
+  // Content with a prize table of our own in place of the shipped one.
+  void UseRewardTable(const std::string& json) {
+    fs::path root = folder_.Path() / "Resources";
+    fs::create_directories(root / "Data");
+    for (const auto& entry : fs::directory_iterator(QUILTRA_RESOURCES)) {
+      if (entry.path().filename() != "Data")
+        fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+    }
+    fs::copy_file(fs::path(QUILTRA_RESOURCES) / "Data" / "powers.json",
+                  root / "Data" / "powers.json");
+    std::ofstream(root / "Data" / "rewards.json") << json;
+    resources_ = root.string();
+  }
+
+  void Frames(int n) { testsupport::Frames(*engine_, n); }
+  void Seconds(float s) { testsupport::Seconds(*engine_, s); }
+  Object* Find(const std::string& path) const { return engine_->FindObject(path); }
+  bool Shown(const std::string& path) const {
+    Object* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  // A finger on the object's centre and off again, as a player taps.
+  void Tap(const std::string& path) {
+    Object* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    engine::Vec2 at = engine_->ScreenRectOf(*o).Centre();
+    engine_->PointerDown(at);
+    Frames(1);
+    engine_->PointerUp(at);
+    Frames(1);
+  }
+  DailyRewardController& Controller() const {
+    auto* c = engine_->FindComponent<DailyRewardController>();
+    EXPECT_NE(c, nullptr);
+    return *c;
+  }
+  std::string Text(const std::string& path) const {
+    Object* o = Find(path);
+    auto* label = o ? o->Get<engine::Label>() : nullptr;
+    return label ? label->text : "(no label)";
+  }
+  // Opens the screen and box `box`, and waits for the prize.
+  const RewardData& OpenBox(int box) {
+    Tap("DailyRewardCanvas/Card/GiftScreen/Gift" + std::to_string(box));
+    Seconds(DailyRewardController::kOpenSeconds + 0.05f);
+    return Controller().rewards[size_t(Controller().rewardNo)];
+  }
+  static std::vector<RewardData> OneEntry(RewardItem item, int count) {
+    RewardData r;
+    r.rewardItem = item;
+    r.rewardCount = count;
+    r.ProbabilityPercent = 100;
+    return {r};
+  }
+
+  testsupport::TempFolder folder_{"gift"};
+  std::string resources_ = QUILTRA_RESOURCES;
+  std::unique_ptr<engine::PrefStore> store_;
+  engine::TestClock clock_{kStampTime};
+  engine::NullRenderBackend render_;
+  engine::NullAudioBackend audio_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+TEST_F(GiftSceneTest, TheFirstStartStampsTheDeviceClockAndOffersNothing) {
+  ASSERT_TRUE(clock_.SetZone("Europe/Paris"));
+  Launch();
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-20T10:00:00.0000000+01:00");
+  EXPECT_EQ(store_->GetInt(keys::kFirstInstall), 1);
+  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(engine::Log::Contains(" Last claim was 0 hours ago."));
+  // A day after installing, the first gift.
+  clock_.Advance(hours(24));
+  engine_->LoadSceneNow("Main");
+  Frames(1);
+  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-20T10:00:00.0000000+01:00")
+      << "a later start does not stamp again";
+}
+
+TEST_F(GiftSceneTest, TheScreenOpensAWholeDayFromTheStampOnEitherSide) {
+  struct Case {
+    system_clock::duration since;
+    bool offered;
+    const char* log;
+  };
+  const Case cases[] = {
+      {hours(24), true, " Last claim was 24 hours ago."},
+      {hours(23) + minutes(59), false, " Last claim was 23 hours ago."},
+      {hours(5 * 24), true, " Last claim was 120 hours ago."},
+      {-hours(30), true, " Last claim was -30 hours ago."},
+      {-hours(10), false, " Last claim was -10 hours ago."},
+  };
+  for (const Case& c : cases) {
+    engine::Log::ClearRecent();
+    clock_.Set(kStampTime + c.since);
+    LaunchWithStamp(kStamp);
+    EXPECT_EQ(Shown("DailyRewardCanvas"), c.offered) << c.log;
+    EXPECT_TRUE(engine::Log::Contains(c.log)) << c.log;
+    EXPECT_EQ(engine::Log::Contains("No Reward"), true) << "written at every check";
+    if (c.offered) {
+      EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
+      EXPECT_FALSE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+      for (int i = 0; i < 3; ++i) {
+        std::string box = "DailyRewardCanvas/Card/GiftScreen/Gift" + std::to_string(i);
+        ASSERT_TRUE(Shown(box)) << box;
+        EXPECT_NE(Find(box)->Get<engine::Image>()->picture, nullptr) << "each box has its picture";
+      }
+    }
+  }
+}
+
+TEST_F(GiftSceneTest, ATapOpensThatBoxAndThePrizeShowsAfterTheOpening) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  DailyRewardController& c = Controller();
+  EXPECT_EQ(Text("DailyRewardCanvas/Card/GiftScreen/ChooseText"), "Pick a gift box");
+  EXPECT_EQ(Text("DailyRewardCanvas/Card/DailyBonusText"), "Daily bonus");
+  Tap("DailyRewardCanvas/Card/GiftScreen/Gift2");
+  for (int i = 0; i < 3; ++i) {
+    std::string n = std::to_string(i);
+    EXPECT_FALSE(Shown("DailyRewardCanvas/Card/GiftScreen/Gift" + n));
+    EXPECT_EQ(Shown("DailyRewardCanvas/Card/GiftScreen/AnimatedGift" + n), i == 2);
+  }
+  EXPECT_EQ(Find("DailyRewardCanvas/Card/GiftScreen/AnimatedGift2")->Get<engine::Image>()->picture,
+            Find("DailyRewardCanvas/Card/GiftScreen/Gift2")->Get<engine::Image>()->picture)
+      << "the box that opens is the box that was tapped";
+  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
+  Seconds(1.0f);
+  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/ClaimScreen")) << "the box is still opening";
+  Seconds(0.2f);
+  ASSERT_TRUE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/GiftScreen"));
+  const RewardData& prize = c.rewards[size_t(c.rewardNo)];
+  EXPECT_EQ(Text("DailyRewardCanvas/Card/ClaimScreen/RewardText"),
+            "+" + std::to_string(prize.rewardCount));
+  EXPECT_EQ(Find("DailyRewardCanvas/Card/ClaimScreen/GiftClaim")->Get<engine::Image>()->picture,
+            prize.rewardIcon);
+  EXPECT_NE(prize.rewardIcon, nullptr);
+  EXPECT_EQ(Text("DailyRewardCanvas/Card/ClaimScreen/ClaimButton/Label"), "Claim");
+  EXPECT_TRUE(engine::Log::Contains(ToString(prize.rewardItem)));
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp)
+      << "nothing is stored before the claim";
+}
+
+TEST_F(GiftSceneTest, ACoinPrizeLandsWithTheStampAndShowsOnTheMenuAtOnce) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  Controller().rewards = OneEntry(RewardItem::Coins, 50);
+  int before = store_->GetInt(keys::kCoins);
+  OpenBox(0);
+  // The claim is stamped with the clock read at the scene's start, not at the tap.
+  clock_.Advance(minutes(40));
+  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_EQ(store_->GetInt(keys::kCoins), before + 50);
+  EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), std::to_string(before + 50));
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T10:00:00.0000000+00:00");
+  EXPECT_EQ(store_->GetInt(keys::kDebugTime, -1), 0);
+  // Claimed: the next start offers nothing until a day has passed again.
+  Launch();
+  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+}
+
+TEST_F(GiftSceneTest, AClaimWhosePrizeIsNotStoredStampsNothing) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  Controller().rewards = OneEntry(RewardItem::Coins, 50);
+  int coins = store_->GetInt(keys::kCoins);
+  OpenBox(0);
+  // The coins' write fails after the stamp's went through.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store_->Path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'Coins' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_TRUE(engine::Log::Contains("the claim could not be stored; the gift stays due"));
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);
+  EXPECT_EQ(store_->GetInt(keys::kCoins), coins);
+  EXPECT_EQ(PlayerData::coins, coins);
+  EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), std::to_string(coins));
+  Launch();
+  EXPECT_TRUE(Shown("DailyRewardCanvas")) << "the gift is offered again";
+}
+
+TEST_F(GiftSceneTest, APowerPrizeAddsToItsStockAndLeavesTheCoinsAlone) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  struct Case {
+    RewardItem item;
+    const std::string& key;
+  };
+  const Case cases[] = {{RewardItem::DragNextFlip, keys::kDragNextPower},
+                        {RewardItem::MagicalTile, keys::kMagicalTilePower},
+                        {RewardItem::DragTargetFlip, keys::kDragTargetPower},
+                        {RewardItem::DirectionFlip, keys::kDirectionPower}};
+  for (const Case& c : cases) {
+    store_->SetString(keys::kLastRewardTime, kStamp);
+    Launch();
+    Controller().rewards = OneEntry(c.item, 2);
+    int stock = store_->GetInt(c.key);
+    int coins = store_->GetInt(keys::kCoins);
+    std::string label = Text("MainCanvas/CoinPill/CoinText");
+    OpenBox(1);
+    Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+    EXPECT_EQ(store_->GetInt(c.key), stock + 2) << c.key;
+    EXPECT_EQ(store_->GetInt(keys::kCoins), coins) << c.key;
+    EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), label) << c.key;
+  }
+}
+
+TEST_F(GiftSceneTest, ADebugShiftCountsAsTimeAndTheClaimStoresItAgain) {
+  clock_.Set(kStampTime + hours(1));
+  LaunchWithStamp(kStamp);
+  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  store_->SetInt(keys::kDebugTime, 48);
+  Launch();
+  ASSERT_TRUE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(engine::Log::Contains(" Last claim was 49 hours ago."));
+  OpenBox(0);
+  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-22T10:00:00.0000000+00:00");
+  EXPECT_EQ(store_->GetInt(keys::kDebugTime), 48);
+  // From the shifted stamp on, real elapsed time counts.
+  clock_.Advance(hours(23));
+  Launch();
+  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  clock_.Advance(hours(1));
+  Launch();
+  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+}
+
+TEST_F(GiftSceneTest, AStampWrittenInOneZoneIsTheSameInstantInAnother) {
+  // 09:00 UTC written in Tokyo, read on a device in New York.
+  const std::string tokyo = "2026-12-20T18:00:00.0000000+09:00";
+  ASSERT_TRUE(clock_.SetZone("America/New_York"));
+  clock_.Set(kStampTime + hours(23) + minutes(59));
+  LaunchWithStamp(tokyo);
+  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(engine::Log::Contains(" Last claim was 23 hours ago."));
+  EXPECT_EQ(Controller().lastRewardTime.utc, kStampTime);
+  EXPECT_EQ(Controller().lastRewardTime.offset, -hours(5)) << "seen in the device's zone";
+  clock_.Advance(minutes(1));
+  Launch();
+  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+  OpenBox(0);
+  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T04:00:00.0000000-05:00");
+}
+
+TEST_F(GiftSceneTest, AStampInAnyOtherFormEndsTheCheckWithALogLine) {
+  clock_.Set(kStampTime + hours(48));
+  for (const char* bad : {"yesterday", "2026-12-20T09:00:00Z", "12/20/2026 09:00:00",
+                          "2026-12-20T09:00:00.0000000+02:00:00"}) {
+    engine::Log::ClearRecent();
+    LaunchWithStamp(bad);
+    EXPECT_FALSE(Shown("DailyRewardCanvas")) << bad;
+    EXPECT_TRUE(engine::Log::Contains("which is not a stamp of the form")) << bad;
+    EXPECT_FALSE(engine::Log::Contains("Last claim was")) << bad;
+    EXPECT_EQ(store_->GetString(keys::kLastRewardTime), bad) << "the stored text is kept";
+  }
+}
+
+TEST_F(GiftSceneTest, TheTappedBoxPlaysNoPartInThePrize) {
+  clock_.Set(kStampTime + hours(25));
+  std::vector<std::pair<RewardItem, int>> prizes;
+  for (int box = 0; box < 3; ++box) {
+    LaunchWithStamp(kStamp, 99);
+    const RewardData& prize = OpenBox(box);
+    prizes.emplace_back(prize.rewardItem, prize.rewardCount);
+    // The table is left sorted by the draw, largest weight first.
+    const std::vector<RewardData>& table = Controller().rewards;
+    for (size_t i = 1; i < table.size(); ++i) {
+      EXPECT_GE(table[i - 1].Percent(), table[i].Percent()) << "entry " << i;
+    }
+  }
+  EXPECT_EQ(prizes[0], prizes[1]);
+  EXPECT_EQ(prizes[1], prizes[2]);
+}
+
+TEST_F(GiftSceneTest, ATableOverAHundredPercentKeepsTheBoxesClosed) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  DailyRewardController& c = Controller();
+  c.rewards.clear();
+  for (int i = 0; i < 10; ++i) {
+    RewardData r = OneEntry(RewardItem::Coins, 10 + i)[0];
+    r.ProbabilityPercent = 10;
+    c.rewards.push_back(r);
+  }
+  c.rewards[3].ProbabilityPercent = 10.5f;
+  Tap("DailyRewardCanvas/Card/GiftScreen/Gift1");
+  Seconds(1.5f);
+  EXPECT_TRUE(engine::Log::Contains("Overall probability is greater than 1"));
+  EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/Gift1"));
+  EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
+  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+  EXPECT_EQ(c.rewards[0].rewardCount, 13) << "the table was sorted before the draw failed";
+}
+
+TEST_F(GiftSceneTest, LeavingBeforeTheClaimLeavesTheGiftDue) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  int coins = store_->GetInt(keys::kCoins);
+  OpenBox(0);
+  ASSERT_TRUE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+  Launch();  // the game was closed with the prize on screen
+  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/Gift0"));
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);
+  EXPECT_EQ(store_->GetInt(keys::kCoins), coins);
+}
+
+TEST_F(GiftSceneTest, BackInTheForegroundTheClaimIsStampedWithTheClockThen) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  Controller().rewards = OneEntry(RewardItem::Coins, 5);
+  OpenBox(0);
+  engine_->ApplicationPause(true);
+  Frames(1);
+  clock_.Advance(hours(3));
+  engine_->ApplicationPause(false);
+  Frames(1);
+  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T13:00:00.0000000+00:00");
+}
+
+TEST_F(GiftSceneTest, AMissingEmptyOrBrokenPrizeTableOffersNoGiftAndSaysWhy) {
+  struct Case {
+    const char* json;
+    const char* log;
+  };
+  const Case cases[] = {
+      {R"({"rewards": []})", "the prize table is empty"},
+      {"{not json", "prize table is malformed"},
+      {R"({"rewards": [{"item": "Gold", "count": 5, "percent": 50}]})",
+       "prize table: skipping a malformed entry"},
+      {R"({"rewards": [{"item": "Coins", "count": 5, "percent": 60},
+                       {"item": "Coins", "count": 9, "percent": 50}]})",
+       "adds up to more than 100 %"},
+  };
+  clock_.Set(kStampTime + hours(25));
+  for (const Case& c : cases) {
+    engine::Log::ClearRecent();
+    UseRewardTable(c.json);
+    LaunchWithStamp(kStamp);
+    EXPECT_FALSE(Shown("DailyRewardCanvas")) << c.json;
+    EXPECT_TRUE(engine::Log::Contains(c.log)) << c.json;
+    EXPECT_TRUE(engine::Log::Contains("a gift is due but")) << c.json;
+    fs::remove_all(folder_.Path() / "Resources");
+  }
+}
+
+TEST_F(GiftSceneTest, TheShippedTableCanBeDrawnAndFitsTheEconomy) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  std::vector<RewardData> table = Controller().rewards;
+  ASSERT_FALSE(table.empty());
+  float coinsShare = 0;
+  for (const RewardData& r : table) {
+    EXPECT_NE(r.rewardIcon, nullptr) << ToString(r.rewardItem);
+    if (r.rewardItem == RewardItem::Coins) {
+      coinsShare += r.ProbabilityPercent;
+      EXPECT_LE(r.rewardCount, 100) << "about one level's reward";
+    } else {
+      EXPECT_LE(r.rewardCount, 2) << "power units are the rarer prize";
+    }
+  }
+  EXPECT_GT(coinsShare, 50) << "coins are the usual prize";
+  engine::Random random(1);
+  EXPECT_TRUE(DailyRewardController::ChoiceRandom(table, random));
+}
+
+}  // namespace
