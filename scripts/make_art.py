@@ -1118,6 +1118,7 @@ def build_all():
                  "HorizontalLine", "VerticalLine"):
         pics[f"Powers/{name}"] = power_image(name)
     add_quick_pictures(pics)
+    add_menu_pictures(pics)
     return pics
 
 
@@ -1163,6 +1164,144 @@ def add_quick_pictures(pics):
             fn(ic, col)
             pics[f"Icons/{name}{suffix}"] = ic.cv.image()
     pics["Notifications/notify_icon_big"] = notification_icon()
+
+
+# ---------------------------------------------------------------- settings and language screens
+
+def icon_help(ic, col):
+    hook = union(ic_arc(ic, 48, 36, 15, 180, 45, W), ic_seg(ic, (58.6, 46.6), (48, 56), W),
+                 ic_seg(ic, (48, 56), (48, 62), W))
+    ic.draw(union(hook, ic_circle(ic, 48, 76, 5.5)), col)
+
+
+def icon_info(ic, col):
+    ic.draw(union(stroke(ic_circle(ic, 48, 48, 33), 4.2 * ic.u), ic_circle(ic, 48, 32, 5.2),
+                  ic_seg(ic, (48, 45), (48, 66), W)), col)
+
+
+def icon_share(ic, col):
+    nodes = union(ic_circle(ic, 68, 26, 10), ic_circle(ic, 28, 48, 10), ic_circle(ic, 68, 70, 10))
+    ic.draw(union(nodes, ic_seg(ic, (28, 48), (68, 26), 3.6), ic_seg(ic, (28, 48), (68, 70), 3.6)), col)
+
+
+def icon_check(ic, col):
+    ic.draw(union(ic_seg(ic, (22, 50), (40, 68), 6.5), ic_seg(ic, (40, 68), (74, 30), 6.5)), col)
+
+
+def icon_shield(ic, col):
+    outline = ic_poly(ic, [(48, 14), (76, 24), (74, 52), (48, 82), (22, 52), (20, 24)], 4)
+    ic.draw(stroke(outline, 4.2 * ic.u), col)
+    ic.draw(union(ic_seg(ic, (36, 48), (45, 57), 4.2), ic_seg(ic, (45, 57), (61, 38), 4.2)), col)
+
+
+def icon_games(ic, col):
+    ic.draw(union(*[ic_rbox(ic, x, y, 13, 13, 4) for x in (31, 65) for y in (31, 65)]), col)
+
+
+def icon_facebook(ic, col):
+    letter = union(ic_arc(ic, 62, 34, 11, 180, 300, W), ic_seg(ic, (51, 34), (51, 78), W),
+                   ic_seg(ic, (40, 48), (64, 48), W))
+    ic.draw(subtract(ic_rbox(ic, 48, 48, 34, 34, 9), letter), col)
+
+
+def icon_bird(ic, col):
+    body = union(ellipse(46 * ic.u, 56 * ic.u, 26 * ic.u, 15 * ic.u, -18), ic_circle(ic, 66, 36, 11))
+    beak = ic_poly(ic, [(74, 31), (86, 30), (76, 40)], 1)
+    tail = ic_poly(ic, [(26, 60), (10, 52), (16, 70)], 1)
+    wing = ic_poly(ic, [(30, 50), (50, 44), (56, 58)], 2)
+    ic.draw(union(body, beak, tail), col)
+    ic.erase(stroke(wing, 1.6 * ic.u))
+    ic.erase(ic_circle(ic, 69, 34, 2.6))
+
+
+def check_badge(size=96):
+    ic = Icon(size)
+    ic.draw(ic_circle(ic, 48, 50, 40), BLACK, 0.2, blur=2)
+    ic.draw(ic_circle(ic, 48, 48, 40), SUCCESS)
+    ic.draw(stroke(ic_circle(ic, 48, 48, 33), 1.0 * ic.u), mix(SUCCESS, WHITE, 0.5))
+    icon_check(ic, WHITE)
+    return ic.cv.image()
+
+
+def toggle_image(on, w=144, h=80):
+    cv = Canvas(w, h)
+    r = h / 2 - 6
+    track = rbox(w / 2, h / 2, w / 2 - 6, r, r)
+    cv.draw(offset(track, 0, 2), BLACK, 0.18, blur=2.5)
+    cv.draw(track, SUCCESS if on else LOCKED)
+    cv.draw(stroke(rbox(w / 2, h / 2, w / 2 - 11, r - 5, r - 5), 0.6), WHITE, 0.55)
+    kx = w - 6 - r if on else 6 + r
+    cv.draw(offset(circle(kx, h / 2, r - 7), 0, 2), BLACK, 0.25, blur=2)
+    cv.draw(circle(kx, h / 2, r - 7), CARD)
+    return cv.image()
+
+
+def flag_image(code, w=120, h=80):
+    """A flag on a small stitched patch: rounded, with a soft shadow."""
+    cv = Canvas(w, h)
+    m, rad = 5, 9
+    hw, hh = w / 2 - m, h / 2 - m
+    cx, cy = w / 2, h / 2
+    field = rbox(cx, cy, hw, hh, rad)
+    x0, y0, x1, y1 = cx - hw, cy - hh, cx + hw, cy + hh
+
+    def band(i, n, vertical, col):
+        if vertical:
+            a, b = x0 + (x1 - x0) * i / n, x0 + (x1 - x0) * (i + 1) / n
+            box = rbox((a + b) / 2, cy, (b - a) / 2 + 0.3, hh)
+        else:
+            a, b = y0 + (y1 - y0) * i / n, y0 + (y1 - y0) * (i + 1) / n
+            box = rbox(cx, (a + b) / 2, hw, (b - a) / 2 + 0.3)
+        cv.draw(intersect(field, box), col)
+
+    cv.draw(offset(field, 0, 2), BLACK, 0.22, blur=2.5)
+    if code == "fr":
+        for i, c in enumerate(("0055A4", "FFFFFF", "EF4135")):
+            band(i, 3, True, hexc(c))
+    elif code == "de":
+        for i, c in enumerate(("1A1A1A", "DD0000", "FFCE00")):
+            band(i, 3, False, hexc(c))
+    elif code == "ru":
+        for i, c in enumerate(("FFFFFF", "0039A6", "D52B1E")):
+            band(i, 3, False, hexc(c))
+    elif code == "vi":
+        cv.draw(field, hexc("DA251D"))
+        cv.draw(polygon(star_points(cx, cy + 1, hh * 0.62, hh * 0.25)), hexc("FFFF00"))
+    elif code == "zh-CHS":
+        cv.draw(field, hexc("DE2910"))
+        u = (y1 - y0) / 20
+        gold = hexc("FFDE00")
+        cv.draw(polygon(star_points(x0 + 5 * u, y0 + 5 * u, 3 * u, 1.15 * u)), gold)
+        for sx, sy in ((10, 2), (12, 4), (12, 7), (10, 9)):
+            ang = math.degrees(math.atan2(y0 + 5 * u - (y0 + sy * u), x0 + 5 * u - (x0 + sx * u)))
+            cv.draw(polygon(star_points(x0 + sx * u, y0 + sy * u, u, 0.38 * u, start=ang)), gold)
+    else:  # en: the union flag
+        blue, red = hexc("012169"), hexc("C8102E")
+        cv.draw(field, blue)
+        diag = union(segment(x0, y0, x1, y1, h * 0.12), segment(x0, y1, x1, y0, h * 0.12))
+        cv.draw(intersect(field, diag), WHITE)
+        reds = union(segment(x0, y0, x1, y1, h * 0.04), segment(x0, y1, x1, y0, h * 0.04))
+        cv.draw(intersect(field, reds), red)
+        cross = union(rbox(cx, cy, hw, h * 0.11), rbox(cx, cy, h * 0.11, hh))
+        cv.draw(intersect(field, cross), WHITE)
+        cv.draw(intersect(field, union(rbox(cx, cy, hw, h * 0.065), rbox(cx, cy, h * 0.065, hh))), red)
+    cv.draw(stroke(rbox(cx, cy, hw - 3.5, hh - 3.5, rad - 3), 0.5), WHITE, 0.5)
+    return cv.image()
+
+
+def add_menu_pictures(pics):
+    for name, fn in (("Help", icon_help), ("Info", icon_info), ("Share", icon_share), ("Check", icon_check),
+                     ("Shield", icon_shield), ("Games", icon_games), ("Facebook", icon_facebook),
+                     ("Bird", icon_bird)):
+        for suffix, col in (("", INK), ("White", WHITE)):
+            ic = Icon()
+            fn(ic, col)
+            pics[f"Icons/{name}{suffix}"] = ic.cv.image()
+    pics["Icons/CheckBadge"] = check_badge()
+    pics["UI/ToggleOn"] = toggle_image(True)
+    pics["UI/ToggleOff"] = toggle_image(False)
+    for code in ("en", "fr", "de", "ru", "vi", "zh-CHS"):
+        pics[f"Flags/{code}"] = flag_image(code)
 
 
 def contact_sheet(pics, cell=136):

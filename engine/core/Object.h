@@ -150,6 +150,8 @@ class Object : public Tracked {
   AnimState anim;
 
   Space space() const { return space_; }
+  // Unique among every object of the process, copies included; never reused.
+  int instanceId() const { return instanceId_; }
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
@@ -240,6 +242,8 @@ class Object : public Tracked {
   void AwakeComponent(Component& c);
   void PurgeSequences();
 
+  static inline int nextInstanceId_ = 1;
+  int instanceId_ = nextInstanceId_++;
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   Space space_ = Space::World;

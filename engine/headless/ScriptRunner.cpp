@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
 namespace engine {
@@ -63,6 +65,13 @@ bool ParseFloat(const std::string& s, float& out) {
 
 // How far from the expected screen point an object's centre may be.
 constexpr float kAtTolerance = 1.5f;
+
+bool ParseInt(const std::string& s, int& out) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  in >> out;
+  return !in.fail() && in.eof();
+}
 
 bool SameValue(const std::string& expected, const std::string& actual) {
   if (expected == actual) return true;
@@ -140,6 +149,8 @@ int ScriptRunner::RunText(std::string_view text, const std::string& name) {
     if (engine_.quitRequested) break;
     current_ = line;
     if (!RunLine(line)) ok = false;
+    // The game asked to end: the rest of the script is never run, as a player's input never comes.
+    if (engine_.quitRequested) break;
   }
   Frames(1);
   if (stoppedBy_) {
@@ -192,6 +203,18 @@ bool ScriptRunner::RunLine(const std::string& line) {
   if (verb == "tap") return Tap(args);
   if (verb == "solve") return Solve();
   if (verb == "drag") return Drag(args);
+  if (verb == "press" || verb == "release") {
+    // A finger put down (and held across later lines) or lifted again.
+    std::optional<Vec2> p = ParsePoint(args);
+    if (!p) return Fail("no such point or active object: " + args);
+    if (verb == "press") {
+      engine_.PointerDown(*p);
+    } else {
+      engine_.PointerUp(*p);
+    }
+    Frames(1);
+    return true;
+  }
   if (verb == "expect") return Expect(args);
   if (verb == "key") {
     if (args != "back") return Fail("unknown key: " + args);
@@ -397,6 +420,28 @@ bool ScriptRunner::Expect(const std::string& args) {
     if (!label) return Fail("actual: no label");
     std::string expected = t.size() >= 3 ? t[2] : "";
     if (label->text != expected) return Fail("actual: \"" + label->text + "\"");
+    return true;
+  }
+  if (what == "image") {
+    const Image* image = o->Get<Image>();
+    if (!image) return Fail("actual: no image");
+    std::string actual = image->picture ? image->picture->name : "none";
+    if (actual != (t.size() >= 3 ? t[2] : "")) return Fail("actual: " + actual);
+    return true;
+  }
+  if (what == "speed") {
+    const Animator* anim = o->Get<Animator>();
+    float expected = 0;
+    if (!anim) return Fail("actual: no animator");
+    if (t.size() < 3 || !ParseFloat(t[2], expected)) return Fail("speed needs a number");
+    if (!SameValue(t[2], std::to_string(anim->speed)))
+      return Fail("actual: " + std::to_string(anim->speed));
+    return true;
+  }
+  if (what == "children") {
+    int expected = -1;
+    if (t.size() < 3 || !ParseInt(t[2], expected)) return Fail("children needs a count");
+    if (o->childCount() != expected) return Fail("actual: " + std::to_string(o->childCount()));
     return true;
   }
   return Fail("unknown expectation: " + what);

@@ -4,6 +4,7 @@
 #include "engine/ui/Animator.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/DailyRewardScreen.h"
+#include "src/layout/MenuScreens.h"
 #include "src/layout/QuickActions.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Services.h"
@@ -99,6 +100,9 @@ void BuildMain(engine::Scene& scene) {
   gc.coinTxt = L(ui::Text(pill, "CoinText", "", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
                           true, engine::HAlign::Left));
   OpensCoinStore(pill);
+  ui::IconButton(canvas, "SettingsButton", "Sprites/Icons/Settings", {264, -572}, 96, [c] {
+    if (c) c->OnClick_Setting();
+  });
 
   Object& main = ui::Node(canvas, "MainPanel", {0, 0}, {720, 1280});
   ui::Picture(main, "Logo", "Sprites/UI/Logo", {0, -380}, {512, 160});
@@ -120,8 +124,19 @@ void BuildMain(engine::Scene& scene) {
       theme::kInk);
   gc._LabelLightOut = ui::LabelOf(*lightOut.Find("Label"));
   BuildQuickActions(main, QuickMenuCalls(scene.engine()));
+  Object& more = ui::TextButton(
+      main, "MoreGamesButton", "Sprites/UI/ButtonLight", "", {0, 370}, {400, 96},
+      [c] {
+        if (c) c->OpenMoreGames();
+      },
+      theme::kInk);
+  ui::Picture(more, "Icon", "Sprites/Icons/Games", {-150, 0}, {48, 48});
+  more.Find("Label")->transform.position = {30, -2};
+  more.Find("Label")->transform.size = {280, 80};
+  gc._LabelMoreGames = ui::LabelOf(more);
   BuildChooser(canvas, gc);
   BuildDailyReward(scene, gc.coinTxt);
+  BuildMenuScreens(canvas, gc);
 }
 
 void RegisterScenes(engine::Engine& engine) {

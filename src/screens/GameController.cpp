@@ -1,11 +1,14 @@
-// The main menu's controller: start-up of the menu and the mode buttons.
+// The main menu's controller: start-up of the menu, the mode buttons, the panels and the links.
 #include "src/screens/GameController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Animator.h"
 #include "src/localisation/ApplicationLanguage.h"
+#include "src/localisation/UILanguageManager.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
+#include "src/services/Contains.h"
 #include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
@@ -17,6 +20,17 @@ void Click() {
 
 void SetText(const engine::Handle<engine::Label>& label, const std::string& text) {
   if (label) label->text = text;
+}
+
+void Show(const engine::Handle<engine::Object>& o, bool shown) {
+  if (engine::Object* p = o.get()) p->SetActive(shown);
+}
+
+// Fires a trigger on the animator of a panel's first child.
+void FireOnCard(const engine::Handle<engine::Object>& panel, const std::string& trigger) {
+  engine::Object* p = panel.get();
+  engine::Object* card = p ? p->child(0) : nullptr;
+  if (auto* anim = card ? card->Get<engine::Animator>() : nullptr) anim->SetTrigger(trigger);
 }
 
 }  // namespace
@@ -46,7 +60,11 @@ void GameController::Start() {
   if (PlayerData::store && !PlayerData::store->HasKey(PlayerData::KeyFirstDownload)) {
     PlayerData::SavePref(PlayerData::KeyFirstDownload, 0);
   }
-  // (The first run's how-to-play pages come with the settings screens.)
+  if (PlayerData::LoadPref(PlayerData::KeyFirstDownload, 0) != 0) return;
+  // First run: the pages can only be left through the play button.
+  OnClick_HowToPlay();
+  Show(ruleScreenClose, false);
+  PlayerData::SavePref(PlayerData::KeyFirstDownload, 1);
 }
 
 void GameController::SetCoins() {
@@ -79,9 +97,42 @@ void GameController::RefreshLanguage(const std::string& screenName) {
   if (screenName == "Main") {
     SetText(_LabelColorFlip, ApplicationLanguage::Text_label_colorflip);
     SetText(_LabelLightOut, ApplicationLanguage::Text_label_lightout);
+    SetText(_LabelMoreGames, ApplicationLanguage::Text_label_moreGames);
   } else if (screenName == "OpenColorFlip") {
     SetText(_LabelNormal, ApplicationLanguage::Text_label_normal);
     SetText(_LabelPatterns, ApplicationLanguage::Text_label_patterns);
+  } else if (screenName == "Setting") {
+    SetText(_LabelSetting, ApplicationLanguage::Text_label_settings);
+    SetText(_LabelHowToPlay, ApplicationLanguage::Text_label_howToPlay);
+    SetText(_LabelButtonCredits, ApplicationLanguage::Text_label_credits);
+    SetText(_LabelLanguagename,
+            PlayerData::LoadPref(PlayerData::KeyNativeLanguage, PlayerData::NativeLanguage));
+    if (engine::Image* flag = _flag.get())
+      flag->picture =
+          _LanguageIcon.GetIcon(LanguageEnums::GetLanguageId(PlayerData::DefaultLanguage));
+  } else if (screenName == "Credits") {
+    SetText(_LabelCredits, ApplicationLanguage::Text_label_credits);
+  } else if (screenName == "How To Play") {
+    using AL = ApplicationLanguage;
+    SetText(_LabelHowToPlayHeading, AL::Text_label_howToPlay);
+    SetText(_LabelColorFlipHeader, AL::Text_label_colorflip);
+    SetText(_LabelNormalHeader, AL::Text_label_normal);
+    SetText(_LabelPatternHeader, AL::Text_label_patterns);
+    for (const auto& label : _LabelPowers) SetText(label, AL::Text_label_powers);
+    const std::string* pages[] = {
+        &AL::Text_label_rulePage1_1, &AL::Text_label_rulePage1_2, &AL::Text_label_rulePage1_3,
+        &AL::Text_label_rulePage2_1, &AL::Text_label_rulePage3_1, &AL::Text_label_rulePage4_1,
+        &AL::Text_label_rulePage5_1, &AL::Text_label_rulePage6_1, &AL::Text_label_rulePage7_1};
+    for (size_t i = 0; i < _LabelrulePage.size(); ++i) SetText(_LabelrulePage[i], *pages[i]);
+    SetText(_LabelNext, AL::Text_label_next);
+    SetText(_LabelPlayBtn, AL::Text_label_play);
+  } else if (screenName == "Exit") {
+    SetText(_LabelQuit, ApplicationLanguage::Text_label_quit);
+    SetText(_LabelQuitText, ApplicationLanguage::Text_label_quit_details);
+    SetText(_LabelYes, ApplicationLanguage::Text_label_yes);
+    SetText(_LabelNo, ApplicationLanguage::Text_label_no);
+  } else if (screenName == "MoreGames") {
+    for (const auto& label : _LabelPlay) SetText(label, ApplicationLanguage::Text_label_play);
   }
 }
 
@@ -125,6 +176,246 @@ void GameController::PatternFlip() {
 }
 void GameController::OpenInvert() {
   StartScene(modes::kInvert, scenes::kInvert);
+}
+
+// ---- settings
+
+void GameController::OnClick_Setting() {
+  Click();
+  Show(settingScreen, true);
+  FireOnCard(settingScreen, "OpenSettingScreen");
+  RefreshLanguage("Setting");
+  RefreshLanguage("Main");
+  // Before the first press the toggle shows what is stored, as every later opening does.
+  RefreshNotificationUI(false);
+}
+
+void GameController::OnClick_CloseSettingScreen() {
+  Click();
+  FireOnCard(settingScreen, "CloseSettingScreen");
+  object().Run(CloseSettings(this));
+}
+
+engine::Sequence GameController::CloseSettings(engine::Handle<GameController> self) {
+  co_await engine::Wait(kSettingCloseSeconds);
+  GameController* gc = self.get();
+  if (!gc) co_return;
+  Show(gc->settingScreen, false);
+  if (gc->onSettingsClosed) gc->onSettingsClosed();
+}
+
+void GameController::InteractNotification() {
+  Contains::IsNotificationOn(!Contains::IsNotificationOn());
+  RefreshNotificationUI(false);
+}
+
+void GameController::RefreshNotificationUI(bool /*isAnimation*/) {
+  if (engine::Image* image = image_notification_button.get())
+    image->picture = Contains::IsNotificationOn() ? _SpriteActiveButton : _SpriteDeActiveButton;
+}
+
+// ---- how to play
+
+void GameController::OnClick_HowToPlay() {
+  Click();
+  Show(settingScreen, false);
+  Show(ruleScreen, true);
+  Show(ruleScreenClose, true);
+  FireOnCard(ruleScreen, "OpenRule");
+  ruleNo = 0;
+  ShowRulePage();
+  RefreshLanguage("How To Play");
+}
+
+void GameController::ShowRulePage() {
+  const int pages = int(rules.size());
+  SetText(ruleLevelNo, std::to_string(ruleNo + 1) + "/" + std::to_string(pages));
+  for (int i = 0; i < pages; ++i) Show(rules[size_t(i)], i == ruleNo);
+  bool last = ruleNo >= pages - 1;
+  Show(nextBtn, !last);
+  Show(playBtn, last);
+}
+
+void GameController::NextRule() {
+  Click();
+  FireOnCard(ruleScreen, "ExitRule");
+  object().Run(TurnRulePage(this));
+}
+
+engine::Sequence GameController::TurnRulePage(engine::Handle<GameController> self) {
+  co_await engine::Wait(kRulePageSeconds);
+  GameController* gc = self.get();
+  if (!gc) co_return;
+  if (gc->ruleNo < int(gc->rules.size()) - 1) ++gc->ruleNo;
+  gc->ShowRulePage();
+  FireOnCard(gc->ruleScreen, "OpenRule");
+}
+
+void GameController::PlayGame() {
+  Click();
+  Show(ruleScreen, false);
+  Show(settingScreen, false);
+}
+
+void GameController::OnClick_CloseHowToPlay() {
+  Click();
+  FireOnCard(ruleScreen, "ExitRule");
+  object().Run(CloseRules(this));
+}
+
+engine::Sequence GameController::CloseRules(engine::Handle<GameController> self) {
+  co_await engine::Wait(kRuleCloseSeconds);
+  GameController* gc = self.get();
+  if (!gc) co_return;
+  gc->ReopenSettings();
+  Show(gc->ruleScreen, false);
+}
+
+void GameController::ReopenSettings() {
+  Show(settingScreen, true);
+  FireOnCard(settingScreen, "OpenSettingScreen");
+  RefreshLanguage("Setting");
+  RefreshNotificationUI(false);
+}
+
+// ---- credits
+
+void GameController::OnClick_Credits() {
+  Click();
+  Show(settingScreen, false);
+  Show(creditScreen, true);
+  FireOnCard(creditScreen, "OpenCredit");
+  if (engine::Animator* roll = creditAnimation.get()) {
+    roll->speed = 1;
+    roll->SetTrigger("Roll");
+  }
+  RefreshLanguage("Credits");
+}
+
+void GameController::OnClick_CloseCredits() {
+  Click();
+  object().Run(CloseCredits(this));
+}
+
+engine::Sequence GameController::CloseCredits(engine::Handle<GameController> self) {
+  if (GameController* gc = self.get()) FireOnCard(gc->creditScreen, "CloseCredit");
+  co_await engine::Wait(kCreditCloseSeconds);
+  GameController* gc = self.get();
+  if (!gc) co_return;
+  Show(gc->creditScreen, false);
+  gc->ReopenSettings();
+}
+
+void GameController::Update() {
+  const engine::InputState& input = engine().input();
+  if (input.backPressed && !(onBackKey && onBackKey())) {
+    engine::Object* exit = exitGameScreen.get();
+    if (exit && exit->activeSelf()) {
+      exit->SetActive(false);
+    } else {
+      OpenExitGameScreen();
+    }
+  }
+  engine::Object* credits = creditScreen.get();
+  engine::Animator* roll = creditAnimation.get();
+  if (!credits || !roll || !credits->activeInHierarchy()) return;
+  if (input.held) roll->speed = 0;
+  if (input.releasedThisFrame) roll->speed = 1;
+  // The roll starts again from the bottom once the last line has gone by.
+  if (!roll->playing() && roll->speed > 0) roll->SetTrigger("Roll");
+}
+
+// ---- language
+
+void GameController::OpenLanguage() {
+  Click();
+  Show(settingScreen, false);
+  if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->EnableHud();
+}
+
+void GameController::CloseLanguage() {
+  Click();
+  if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->DisableHud();
+}
+
+// ---- links
+
+void GameController::RateUs() {
+  Click();
+  std::string page = links.StorePage("http");
+  if (page.empty()) return;
+  engine().OpenUrl(page);
+}
+
+void GameController::Share() {
+  Click();
+  std::string page = links.StorePage("https");
+  if (page.empty()) return;
+  engine().Share("Quiltra", "Hey!!! Checkout New Puzzle Game \n" + page);
+}
+
+void GameController::OnClick_Facebook() {
+  if (!links.facebook.empty()) engine().OpenUrl(links.facebook);
+}
+
+void GameController::OnClick_Twitter() {
+  if (!links.twitter.empty()) engine().OpenUrl(links.twitter);
+}
+
+void GameController::OnClick_PrivacyPolicy() {
+  Click();
+  if (!links.privacyPolicy.empty()) engine().OpenUrl(links.privacyPolicy);
+}
+
+// ---- exit
+
+void GameController::OpenExitGameScreen() {
+  Show(exitGameScreen, true);
+  FireOnCard(exitGameScreen, "OpenExit");
+  RefreshLanguage("Exit");
+}
+
+void GameController::CloseExitGameScreen() {
+  Click();
+  Show(exitGameScreen, false);
+}
+
+void GameController::QuitGame() {
+  Click();
+  engine::Log::Info("the player quit from the exit dialog");
+  if (engine().system().quit) engine().system().quit();
+}
+
+// ---- more games
+
+void GameController::OpenMoreGames() {
+  Click();
+  Show(moreGameScreen, true);
+  FireOnCard(moreGameScreen, "OpenMoreGames");
+  RefreshLanguage("MoreGames");
+  if (onMoreGamesShown) onMoreGamesShown(true);
+}
+
+void GameController::CloseMoreGames() {
+  Click();
+  FireOnCard(moreGameScreen, "CloseMoreGames");
+  object().Run(HideAfter(moreGameScreen, kMoreGamesCloseSeconds));
+  if (onMoreGamesShown) onMoreGamesShown(false);
+}
+
+void GameController::OpenMoreGame(const std::string& key) {
+  Click();
+  std::string page = links.MoreGamePage(key);
+  if (page.empty()) {
+    engine::Log::Warning("more games: no store page for \"" + key + "\"");
+    return;
+  }
+  engine().OpenUrl(page);
+}
+
+engine::Sequence GameController::HideAfter(engine::Handle<engine::Object> panel, float seconds) {
+  co_await engine::Wait(seconds);
+  Show(panel, false);
 }
 
 void GameController::RemapReferences(const engine::CloneMap& map) {
