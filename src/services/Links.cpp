@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
+#include "engine/data/JsonAsset.h"
 #include "engine/log/Log.h"
 
 namespace {
 
+constexpr const char* kAsset = "links \"Data/links\"";
 constexpr const char* kStorePath = "/store/apps/details?id=";
 
 bool PlainHost(const std::string& s) {
@@ -25,22 +26,23 @@ bool PlainIdentifier(const std::string& s) {
 
 bool WebAddress(const std::string& s) {
   bool scheme = s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
-  bool clean = std::none_of(s.begin(), s.end(), [](unsigned char c) { return c <= 0x20; });
-  return scheme && clean && s.size() > 8;
+  bool clean =
+      std::none_of(s.begin(), s.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+  return scheme && clean && s.find_first_not_of('/', s.find(':') + 1) != std::string::npos;
 }
 
 // The text under `key` when it passes `check`; otherwise "" and a log line.
 template <class Check>
-std::string Field(const nlohmann::json& doc, const char* key, Check check, const char* what) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_string()) {
-    engine::Log::Error(std::string("links: \"") + key + "\" is missing; that link opens nothing");
+std::string Field(const nlohmann::json& root, const char* key, Check check, const char* what) {
+  engine::JsonRecord record(root);
+  std::string value = record.Text(key);
+  if (!record.ok()) {
+    engine::Log::Error(std::string(kAsset) + ": " + record.problem() + "; that link opens nothing");
     return "";
   }
-  std::string value = it->get<std::string>();
   if (!check(value)) {
-    engine::Log::Error(std::string("links: \"") + key + "\" is not " + what + ": \"" + value +
-                       "\"; that link opens nothing");
+    engine::Log::Error(std::string(kAsset) + ": \"" + key + "\" is not " + what + ": " +
+                       engine::ShortText(value) + "; that link opens nothing");
     return "";
   }
   return value;
@@ -54,37 +56,37 @@ std::string Links::StorePage(const std::string& scheme) const {
 }
 
 std::string Links::MoreGamePage(const std::string& key) const {
+  if (storeHost.empty()) return "";
   for (const MoreGameEntry& e : moreGames) {
-    if (e.key == key && !storeHost.empty())
-      return "https://" + storeHost + kStorePath + e.applicationId;
+    if (e.key == key) return "https://" + storeHost + kStorePath + e.applicationId;
   }
   return "";
 }
 
 Links Links::Parse(const std::string& text) {
   Links links;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    engine::Log::Error("links: \"Data/links\" is malformed; no link opens anything");
+  std::optional<nlohmann::json> doc = engine::ParseJsonAsset(text, kAsset);
+  if (!doc || !doc->is_object()) {
+    if (doc) engine::Log::Error(std::string(kAsset) + " is malformed: expected an object");
     return links;
   }
-  links.storeHost = Field(doc, "storeHost", PlainHost, "a host name");
-  links.applicationId = Field(doc, "applicationId", PlainIdentifier, "an application identifier");
-  links.facebook = Field(doc, "facebook", WebAddress, "a web address");
-  links.twitter = Field(doc, "twitter", WebAddress, "a web address");
-  links.privacyPolicy = Field(doc, "privacyPolicy", WebAddress, "a web address");
-  auto games = doc.find("moreGames");
-  if (games == doc.end() || !games->is_array()) {
-    engine::Log::Error("links: \"moreGames\" is missing; the more-games panel stays empty");
-    return links;
-  }
-  for (const nlohmann::json& g : *games) {
-    if (!g.is_object()) continue;
-    MoreGameEntry e{g.value("key", ""), g.value("name", ""), g.value("applicationId", "")};
+  links.storeHost = Field(*doc, "storeHost", PlainHost, "a host name");
+  links.applicationId = Field(*doc, "applicationId", PlainIdentifier, "an application identifier");
+  links.facebook = Field(*doc, "facebook", WebAddress, "a web address");
+  links.twitter = Field(*doc, "twitter", WebAddress, "a web address");
+  links.privacyPolicy = Field(*doc, "privacyPolicy", WebAddress, "a web address");
+  const nlohmann::json* games = engine::JsonArrayAt(*doc, "moreGames", kAsset);
+  if (!games) return links;
+  for (size_t i = 0; i < games->size(); ++i) {
+    engine::JsonRecord record((*games)[i]);
+    MoreGameEntry e{record.Text("key"), record.Text("name"), record.Text("applicationId")};
+    if (!record.ok()) {
+      record.LogSkipped(kAsset, i);
+      continue;
+    }
     if (e.key.empty() || e.name.empty() || !PlainIdentifier(e.applicationId)) {
-      engine::Log::Error(
-          "links: a more-games entry lacks a key, a name or a plain identifier; "
-          "it is left out");
+      engine::Log::Warning(std::string(kAsset) + ": record " + std::to_string(i) +
+                           " skipped (an empty key or name, or an identifier that is not plain)");
       continue;
     }
     links.moreGames.push_back(std::move(e));
@@ -95,7 +97,7 @@ Links Links::Parse(const std::string& text) {
 Links Links::Load(engine::Resources& resources) {
   std::optional<std::string> text = resources.LoadText("Data/links");
   if (!text) {
-    engine::Log::Error("links: \"Data/links\" is missing; no link opens anything");
+    engine::Log::Error(std::string(kAsset) + " is missing; no link opens anything");
     return {};
   }
   return Parse(*text);
