@@ -3,7 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${1:-build/ci/quiltra}
+mkdir -p docs/screens/.menu
 for script in docs/screens/*.qts; do
-  "$bin" --headless --script "$script" --data-dir "$(mktemp -d)" --seed 7 --fresh > /dev/null
+  "$bin" --headless --script "$script" --data-dir "$(mktemp -d)" --seed 7 --fresh > /dev/null ||
+    echo "make.sh: $script did not run clean; look at its frames" >&2
 done
+# The menu's panels: one sheet per language, frames at half size in the order menu.qts takes them.
+for lang in en fr de ru vi zh-CHS; do
+  montage docs/screens/.menu/"$lang"_*.png -tile 7x1 -geometry 360x640+6+6 -background '#D9D2C6' \
+    docs/screens/menu_"$lang".png
+done
+rm -rf docs/screens/.menu
 ls docs/screens/*.png

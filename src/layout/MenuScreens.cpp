@@ -74,28 +74,28 @@ std::function<void()> Call(Handle<GameController> c, void (GameController::*op)(
 
 void BuildSettings(Object& canvas, GameController& gc) {
   Handle<GameController> c = &gc;
-  Panel p = MakePanel(canvas, "SettingScreen", {0, 24}, {640, 1120}, "OpenSettingScreen",
+  Panel p = MakePanel(canvas, "SettingScreen", {0, -30}, {640, 1080}, "OpenSettingScreen",
                       "CloseSettingScreen", GameController::kSettingCloseSeconds);
   gc.settingScreen = &p.root;
   Object& card = p.card;
-  gc._LabelSetting = Heading(card, -484);
-  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {244, -484}, 88,
+  gc._LabelSetting = Heading(card, -470);
+  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {244, -470}, 88,
                  Call(c, &GameController::OnClick_CloseSettingScreen));
   engine::Label* label = nullptr;
-  RowButton(card, "HowToPlayButton", "Sprites/Icons/Help", {0, -366}, {560, 96},
+  RowButton(card, "HowToPlayButton", "Sprites/Icons/Help", {0, -360}, {560, 96},
             Call(c, &GameController::OnClick_HowToPlay), &label);
   gc._LabelHowToPlay = label;
-  RowButton(card, "CreditsButton", "Sprites/Icons/Info", {0, -258}, {560, 96},
+  RowButton(card, "CreditsButton", "Sprites/Icons/Info", {0, -256}, {560, 96},
             Call(c, &GameController::OnClick_Credits), &label);
   gc._LabelButtonCredits = label;
-  Object& language = RowButton(card, "LanguageButton", "Sprites/Icons/Check", {0, -150}, {560, 96},
+  Object& language = RowButton(card, "LanguageButton", "Sprites/Icons/Check", {0, -152}, {560, 96},
                                Call(c, &GameController::OpenLanguage), &label);
   gc._LabelLanguagename = label;
   Object& flag = *language.Find("Icon");
   flag.transform.size = {66, 44};
   gc._flag = flag.Get<engine::Image>();
 
-  Object& notify = ui::Sliced(card, "NotificationButton", "Sprites/UI/ButtonLight", {0, -42},
+  Object& notify = ui::Sliced(card, "NotificationButton", "Sprites/UI/ButtonLight", {0, -48},
                               {560, 96}, 32, 0.6f);
   notify.Add<engine::Button>().AddListener(Call(c, &GameController::InteractNotification));
   ui::LocalText(notify, "Label", AL::Text_label_notifications, {-60, 0}, {380, 76}, theme::kButton,
@@ -111,14 +111,14 @@ void BuildSettings(Object& canvas, GameController& gc) {
   Handle<AudioManager> a = &audio;
   engine::Resources& res = canvas.engine().resources();
   Object& sound = RowButton(
-      card, "SoundButton", "Sprites/Icons/SoundOn", {-146, 66}, {284, 96},
+      card, "SoundButton", "Sprites/Icons/SoundOn", {-146, 56}, {284, 96},
       [a] {
         if (a) a->TurnSoundOnOff();
       },
       nullptr);
   ui::Localise(sound, AL::Text_label_sound);
   Object& music = RowButton(
-      card, "MusicButton", "Sprites/Icons/MusicOn", {146, 66}, {284, 96},
+      card, "MusicButton", "Sprites/Icons/MusicOn", {146, 56}, {284, 96},
       [a] {
         if (a) a->TurnMusicOnOff();
       },
@@ -131,43 +131,43 @@ void BuildSettings(Object& canvas, GameController& gc) {
   audio.musicOn = res.LoadPicture("Sprites/Icons/MusicOn");
   audio.musicOff = res.LoadPicture("Sprites/Icons/MusicOff");
 
-  Object& rate = RowButton(card, "RateButton", "Sprites/Icons/Star", {-146, 174}, {284, 96},
+  Object& rate = RowButton(card, "RateButton", "Sprites/Icons/Star", {-146, 160}, {284, 96},
                            Call(c, &GameController::RateUs), nullptr);
   ui::Localise(rate, AL::Text_label_rateUs);
-  Object& share = RowButton(card, "ShareButton", "Sprites/Icons/Share", {146, 174}, {284, 96},
+  Object& share = RowButton(card, "ShareButton", "Sprites/Icons/Share", {146, 160}, {284, 96},
                             Call(c, &GameController::Share), nullptr);
   ui::Localise(share, AL::Text_label_share);
 
-  ui::LocalText(card, "FollowUs", AL::Text_label_followUs, {-110, 290}, {300, 60}, theme::kBody,
+  ui::LocalText(card, "FollowUs", AL::Text_label_followUs, {-110, 270}, {300, 60}, theme::kBody,
                 theme::kInkSoft, true, engine::HAlign::Left);
-  ui::IconButton(card, "FacebookButton", "Sprites/Icons/Facebook", {120, 290}, 96,
+  ui::IconButton(card, "FacebookButton", "Sprites/Icons/Facebook", {120, 270}, 96,
                  Call(c, &GameController::OnClick_Facebook));
-  ui::IconButton(card, "TwitterButton", "Sprites/Icons/Bird", {232, 290}, 96,
+  ui::IconButton(card, "TwitterButton", "Sprites/Icons/Bird", {232, 270}, 96,
                  Call(c, &GameController::OnClick_Twitter));
 
-  Object& privacy = RowButton(card, "PrivacyButton", "Sprites/Icons/Shield", {0, 410}, {560, 88},
+  Object& privacy = RowButton(card, "PrivacyButton", "Sprites/Icons/Shield", {0, 384}, {560, 88},
                               Call(c, &GameController::OnClick_PrivacyPolicy), nullptr);
   ui::Localise(privacy, AL::Text_label_privacyPolicy);
 }
 
 void BuildRules(Object& canvas, GameController& gc) {
   Handle<GameController> c = &gc;
-  Panel p = MakePanel(canvas, "RuleScreen", {0, 0}, {660, 1180}, "OpenRule", "ExitRule",
+  Panel p = MakePanel(canvas, "RuleScreen", {0, -45}, {660, 1150}, "OpenRule", "ExitRule",
                       GameController::kRuleCloseSeconds);
   gc.ruleScreen = &p.root;
   Object& card = p.card;
-  gc._LabelHowToPlayHeading = Heading(card, -520);
-  gc.ruleScreenClose = &ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {250, -520}, 88,
+  gc._LabelHowToPlayHeading = Heading(card, -525);
+  gc.ruleScreenClose = &ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {250, -525}, 88,
                                        Call(c, &GameController::OnClick_CloseHowToPlay));
-  Object& pages = ui::Node(card, "Pages", {0, -40}, {640, 900});
+  Object& pages = ui::Node(card, "Pages", {0, -45}, {640, 900});
   BuildRulePages(pages, gc);
   gc.ruleLevelNo = ui::LabelOf(
       ui::Text(card, "PageCounter", "", {0, 420}, {200, 48}, theme::kBody, theme::kInkSoft, true));
-  Object& next = ui::TextButton(card, "NextButton", "Sprites/UI/Button", "", {0, 510}, {320, 96},
+  Object& next = ui::TextButton(card, "NextButton", "Sprites/UI/Button", "", {0, 492}, {320, 96},
                                 Call(c, &GameController::NextRule));
   gc.nextBtn = &next;
   gc._LabelNext = ui::LabelOf(next);
-  Object& play = ui::TextButton(card, "PlayButton", "Sprites/UI/ButtonGreen", "", {0, 510},
+  Object& play = ui::TextButton(card, "PlayButton", "Sprites/UI/ButtonGreen", "", {0, 492},
                                 {320, 96}, Call(c, &GameController::PlayGame));
   gc.playBtn = &play;
   gc._LabelPlayBtn = ui::LabelOf(play);
@@ -182,12 +182,14 @@ void BuildCredits(Object& canvas, GameController& gc) {
   gc._LabelCredits = Heading(card, -460);
   Object& window = ui::Node(card, "Window", {0, 10}, {560, 800});
   window.Add<ClipChildren>();
-  const float rollHeight = 1100;
+  // About the credits' own height, so that the text fills its box; the roll starts with the first
+  // line in the lower part of the window and ends once the last line has left at the top.
+  const float rollHeight = 640;
   Object& roll = ui::LocalText(window, "Roll", AL::Text_label_credits_text, {0, 0},
                                {540, rollHeight}, theme::kBody, theme::kInk);
   engine::Animator& anim = roll.Add<engine::Animator>();
-  engine::Clip clip = engine::clips::SlideIn(kCreditRollSeconds, {0, (800 + rollHeight) / 2});
-  clip.keys.back().offset = {0, -(800 + rollHeight) / 2};
+  engine::Clip clip = engine::clips::SlideIn(kCreditRollSeconds, {0, 120 + rollHeight / 2});
+  clip.keys.back().offset = {0, -400 - rollHeight / 2};
   clip.smooth = false;
   anim.Define("Roll", clip);
   gc.creditAnimation = &anim;

@@ -169,7 +169,8 @@ TEST_F(CommandLineTest, AScriptWithoutHeadlessPlaysInTheWindow) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string shot = (dir / "level.png").string();
   std::string toLevel =
-      "frames 2\ntap @ColorFlipButton\nwait 0.3\ntap @NormalButton\nframes 3\ntap @Size12\n"
+      "pref int FirstDownload 1\nload Main\nframes 2\ntap @ColorFlipButton\nwait 0.3\n"
+      "tap @NormalButton\nframes 3\ntap @Size12\n"
       "wait 0.3\nexpect @Goal text \"Goal\"\nexpect @Cell[11,11]/Cell[11,11] active\n";
   std::string data = " --data-dir " + (dir / "data").string() + " --seed 3 --fresh";
   RunResult ok =
