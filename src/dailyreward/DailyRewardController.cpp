@@ -72,7 +72,9 @@ void DailyRewardController::CheckRewards() {
     return;
   }
   // The instant of the stamp, seen in the device's present zone.
-  lastRewardTime.utc = stamp->ToInstant(now.offset);
+  // (A stamp counts tenths of microseconds; the device clock may count coarser, as in a browser.)
+  lastRewardTime.utc = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      stamp->ToInstant(now.offset));
   lastRewardTime.offset = now.offset;
   dailyreward::ClaimAge age =
       dailyreward::AgeOfClaim(ToInstant(now.utc), debugTime, ToInstant(lastRewardTime.utc));
@@ -89,8 +91,8 @@ void DailyRewardController::CheckRewards() {
 }
 
 std::chrono::system_clock::duration DailyRewardController::GetTimeDifference() const {
-  return dailyreward::TimeUntilNextGift(ToInstant(now.utc), debugTime,
-                                        ToInstant(lastRewardTime.utc));
+  return std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      dailyreward::TimeUntilNextGift(ToInstant(now.utc), debugTime, ToInstant(lastRewardTime.utc)));
 }
 
 std::string DailyRewardController::GetFormattedTime(std::chrono::system_clock::duration span) {
