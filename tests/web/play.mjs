@@ -126,6 +126,16 @@ try {
   const firstFrame = await page.evaluate(() => Module.firstFrameMs);
   console.log(`navigation start to the first frame (page clock): ${Math.round(firstFrame)} ms`);
   await page.waitForTimeout(800);
+  // A first start opens the how-to-play pages: read through to the last and play.
+  check((await pointOf("RuleScreen")) !== null, "a first start opens the how-to-play pages");
+  await shot("rules");
+  for (let turns = 0; turns < 12 && !(await pointOf("PlayButton")); turns++) {
+    const next = await pointOf("NextButton");
+    if (next) await page.touchscreen.tap(next.x, next.y);
+    await page.waitForTimeout(600);
+  }
+  await tap("PlayButton", 800);
+  check((await pointOf("RuleScreen")) === null, "play closes the how-to-play pages");
   await shot("main");
   const coinsBefore = Number(await pref("Coins"));
   check(coinsBefore > 0, "a new player starts with coins", String(coinsBefore));
