@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -55,6 +56,13 @@ struct Affine {
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // The point that Apply takes to p; none when the map squashes the plane flat.
+  std::optional<Vec2> Unapply(Vec2 p) const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return std::nullopt;
+    Vec2 q{p.x - tx, p.y - ty};
+    return Vec2{(d * q.x - c * q.y) / det, (-b * q.x + a * q.y) / det};
+  }
   Vec2 Origin() const { return {tx, ty}; }
   Vec2 Scale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
   float RotationDeg() const { return std::atan2(b, a) * 180.f / 3.14159265f; }

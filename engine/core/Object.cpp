@@ -310,11 +310,7 @@ void Object::SetWorldPosition(Vec2 p) {
     transform.position = p;
     return;
   }
-  Affine inv = parent_->WorldMatrix();
-  float det = inv.a * inv.d - inv.b * inv.c;
-  if (std::fabs(det) < 1e-12f) return;
-  Vec2 q = p - inv.Origin();
-  transform.position = {(inv.d * q.x - inv.c * q.y) / det, (-inv.b * q.x + inv.a * q.y) / det};
+  if (std::optional<Vec2> local = parent_->WorldMatrix().Unapply(p)) transform.position = *local;
 }
 
 void Object::DumpTree(std::ostream& out) const {

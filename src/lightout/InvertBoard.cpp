@@ -1,6 +1,8 @@
 // The light-out board: level start, grid building and centring, presses, and the completion check.
 #include "src/lightout/InvertBoard.h"
 
+#include "src/lightout/GridCentre.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -136,11 +138,7 @@ Vec2 InvertBoard::TileSize() const {
 }
 
 Vec2 InvertBoard::ToBoardLocal(Vec2 world) const {
-  engine::Affine m = object().WorldMatrix();
-  float det = m.a * m.d - m.b * m.c;
-  if (std::fabs(det) < 1e-12f) return world;
-  Vec2 q = world - m.Origin();
-  return {(m.d * q.x - m.c * q.y) / det, (-m.b * q.x + m.a * q.y) / det};
+  return object().WorldMatrix().Unapply(world).value_or(world);
 }
 
 void InvertBoard::FitToBox(Vec2 tile) {
@@ -196,26 +194,10 @@ void InvertBoard::GenerateGrid() {
 }
 
 void InvertBoard::SetGridAtCenter() {
-  if (rows < 1 || cols < 1 || gridUnitList.size() != size_t(rows)) return;
-  auto at = [&](int row, int column) -> Object* {
-    const auto& line = gridUnitList[size_t(row)];
-    return size_t(column) < line.size() ? line[size_t(column)].get() : nullptr;
-  };
-  Object* first = at(0, 0);
-  Object* lastInRow = at(0, cols - 1);
-  Object* lastInColumn = at(rows - 1, 0);
-  if (!first || !lastInRow || !lastInColumn) return;
   // In the board's own units, so that a moved or scaled board still centres on the anchor.
-  float midX = (first->transform.position.x + lastInRow->transform.position.x) / 2;
-  float midY = (first->transform.position.y + lastInColumn->transform.position.y) / 2;
   const Object* anchorObject = gridPosition.get();
-  Vec2 anchor = anchorObject ? ToBoardLocal(anchorObject->WorldPosition()) : Vec2{};
-  Vec2 offset{midX - anchor.x, midY - anchor.y};
-  for (const auto& line : gridUnitList) {
-    for (const auto& handle : line) {
-      if (Object* o = handle.get()) o->transform.position = o->transform.position - offset;
-    }
-  }
+  CentreGridOn(gridUnitList, rows, cols,
+               anchorObject ? ToBoardLocal(anchorObject->WorldPosition()) : Vec2{});
 }
 
 // --- lookups -----------------------------------------------------------------------------------

@@ -8,11 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "src/tools/LevelEditorCell.h"
-#include "src/tools/ScreenshotCapture.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Collider.h"
+#include "src/lightout/GridCentre.h"
+#include "src/tools/LevelEditorCell.h"
+#include "src/tools/ScreenshotCapture.h"
 #include "src/tools/rules/EditorRules.h"
 
 using engine::Object;
@@ -118,33 +119,13 @@ void LevelGenerator::FitToBox() {
 }
 
 Vec2 LevelGenerator::ToBoardLocal(Vec2 world) const {
-  engine::Affine m = object().WorldMatrix();
-  float det = m.a * m.d - m.b * m.c;
-  if (std::fabs(det) < 1e-12f) return world;
-  Vec2 q = world - m.Origin();
-  return {(m.d * q.x - m.c * q.y) / det, (-m.b * q.x + m.a * q.y) / det};
+  return object().WorldMatrix().Unapply(world).value_or(world);
 }
 
 void LevelGenerator::SetGridAtCenter() {
-  if (rows < 1 || cols < 1 || gridUnitList.size() != size_t(rows)) return;
-  auto at = [&](int row, int column) -> Object* {
-    const auto& line = gridUnitList[size_t(row)];
-    return size_t(column) < line.size() ? line[size_t(column)].get() : nullptr;
-  };
-  Object* first = at(0, 0);
-  Object* lastInRow = at(0, cols - 1);
-  Object* lastInColumn = at(rows - 1, 0);
-  if (!first || !lastInRow || !lastInColumn) return;
-  float midX = (first->transform.position.x + lastInRow->transform.position.x) / 2;
-  float midY = (first->transform.position.y + lastInColumn->transform.position.y) / 2;
   const Object* anchorObject = gridPosition.get();
-  Vec2 anchor = anchorObject ? ToBoardLocal(anchorObject->WorldPosition()) : Vec2{};
-  Vec2 offset{midX - anchor.x, midY - anchor.y};
-  for (const auto& line : gridUnitList) {
-    for (const auto& handle : line) {
-      if (Object* o = handle.get()) o->transform.position = o->transform.position - offset;
-    }
-  }
+  CentreGridOn(gridUnitList, rows, cols,
+               anchorObject ? ToBoardLocal(anchorObject->WorldPosition()) : Vec2{});
   PlaceBacking();
 }
 
