@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "src/board/rules/TavroPower.h"
+#include "src/profile/rules/TavroPower.h"
 #include "src/services/Singleton.h"
 
 class StoreManager : public Singleton<StoreManager> {

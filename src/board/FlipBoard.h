@@ -17,8 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/board/FlipCell.h"
-#include "src/board/rules/CubeIndex.h"
-#include "src/board/rules/TavroPower.h"
+#include "src/powers/rules/CubeIndex.h"
+#include "src/profile/rules/TavroPower.h"
 #include "src/powers/PowerData.h"
 
 struct RewardSink;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "src/board/rules/CubeIndex.h"
+#include "src/powers/rules/CubeIndex.h"
 
 // The colour cycle 1, 2, ..., colorCount - 1, then 1 again; 0 (the blank) is not on it and goes
 // to 1.

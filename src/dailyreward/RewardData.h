@@ -6,7 +6,7 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/Resources.h"
-#include "src/board/rules/TavroPower.h"
+#include "src/profile/rules/TavroPower.h"
 
 struct RewardData {
   RewardItem rewardItem = RewardItem::Coins;

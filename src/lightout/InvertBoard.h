@@ -12,7 +12,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
-#include "src/board/rules/CubeIndex.h"
+#include "src/powers/rules/CubeIndex.h"
 #include "src/lightout/InvertCell.h"
 #include "src/profile/Session.h"
 

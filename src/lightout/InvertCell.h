@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "src/board/rules/CubeIndex.h"
+#include "src/powers/rules/CubeIndex.h"
 
 class InvertCell : public engine::ComponentOf<InvertCell> {
  public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
-#include "src/board/rules/TavroPower.h"
+#include "src/profile/rules/TavroPower.h"
 
 namespace engine {
 class Resources;

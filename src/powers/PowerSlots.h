@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
-#include "src/board/rules/TavroPower.h"
+#include "src/profile/rules/TavroPower.h"
 
 namespace powers {
 

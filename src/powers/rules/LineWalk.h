@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "src/board/rules/CubeIndex.h"
+#include "src/powers/rules/CubeIndex.h"
 
 namespace powers {
 

@@ -1,5 +1,5 @@
 // Names of the power and reward identifiers, as log lines show them.
-#include "src/board/rules/TavroPower.h"
+#include "src/profile/rules/TavroPower.h"
 
 const char* ToString(TavroPower power) {
   switch (power) {
