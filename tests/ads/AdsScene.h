@@ -2,63 +2,37 @@
 // before the first scene starts, for the store and advert-button tests.
 #pragma once
 
-#include "tests/support/Frames.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameScene.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
+#include "engine/services/Adverts.h"
 #include "src/ads/AdManager.h"
 #include "src/ads/StoreManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
-#include "engine/core/Engine.h"
-#include "engine/core/NullBackend.h"
-#include "engine/log/Log.h"
-#include "engine/services/Adverts.h"
-#include "engine/storage/PrefStore.h"
-#include "src/layout/ClassWide.h"
-#include "src/layout/Scenes.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 #include "src/screens/GameController.h"
 #include "src/services/RateManager.h"
+#include "src/services/SceneNames.h"
 
 namespace adstest {
 
 using engine::AdKind;
 using engine::Object;
 
-class AdsScene : public ::testing::Test {
+class AdsScene : public testsupport::GameScene {
  protected:
-  static constexpr float kFrame = testsupport::kFrame;
+  AdsScene() : GameScene("ads") {}
 
   void SetUp() override {
-    engine::Log::SetQuiet(true);
-    engine::Log::ClearRecent();
-    store_ = engine::PrefStore::Open(folder_.File("prefs.db"));
-    ASSERT_NE(store_, nullptr);
-    layout::ResetClassWideValues();
-    PlayerData::store = store_.get();
-    engine_ = std::make_unique<engine::Engine>(QUILTRA_RESOURCES, render, audio, 7);
+    GameScene::SetUp();
     engine_->SetAdverts(&fake);
-    layout::RegisterScenes(*engine_);
-    engine_->LoadSceneNow("Main");
+    engine_->LoadSceneNow(scenes::kMain);
     Frames(1);
   }
 
-  void TearDown() override {
-    engine_.reset();
-    layout::ResetClassWideValues();
-    PlayerData::store = nullptr;
-    store_.reset();
-  }
-
-  void Frames(int n) { testsupport::Frames(*engine_, n); }
-  void Seconds(float s) { testsupport::Seconds(*engine_, s); }
-  Object* Find(const std::string& path) const { return engine_->FindObject(path); }
   bool Active(const std::string& path) const {
     Object* o = Find(path);
     return o && o->activeInHierarchy();
@@ -105,12 +79,7 @@ class AdsScene : public ::testing::Test {
     Frames(1);
   }
 
-  testsupport::TempFolder folder_{"ads"};
-  std::unique_ptr<engine::PrefStore> store_;
-  engine::NullRenderBackend render;
-  engine::NullAudioBackend audio;
   engine::FakeAdverts fake;
-  std::unique_ptr<engine::Engine> engine_;
   FlipBoard* board = nullptr;
 };
 

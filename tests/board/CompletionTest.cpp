@@ -93,7 +93,7 @@ TEST_F(BoardTest, StarsFollowTheTimeLimits) {
     EXPECT_EQ(board->coinText->text, std::to_string(c.coins));
     EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), c.stars);
     EXPECT_EQ(StarsShown(*board), c.stars);
-    EXPECT_EQ(Played("Star"), c.stars);
+    EXPECT_EQ(Played("Audio/Star"), c.stars);
     EXPECT_EQ(Logged(c.line), 1);
     EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel1_besttime", 0.f), c.t);
     EXPECT_EQ(board->patternBestTimeTxt->text, " " + Timer::ClockText(c.t));
@@ -108,7 +108,7 @@ TEST_F(BoardTest, TheResultScreenComesTwoSecondsLaterThenAStarASecond) {
   Tile(0, 0)->OnPointerDown();
   Seconds(0.1f);
   ASSERT_TRUE(board->isGameOver);
-  EXPECT_EQ(Played("GameOver"), 1);
+  EXPECT_EQ(Played("Audio/GameOver"), 1);
   EXPECT_EQ(PlayerData::LoadPref("FlipLevel2", 0), 1) << "stored at once";
   Seconds(2.f - kFrame);
   EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
@@ -122,7 +122,8 @@ TEST_F(BoardTest, TheResultScreenComesTwoSecondsLaterThenAStarASecond) {
   Seconds(1);
   EXPECT_EQ(StarsShown(*board), 3);
   EXPECT_TRUE(board->ClaimCoinScreen->activeSelf());
-  EXPECT_EQ(board->ClaimCoinScreen->Get<engine::Animator>()->lastTrigger(), "OpenClaim");
+  ASSERT_NE(board->ClaimCoinScreen->GetInChildren<engine::Animator>(), nullptr);
+  EXPECT_EQ(board->ClaimCoinScreen->GetInChildren<engine::Animator>()->lastTrigger(), "OpenClaim");
 }
 
 TEST_F(BoardTest, StarsAreStoredOnlyWhenBetterAndPayTheNewCountsWholeAmount) {
@@ -167,7 +168,7 @@ TEST_F(BoardTest, AWinIsProcessedOnceWhenSeveralChangesEndInTheSameFrame) {
   }
   Seconds(0.1f);
   ASSERT_TRUE(board->isGameOver);
-  EXPECT_EQ(Played("GameOver"), 1);
+  EXPECT_EQ(Played("Audio/GameOver"), 1);
   EXPECT_EQ(Logged("gameover"), 1);
   Seconds(2.5f);
   EXPECT_EQ(board->claimCoin, 50);

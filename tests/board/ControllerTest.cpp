@@ -109,9 +109,11 @@ TEST_F(BoardTest, ASecondBoardMakesWayForTheFirst) {
   Load("ColorFlip");
   controller->SelectGridSize(4);
   Frames(1);
-  Object& extra = Find("PlayingSceenObjs")->CreateChild("Board");
+  Object& objects = *controller->playingSceenObjs;
+  const int children = objects.childCount();
+  Object& extra = objects.CreateChild("Board");
   extra.Add<FlipBoard>();
   Frames(1);
   EXPECT_EQ(FlipBoard::flipboardInstance.get(), board);
-  EXPECT_EQ(Find("PlayingSceenObjs")->childCount(), 1);
+  EXPECT_EQ(objects.childCount(), children);
 }

@@ -17,6 +17,11 @@ struct Layout {
   float side, pitch;
 };
 
+// The world width a tile face is drawn at: its picture's width times its scale.
+float FaceWidth(const Object& face) {
+  return face.Get<engine::Image>()->DrawSize().x * face.transform.scale.x;
+}
+
 }  // namespace
 
 TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
@@ -26,7 +31,7 @@ TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
       {"picture 3 x 3", "PatternFlip", 1, 3, 3, 6, 1.2f},
       {"picture 3 x 5", "PatternFlip", 2, 3, 5, 8, 8.f / 7},
   };
-  boardAt = {0.5f, -1};
+  boardAt = engine::Vec2{0.5f, -1};
   Load("ColorFlip");
   for (const Layout& l : layouts) {
     SCOPED_TRACE(l.name);
@@ -37,8 +42,8 @@ TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
     EXPECT_FLOAT_EQ(board->gridSize.x, l.side);
     EXPECT_FLOAT_EQ(board->cellSize.x, l.pitch);
     EXPECT_FLOAT_EQ(board->cellSize.y, l.pitch) << "rows take the columns' pitch";
-    // The template's face is one pitch wide for a 1-unit picture, and so is every clone's.
-    EXPECT_FLOAT_EQ(board->cellObject->child(0)->transform.scale.x, l.pitch);
+    // The template's face is scaled to one pitch wide, and so is every clone's.
+    EXPECT_FLOAT_EQ(FaceWidth(*board->cellObject->child(0)), l.pitch);
     ASSERT_EQ(board->flipCells.size(), size_t(l.rows * l.cols));
     ASSERT_EQ(board->cellGrid.size(), size_t(l.rows * l.cols));
     for (int r = 0; r < l.rows; ++r) {
@@ -48,7 +53,7 @@ TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
         EXPECT_EQ(cell->index, (CubeIndex{c, r}));
         EXPECT_EQ((board->gridUnitArray[size_t(r)][size_t(c)].get()), cell->object().parent());
         EXPECT_EQ(cell->object().name, "Cell" + (CubeIndex{c, r}).ToString());
-        EXPECT_FLOAT_EQ(cell->object().transform.scale.x, l.pitch);
+        EXPECT_FLOAT_EQ(FaceWidth(cell->object()), l.pitch);
         // Column -1 of the ring is half a pitch inside the left edge of the square.
         engine::Vec2 at = cell->object().WorldPosition();
         EXPECT_NEAR(at.x, 0.5f - l.side / 2 + (c + 1.5f) * l.pitch, 1e-4);
@@ -133,7 +138,7 @@ TEST_F(BoardTest, PictureLevelTargetsComeFromTheFileWithItsFirstRowOnTop) {
   EXPECT_FLOAT_EQ(board->star2, 35);
   EXPECT_FLOAT_EQ(board->star3, 50);
   EXPECT_EQ(Session::current.currentLevelNo, 1);
-  EXPECT_EQ(LabelAt("PlayingCanvas/Level")->text, "Level 1");
+  EXPECT_EQ(LabelAt("PlayingCanvas/LevelText")->text, "Level 1");
   EXPECT_FALSE(Find("TargetColor")->activeSelf());
   EXPECT_TRUE(Find("TargetPattern")->activeSelf());
   EXPECT_EQ(Find("TargetPattern")->Get<TargetPattern>()->levelNo, 1);
@@ -205,7 +210,7 @@ TEST_F(BoardTest, CubeIndexArithmeticAndText) {
 TEST_F(BoardTest, ABoardTallerThanWideStaysInItsSquareCentredAcross) {
   std::ofstream(LevelFolder() / "TextFiles" / "PatternFlip" / "9.txt")
       << "ROWS 5\nCOLS 3\nSTARS 10/20/30\n1,2,3\n1,2,3\n1,2,3\n1,2,3\n1,2,3\n";
-  boardAt = {0.5f, -1};
+  boardAt = engine::Vec2{0.5f, -1};
   Load("PatternFlip");
   board->StartGame("PatternFlip", 9);
   Frames(1);

@@ -52,7 +52,7 @@ TEST_F(TapTest, EachTapChangesItsTileATenthOfASecondLaterWithoutWaitingForTheOth
   Tap(*cell);
   EXPECT_EQ(animator->triggerCount(), 3);
   EXPECT_EQ(animator->lastTrigger(), "Flip");
-  EXPECT_EQ(Played("Flip"), 3);
+  EXPECT_EQ(Played("Audio/Flip"), 3);
   EXPECT_EQ(cell->currentcolor, 1) << "nothing changes before 0.1 s";
   // The taps came a frame apart, and each change comes six frames (0.1 s) after its tap.
   Frames(3);
@@ -92,11 +92,11 @@ TEST_F(TapTest, ASolvedBoardIgnoresTapsButStillPlaysTheFlipSound) {
   ASSERT_TRUE(board->isGameOver);
   std::vector<int> before;
   for (const auto& c : board->flipCells) before.push_back(c->currentcolor);
-  int flips = Played("Flip");
+  int flips = Played("Audio/Flip");
   Tap(*Tile(2, 1));
   Tile(3, 3)->OnPointerEnter();
   Seconds(0.2f);
-  EXPECT_EQ(Played("Flip"), flips + 1);
+  EXPECT_EQ(Played("Audio/Flip"), flips + 1);
   std::vector<int> after;
   for (const auto& c : board->flipCells) after.push_back(c->currentcolor);
   EXPECT_EQ(after, before);
@@ -108,7 +108,7 @@ TEST_F(TapTest, AnArrowTapWritesThePowerAndChangesNothing) {
   arrow->OnPointerDown();
   Seconds(0.2f);
   EXPECT_EQ(Logged("tavropower : Default"), 1);
-  EXPECT_EQ(Played("Flip"), 1);
+  EXPECT_EQ(Played("Audio/Flip"), 1);
   EXPECT_EQ(cell->currentcolor, 1);
 }
 

@@ -73,6 +73,8 @@ TEST_F(BoardTest, GridPutsRowZeroAtTheTopAndColumnZeroAtTheLeftAroundTheAnchor) 
   ASSERT_EQ(board->cols, 3);
   EXPECT_EQ(board->object().childCount(), 6);
   EXPECT_EQ(board->cellDic.size(), 6u);
+  // Tiles stand 1.1 board units apart; the board is scaled to fill its box.
+  const float pitch = 1.1f * board->object().transform.scale.x;
   Vec2 sum;
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 3; ++c) {
@@ -82,8 +84,8 @@ TEST_F(BoardTest, GridPutsRowZeroAtTheTopAndColumnZeroAtTheLeftAroundTheAnchor) 
       EXPECT_EQ(board->CellAt(c, r), tile->Get<InvertCell>());
       EXPECT_EQ(tile->Get<InvertCell>()->index, (CubeIndex{c, r}));
       Vec2 p = tile->WorldPosition();
-      EXPECT_NEAR(p.x, 1 + (c - 1) * 1.1f, 1e-4) << tile->name;
-      EXPECT_NEAR(p.y, -2 - (r - 0.5f) * 1.1f, 1e-4) << tile->name;
+      EXPECT_NEAR(p.x, 1 + (c - 1) * pitch, 1e-4) << tile->name;
+      EXPECT_NEAR(p.y, -2 - (r - 0.5f) * pitch, 1e-4) << tile->name;
       sum = sum + p;
     }
   }
@@ -168,9 +170,9 @@ TEST_F(BoardTest, TheTapThatStartsALevelDoesNotAlsoPressTheTileUnderIt) {
   ASSERT_TRUE(board->isGameOver);
   // The replay button stands over the board's only tile; the tap's press and release fall in one
   // frame, so the new board sees a press in the frame it starts.
-  Object* replay = gameOverCanvas->Find("ReplayButton");
-  replay->transform.position =
-      ScreenOf({0, 0}) - Vec2{engine::kReferenceWidth / 2, engine::kReferenceHeight / 2};
+  Object* replay = OnGameOver("ReplayButton");
+  ASSERT_NE(replay, nullptr);
+  MoveOnScreen(*replay, ScreenOf({0, 0}));
   TapScreen(ScreenOf({0, 0}));
   EXPECT_FALSE(gameOverCanvas->activeSelf());
   EXPECT_FALSE(board->isGameOver);
@@ -183,7 +185,7 @@ TEST_F(BoardTest, SolvingAgainKeepsTheShortestTime) {
   WriteGrid(1, {"1"});
   Load();
   StartFromList(1);
-  Object* replay = gameOverCanvas->Find("ReplayButton");
+  Object* replay = OnGameOver("ReplayButton");
   ASSERT_NE(replay, nullptr);
   struct Solve {
     float seconds;
@@ -227,7 +229,7 @@ TEST_F(BoardTest, ADamagedBestTimeGivesWayToTheNextSolve) {
   };
   WriteGrid(1, {"1"});
   Load();
-  Object* replay = gameOverCanvas->Find("ReplayButton");
+  Object* replay = OnGameOver("ReplayButton");
   ASSERT_NE(replay, nullptr);
   StartFromList(1);
   for (const Case& c : cases) {

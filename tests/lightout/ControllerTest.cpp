@@ -38,7 +38,7 @@ class ControllerTest : public LightOutScene {
     EXPECT_FALSE(Session::current.isGameStart);
   }
   Object& Over(const std::string& name) const {
-    Object* o = gameOverCanvas->Find(name);
+    Object* o = OnGameOver(name);
     EXPECT_NE(o, nullptr) << name;
     return o ? *o : *gameOverCanvas;
   }
@@ -138,7 +138,7 @@ TEST_F(ControllerTest, NextLevelStartsTheFollowingOneAndAfterTheLastGoesBackToTh
   // There is no level 3: the solved screen offers no next level, and asking for it anyway
   // returns to the list instead of a blank board.
   EXPECT_FALSE(nextButton->activeSelf());
-  EXPECT_TRUE(gameOverCanvas->Find("AllDone")->activeSelf());
+  EXPECT_TRUE(OnGameOver("AllDone")->activeSelf());
   controller->NextPatternLevel();
   ExpectListView();
   EXPECT_TRUE(engine::Log::Contains("light-out level 3 does not exist"));

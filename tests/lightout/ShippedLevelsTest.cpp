@@ -1,35 +1,25 @@
 // Every shipped light-out level: it reads, the solver lights it from all first to all second
 // picture, and those presses played by a finger on the real "Invert" scene solve it there too.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "tests/support/GameScene.h"
 
-#include <atomic>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/NullBackend.h"
-#include "engine/log/Log.h"
 #include "engine/services/StringTables.h"
-#include "engine/storage/PrefStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
-#include "src/layout/ClassWide.h"
-#include "src/layout/Scenes.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/lightout/solver/PuzzleSolver.h"
 #include "src/lightout/solver/SolverBoard.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
-
 #include "src/screens/LevelSelection.h"
 #include "src/services/ActionEventDispatcher.h"
+#include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
 namespace {
@@ -60,34 +50,19 @@ bool LitByPlainRule(const LevelData& level, const std::vector<int>& presses) {
   return true;
 }
 
-class ShippedLevels : public ::testing::Test {
+class ShippedLevels : public testsupport::GameScene {
  protected:
+  ShippedLevels() : GameScene("shipped") {}
+
   void SetUp() override {
-    engine::Log::SetQuiet(true);
-    static std::atomic<int> counter{0};
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quiltra-shipped-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(folder_);
-    store_ = engine::PrefStore::Open((folder_ / "prefs.db").string());
-    ASSERT_NE(store_, nullptr);
-    layout::ResetClassWideValues();
-    PlayerData::store = store_.get();
+    GameScene::SetUp();
     Session::current.folderName = modes::kInvert;
-    engine_ = std::make_unique<engine::Engine>(QUILTRA_RESOURCES, render_, audio_, 7);
-    engine_->RegisterScene("Main", 0, [](engine::Scene& s) { s.CreateRoot("MainMenu"); });
-    engine_->RegisterScene("Invert", 2, layout::BuildInvert);
-    engine_->LoadSceneNow("Invert");
+    engine_->LoadSceneNow(scenes::kInvert);
     engine_->Step(1.f / 60);
     controller_ = InvertGameController::igcInstance.get();
     ASSERT_NE(controller_, nullptr);
     board_ = controller_->Board();
     ASSERT_NE(board_, nullptr);
-  }
-  void TearDown() override {
-    engine_.reset();
-    layout::ResetClassWideValues();
-    store_.reset();
-    std::filesystem::remove_all(folder_);
   }
 
   void Tap(Vec2 at) {
@@ -103,11 +78,6 @@ class ShippedLevels : public ::testing::Test {
     return list ? list->Find("Scroll View/Content/" + std::to_string(n)) : nullptr;
   }
 
-  engine::NullRenderBackend render_;
-  engine::NullAudioBackend audio_;
-  std::filesystem::path folder_;
-  std::unique_ptr<engine::PrefStore> store_;
-  std::unique_ptr<engine::Engine> engine_;
   InvertGameController* controller_ = nullptr;
   InvertBoard* board_ = nullptr;
 };

@@ -2,39 +2,25 @@
 // shipped resources with test levels of our own, for the power tests.
 #pragma once
 
-#include "tests/support/Frames.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/GameScene.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/NullBackend.h"
-#include "engine/log/Log.h"
-#include "engine/storage/PrefStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
-#include "src/layout/ClassWide.h"
-#include "src/layout/Scenes.h"
 #include "src/powers/PowerDetails.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 #include "src/screens/FlipGameController.h"
-
 #include "src/services/RateManager.h"
+#include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
 namespace powertest {
 
-namespace fs = std::filesystem;
 using engine::Object;
 
 // Test levels: 1 has 3 rows and 5 columns, 2 is a 3 x 3 picture.
@@ -43,31 +29,15 @@ inline const char* kLevels[][2] = {
     {"2", "ROWS 3\nCOLS 3\nSTARS 30/60/90\n1,2,3\n4,5,6\n7,1,2\n"},
 };
 
-class PowerTest : public ::testing::Test {
+class PowerTest : public testsupport::GameScene {
  protected:
-  static constexpr float kFrame = testsupport::kFrame;
+  PowerTest() : GameScene("powers", modes::kPatternFlip) {}
 
   void SetUp() override {
-    engine::Log::SetQuiet(true);
-    engine::Log::ClearRecent();
-    root_ = folder_.Path();
-    MakeContent(root_ / "Resources");
-    store_ = engine::PrefStore::Open((root_ / "prefs.db").string());
-    ASSERT_NE(store_, nullptr);
-    // Class-wide values outlive an engine: start each test as a new run of the game.
-    layout::ResetClassWideValues();
-    PlayerData::store = store_.get();
-
-    engine_ = std::make_unique<engine::Engine>((root_ / "Resources").string(), render, audio, 7);
-    layout::RegisterScenes(*engine_);
-    engine_->LoadSceneNow("Main");
+    GameScene::SetUp();
+    for (const auto& level : kLevels) WriteLevel(std::stoi(level[0]), level[1]);
+    engine_->LoadSceneNow(scenes::kMain);
     Frames(1);
-  }
-
-  void TearDown() override {
-    engine_.reset();
-    layout::ResetClassWideValues();
-    store_.reset();
   }
 
   // Enters the colour-flip scene in a mode and starts a game there.
@@ -88,10 +58,6 @@ class PowerTest : public ::testing::Test {
     ASSERT_FALSE(board->flipCells.empty());
   }
 
-  void Frames(int n, float dt = kFrame) { testsupport::Frames(*engine_, n, dt); }
-  // Game time advanced in whole frames until `seconds` more have passed.
-  void Seconds(float seconds) { testsupport::Seconds(*engine_, seconds); }
-
   FlipCell* Tile(int c, int r) const { return board->CellAt({c, r}); }
   Object* Arrow(int c, int r) const {
     for (const auto* arrows : {&board->horizontalArrow, &board->verticalArrow}) {
@@ -100,7 +66,6 @@ class PowerTest : public ::testing::Test {
     }
     return nullptr;
   }
-  Object* Find(const std::string& path) const { return engine_->FindObject(path); }
   engine::Button* ButtonAt(const std::string& path) const {
     Object* o = Find(path);
     return o ? o->Get<engine::Button>() : nullptr;
@@ -171,45 +136,7 @@ class PowerTest : public ::testing::Test {
     Frames(1);
   }
 
-  int Played(const std::string& name) const {
-    int n = 0;
-    for (const auto& p : audio.played) n += p.name == name ? 1 : 0;
-    return n;
-  }
-  static int Logged(const std::string& text) {
-    int n = 0;
-    for (const auto& line : engine::Log::Recent()) n += line.text == text ? 1 : 0;
-    return n;
-  }
-
-  engine::NullRenderBackend render;
-  engine::NullAudioBackend audio;
-  std::unique_ptr<engine::Engine> engine_;
   FlipBoard* board = nullptr;
-
- private:
-  // The shipped content, with the level folder of the colour-flip game replaced by ours.
-  static void MakeContent(const fs::path& dir) {
-    fs::create_directories(dir / "TextFiles" / "PatternFlip");
-    for (const auto& entry : fs::directory_iterator(QUILTRA_RESOURCES)) {
-      if (entry.path().filename() != "TextFiles")
-        fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-    }
-    fs::path shipped = fs::path(QUILTRA_RESOURCES) / "TextFiles";
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-      if (entry.path().filename() != "PatternFlip")
-        fs::create_directory_symlink(entry.path(), dir / "TextFiles" / entry.path().filename());
-    }
-    for (const auto& level : kLevels) {
-      std::ofstream(dir / "TextFiles" / "PatternFlip" / (std::string(level[0]) + ".txt"),
-                    std::ios::binary)
-          << level[1];
-    }
-  }
-
-  testsupport::TempFolder folder_{"powers"};
-  fs::path root_;
-  std::unique_ptr<engine::PrefStore> store_;
 };
 
 }  // namespace powertest
