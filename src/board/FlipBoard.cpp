@@ -12,9 +12,11 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "src/ads/AdManager.h"
+#include "src/board/LevelRecord.h"
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
+#include "src/board/rules/LevelResult.h"
 #include "src/board/rules/Rewards.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
@@ -50,22 +52,6 @@ bool Dying(const Object& object) {
     if (o->pendingDestroy()) return true;
   }
   return false;
-}
-
-// The stored best time under key, or none when absent or not a time at all.
-std::optional<float> StoredBestTime(const std::string& key) {
-  if (!PlayerData::store || !PlayerData::store->HasKey(key)) return std::nullopt;
-  float best = PlayerData::LoadPref(key, 0.f);
-  if (!std::isfinite(best) || best < 0) {
-    engine::Log::Warning(
-        fmt::format("best time under {} is {}, not a time; it counts as absent", key, best));
-    return std::nullopt;
-  }
-  return best;
-}
-
-bool Stored(const std::string& key) {
-  return PlayerData::store && PlayerData::store->HasKey(key);
 }
 
 enum class Change { Next, Target };
@@ -125,6 +111,10 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   Show(screens.settingCanvas, true);
   stars = 0;
   star1 = star2 = star3 = 0;
+  // The last game's result is stored; its strip and x2 offer end with it.
+  result_ = {};
+  ClaimCoin();
+  CoinX2 = 0;
   playingMode_ = levelName;
   playingNumber_ = levelNo;
 
@@ -368,24 +358,24 @@ std::vector<Handle<FlipCell>> FlipBoard::NeighboursCell(const FlipCell& center) 
 // ---- completion -------------------------------------------------------------------------------
 
 bool FlipBoard::ColorSolved() const {
-  // An empty board (a failed start) is never solved.
-  if (flipCells.empty()) return false;
+  std::vector<rewards::TileColours> tiles;
+  tiles.reserve(flipCells.size());
   for (const Handle<FlipCell>& cell : flipCells) {
-    if (!cell || cell->currentcolor != cell->targetcolor) return false;
+    if (!cell) return false;
+    tiles.push_back({cell->currentcolor, cell->targetcolor});
   }
-  return true;
+  return rewards::ColorSolved(tiles);
 }
 
 bool FlipBoard::PatternSolved() const {
-  if (rows <= 0 || cols <= 0 || levelPatternArr.size() < size_t(rows)) return false;
+  std::vector<std::vector<int>> shown(size_t(std::max(rows, 0)),
+                                      std::vector<int>(size_t(std::max(cols, 0)), 0));
   for (int r = 0; r < rows; ++r) {
-    if (levelPatternArr[size_t(r)].size() < size_t(cols)) return false;
     for (int c = 0; c < cols; ++c) {
-      const FlipCell* cell = CellAt({c, r});
-      if (!cell || cell->currentcolor != levelPatternArr[size_t(r)][size_t(c)]) return false;
+      if (const FlipCell* cell = CellAt({c, r})) shown[size_t(r)][size_t(c)] = cell->currentcolor;
     }
   }
-  return true;
+  return rewards::PatternSolved(shown, levelPatternArr);
 }
 
 int FlipBoard::CurrentLevelNo() const {
@@ -398,35 +388,42 @@ void FlipBoard::GameOver() {
   lastCellName.clear();
   Show(ClaimCoinScreen, false);
   claimCoin = 0;
+  const bool freeMode = playingMode_ == modes::kColorFlip;
+  if (freeMode ? !ColorSolved() : playingMode_ != modes::kPatternFlip || !PatternSolved()) return;
   Timer* timer = Timer::timerIns.get();
-  if (playingMode_ == modes::kColorFlip) {
-    if (!ColorSolved()) return;
-    if (timer) timer->StopTimer();
-    float t = Timer::t;
-    std::string key = keys::ColorFlipBestTime(playingNumber_);
-    if (rewards::IsNewBestTime(StoredBestTime(key), t)) {
-      PlayerData::SavePref(key, t);
-      OpenCoinScreen(rewards::kBestTimeCoins);
-    }
-    CoinsChanged();
+  if (timer) timer->StopTimer();
+  // Everything the solve earns is decided and stored now; what follows only shows it.
+  if (freeMode) {
+    StoreFreeModeResult(Timer::t);
     engine::Log::Info("gameover");
     if (timer) timer->StopCountDownTimer();
-    ColorFlipGameOver(screens.colorFlipGameOver);
-  } else if (playingMode_ == modes::kPatternFlip) {
-    if (!PatternSolved()) return;
-    if (timer) timer->StopTimer();
-    float t = Timer::t;
-    int current = CurrentLevelNo();
-    int next = current + 1;
-    Session::current.nextLevelNo = next;
-    // The next level opens whatever the stars.
-    PlayerData::SavePref(keys::FlipLevel(next), 1);
-    std::string key = keys::FlipLevelBestTime(current);
-    if (rewards::IsNewBestTime(StoredBestTime(key), t)) PlayerData::SavePref(key, t);
-    engine::Log::Info(
-        fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
-    ColorFlipGameOver(screens.patternFlipGameOver);
+  } else {
+    StorePictureLevelResult(Timer::t);
   }
+  CoinsChanged();
+  if (freeMode && result_.coins > 0) OpenCoinScreen(result_.coins);
+  ColorFlipGameOver(freeMode ? screens.colorFlipGameOver : screens.patternFlipGameOver);
+}
+
+void FlipBoard::StoreFreeModeResult(float t) {
+  const LevelKeys keys{"", keys::ColorFlipBestTime(playingNumber_), ""};
+  result_ = rewards::FreeModeResult(ReadLevelRecord(keys), t);
+  if (!StoreLevelResult(keys, result_)) result_.coins = 0;
+}
+
+void FlipBoard::StorePictureLevelResult(float t) {
+  const int current = CurrentLevelNo();
+  const int next = current + 1;
+  Session::current.nextLevelNo = next;
+  // The next level opens whatever the stars.
+  const LevelKeys keys{keys::FlipLevel(next), keys::FlipLevelBestTime(current),
+                       keys::FlipLevelStars(current)};
+  result_ = rewards::PictureLevelResult(ReadLevelRecord(keys), t, star1, star2);
+  if (!StoreLevelResult(keys, result_)) result_.coins = 0;
+  stars = result_.stars;
+  winAmount = rewards::CoinsForStars(stars);
+  engine::Log::Info(fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
+  engine::Log::Info(fmt::format("Time:::{}Stars::::{}", t, stars));
 }
 
 void FlipBoard::ColorFlipGameOver(Handle<Object> panel) {
@@ -439,8 +436,8 @@ engine::Sequence FlipBoard::GameOverAnimation(Handle<Object> panel) {
   return ResultSteps(Handle<FlipBoard>(this), panel);
 }
 
-engine::Sequence FlipBoard::StarSystem(float t) {
-  return StarSteps(Handle<FlipBoard>(this), t);
+engine::Sequence FlipBoard::StarSystem() {
+  return StarSteps(Handle<FlipBoard>(this));
 }
 
 std::string FlipBoard::TimeShown() const {
@@ -479,52 +476,24 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
     SetText(b->patternBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->patternTimeLabel, ApplicationLanguage::Text_label_time);
     SetText(b->patternBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
-    b->resultSequences_.push_back(b->object().Run(b->StarSystem(Timer::t)));
+    b->resultSequences_.push_back(b->object().Run(b->StarSystem()));
   }
 }
 
-engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board, float t) {
+// The stars of the stored result, one a second, then the coins it paid; display only.
+engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board) {
   FlipBoard* b = board.get();
-  Show(b->star_1, false);
-  Show(b->star_2, false);
-  Show(b->star_3, false);
-  const int stars = rewards::StarsForTime(t, b->star1, b->star2);
-  if (stars == 3) {
-    Show(b->star_1, true);
+  const Handle<Object> shown[] = {b->star_1, b->star_2, b->star_3};
+  for (const Handle<Object>& star : shown) Show(star, false);
+  const int count = std::clamp(b->result_.stars, 1, 3);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) co_await engine::Wait{1};
+    Show(shown[i], true);
     StarSound();
-    co_await engine::Wait{1};
-    StarSound();
-    Show(b->star_2, true);
-    co_await engine::Wait{1};
-    StarSound();
-    Show(b->star_3, true);
-  } else if (stars == 2) {
-    Show(b->star_3, false);
-    Show(b->star_1, true);
-    StarSound();
-    co_await engine::Wait{1};
-    Show(b->star_2, true);
-    StarSound();
-    co_await engine::Wait{1};
-  } else {
-    Show(b->star_2, false);
-    Show(b->star_3, false);
-    StarSound();
-    Show(b->star_1, true);
-    co_await engine::Wait{1};
   }
-  b->stars = stars;
-  b->winAmount = rewards::CoinsForStars(stars);
-  // A better count pays the whole amount of the new count, not the difference.
-  std::string key = keys::FlipLevelStars(b->CurrentLevelNo());
-  std::optional<int> stored;
-  if (Stored(key)) stored = PlayerData::LoadPref(key, 0);
-  if (rewards::StarsPay(stored, stars)) {
-    PlayerData::SavePref(key, stars);
-    b->OpenCoinScreen(b->winAmount);
-  }
-  b->CoinsChanged();
-  engine::Log::Info(fmt::format("Time:::{}Stars::::{}", t, b->stars));
+  // Fewer than three stars hold the last one a second before the reward shows.
+  if (count < 3) co_await engine::Wait{1};
+  if (b->result_.coins > 0) b->OpenCoinScreen(b->result_.coins);
 }
 
 // ---- rewards ----------------------------------------------------------------------------------
@@ -554,9 +523,8 @@ void FlipBoard::ClaimX2Coin(int coins) {
   AdManager::ShowRewardedAd(AdRewardSink());
 }
 
-void FlipBoard::ClaimCoin(int coins) {
-  PlayerData::AddCoins(coins);
+void FlipBoard::ClaimCoin() {
+  // The reward was stored with the result: leaving only closes its strip.
   claimCoin = 0;
-  CoinsChanged();
   Show(ClaimCoinScreen, false);
 }

@@ -17,9 +17,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/board/FlipCell.h"
+#include "src/board/rules/LevelResult.h"
+#include "src/powers/PowerData.h"
 #include "src/powers/rules/CubeIndex.h"
 #include "src/profile/rules/TavroPower.h"
-#include "src/powers/PowerData.h"
 
 struct RewardSink;
 
@@ -109,7 +110,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   Handle<Object> ClaimCoinScreen;
   Handle<engine::Label> coinText;
   Handle<engine::Button> claimAd;
+  // The amount the x2 video pays once more; 0 once paid.
   int CoinX2 = 0;
+  // The amount the reward strip shows (already stored); 0 when it is closed.
   int claimCoin = 0;
   Handle<engine::Animator> colorWitch;
   Handle<engine::Animator> patternWitch;
@@ -150,9 +153,12 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void GameOver();
   void ColorFlipGameOver(Handle<Object> panel);
   engine::Sequence GameOverAnimation(Handle<Object> panel);
-  engine::Sequence StarSystem(float t);
+  // Shows the stars of the stored result one a second, then the reward strip.
+  engine::Sequence StarSystem();
+  // Shows the reward strip with coins already stored.
   void OpenCoinScreen(int coins);
-  void ClaimCoin(int coins);
+  // Leaving a board: closes the reward strip (its coins were stored at the solve).
+  void ClaimCoin();
   void ClaimX2Coin(int coins);
 
   // Powers: selection, stock and buying (src/powers/PowerShop.cpp). `power` is a TavroPower value.
@@ -199,11 +205,14 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
 
  private:
   static engine::Sequence ResultSteps(Handle<FlipBoard> board, Handle<Object> panel);
-  static engine::Sequence StarSteps(Handle<FlipBoard> board, float t);
+  static engine::Sequence StarSteps(Handle<FlipBoard> board);
   bool PatternSolved() const;
   bool ColorSolved() const;
   std::string TimeShown() const;
   int CurrentLevelNo() const;
+  // Decide and store the whole result of a solve in t seconds (one store change).
+  void StoreFreeModeResult(float t);
+  void StorePictureLevelResult(float t);
   void StopResultSequences();
   void CoinsChanged() const;
   // Starts the change of every selected tile to its target colour, owned by the board.
@@ -213,4 +222,6 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   std::string playingMode_;
   int playingNumber_ = 0;
   std::vector<int> resultSequences_;
+  // The result of the last solve, as stored; the result and reward screens show it.
+  rewards::LevelResult result_;
 };

@@ -211,8 +211,10 @@ RewardSink FlipBoard::AdRewardSink() {
 
 void FlipBoard::CollectAdReward() {
   if (currentRewardID == RewardItem::Coins) {
-    PlayerData::AddCoins(CoinX2);
-    Show(ClaimCoinScreen, false);
+    // The level's coins once more, once: a second payout of the same video finds nothing.
+    if (CoinX2 > 0) PlayerData::AddCoins(CoinX2);
+    CoinX2 = 0;
+    ClaimCoin();
   } else if (int slot = powers::SlotPaying(currentRewardID); slot >= 0) {
     powers::SlotAt(slot).add(1);
     WriteCount(*this, slot);

@@ -123,9 +123,10 @@ void Timer::BackKey() {
     return;
   }
   if (scene->name() == scenes::kTavro) {
-    // Leaving by the back key settles the level as the home button does: the pending reward is
-    // paid and a running power ends, so neither is lost nor leaks into the next visit.
-    if (FlipBoard* board = FlipBoard::flipboardInstance.get()) board->ClaimCoin(board->claimCoin);
+    // Leaving by the back key ends the level as the home button does: the reward strip closes
+    // (its coins were stored at the solve) and a running power ends, so none leaks into the next
+    // visit.
+    if (FlipBoard* board = FlipBoard::flipboardInstance.get()) board->ClaimCoin();
     StopCountDownTimer();
     engine().LoadScene(scenes::kMain);
   } else if (scene->name() == scenes::kInvert) {

@@ -14,9 +14,10 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
+#include "src/board/LevelRecord.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
-#include "src/board/rules/Rewards.h"
+#include "src/lightout/rules/LightOutSolved.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 
@@ -25,18 +26,6 @@ using engine::Object;
 using engine::Vec2;
 
 namespace {
-
-// The stored best time, or none when there is none worth keeping: absent, written as another kind,
-// or not a time at all (a damaged value would otherwise block every later record).
-std::optional<float> StoredBestTime(const std::string& key) {
-  if (!PlayerData::store || !PlayerData::store->HasKey(key)) return std::nullopt;
-  float best = PlayerData::LoadPref(key, std::numeric_limits<float>::quiet_NaN());
-  if (!std::isfinite(best) || best < 0) {
-    engine::Log::Warning(fmt::format("best time under {} is not a time; it counts as absent", key));
-    return std::nullopt;
-  }
-  return best;
-}
 
 // A tile taken down by a rebuild stays a child until the end of the frame; it is no longer part of
 // the board.
@@ -288,11 +277,17 @@ void InvertBoard::Update() {
 
 // --- completion --------------------------------------------------------------------------------
 
-void InvertBoard::GameOver() {
+bool InvertBoard::Solved() const {
+  std::vector<lightout::TileState> tiles;
   for (const auto& child : object().children()) {
     if (Gone(*child)) continue;
-    if (child->activeSelf() && !ShowsGoal(*child)) return;
+    tiles.push_back({child->activeSelf(), ShowsGoal(*child)});
   }
+  return lightout::Solved(tiles);
+}
+
+void InvertBoard::GameOver() {
+  if (isGameOver || !Solved()) return;
   int current = Session::current.currentLevelNo;
   if (Timer* timer = Timer::timerIns.get()) {
     // The clock's own reading depends on whether it ran before the board in this frame (an order
@@ -302,11 +297,9 @@ void InvertBoard::GameOver() {
   }
   int next = current + 1;
   Session::current.nextLevelNo = next;
-  PlayerData::SavePref(keys::InvertLevel(next), 1);
-  std::string bestKey = keys::InvertLevelBestTime(current);
-  if (rewards::IsNewBestTime(StoredBestTime(bestKey), Timer::t)) {
-    PlayerData::SavePref(bestKey, Timer::t);
-  }
+  // The unlock and the best time land together.
+  const LevelKeys keys{keys::InvertLevel(next), keys::InvertLevelBestTime(current), ""};
+  StoreLevelResult(keys, rewards::LightOutResult(ReadLevelRecord(keys), Timer::t));
   engine::Log::Info("gameover");
   isGameOver = true;
   if (hooks.solved) hooks.solved();

@@ -12,8 +12,8 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
-#include "src/powers/rules/CubeIndex.h"
 #include "src/lightout/InvertCell.h"
+#include "src/powers/rules/CubeIndex.h"
 #include "src/profile/Session.h"
 
 // A tile's state is the picture it shows: sprite1 at the start, sprite2 once switched. Tiles with
@@ -96,6 +96,8 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   void CheckFlipoccure(const InvertCell& pressed);
   // Records the level as solved when every shown tile shows sprite2.
   void GameOver();
+  // Every shown tile shows sprite2.
+  bool Solved() const;
 
   // sprite1 becomes sprite2 and back; a tile showing any other picture is left alone.
   void SwitchTile(engine::Object& tile) const;

@@ -146,8 +146,6 @@ void FlipGameController::RefreshGame() {
   if (folder == modes::kColorFlip) board->StartGame(modes::kColorFlip, currentBoardSize);
   if (folder == modes::kPatternFlip)
     board->StartGame(modes::kPatternFlip, Session::current.currentLevelNo);
-  // The reward of the game just left, if it was solved; 0 otherwise.
-  board->ClaimCoin(board->claimCoin);
 }
 
 void FlipGameController::NextPatternLevel() {
@@ -162,7 +160,7 @@ void FlipGameController::NextPatternLevel() {
   Show(gameOverCanvas, false);
   FlipBoard* board = Board();
   if (!board) return;
-  board->ClaimCoin(board->claimCoin);
+  board->ClaimCoin();
   board->StartGame(modes::kPatternFlip, next);
 }
 
@@ -177,7 +175,7 @@ void FlipGameController::BacktoFlipList() {
     Show(settingPanel, false);
     open = false;
   }
-  if (FlipBoard* board = Board()) board->ClaimCoin(board->claimCoin);
+  if (FlipBoard* board = Board()) board->ClaimCoin();
   Show(gameOverCanvas, false);
   const std::string& folder = FolderName();
   if (folder == modes::kColorFlip) OpenNormalList();
@@ -186,7 +184,7 @@ void FlipGameController::BacktoFlipList() {
 
 void FlipGameController::BacktoMain() {
   ClickSound();
-  if (FlipBoard* board = Board()) board->ClaimCoin(board->claimCoin);
+  if (FlipBoard* board = Board()) board->ClaimCoin();
   AdManager::ShowBannerAd();
   if (Timer* timer = Timer::timerIns.get()) {
     timer->StopCountDownTimer();

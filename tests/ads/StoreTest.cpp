@@ -158,8 +158,12 @@ TEST_F(Store, TheDoubleRewardPaysTheLevelRewardAgainOnlyForAWholeVideo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerData::SavePref(PlayerData::KeyCoins, 0);
+    PlayerData::store->DeleteKey("ColorFlipLevel_besttime_4");
     PlayNormal(4);
-    board->OpenCoinScreen(50);
+    for (const auto& cell : board->flipCells) cell->currentcolor = cell->targetcolor;
+    board->GameOver();
+    ASSERT_TRUE(board->isGameOver);
+    EXPECT_EQ(Coins(), 50) << "the first clear is stored with the solve";
     VideoReady();
     board->claimAd->Click();
     if (c.watched) {
@@ -168,8 +172,10 @@ TEST_F(Store, TheDoubleRewardPaysTheLevelRewardAgainOnlyForAWholeVideo) {
       fake.CloseEarly();
     }
     Frames(1);
-    // Leaving the solved board pays the level reward that is still pending.
-    board->ClaimCoin(board->claimCoin);
+    EXPECT_EQ(Coins(), c.paid);
+    // A second payout of a watched offer, and leaving the board, add nothing.
+    if (c.watched) board->CollectAdReward();
+    board->ClaimCoin();
     EXPECT_EQ(Coins(), c.paid);
   }
 }

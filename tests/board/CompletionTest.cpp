@@ -48,26 +48,31 @@ TEST_F(BoardTest, FreeModeBestTimeFirstClearSlowerAndFaster) {
   EXPECT_EQ(board->colorBestTimeTxt->text, " 01 : 10");
 }
 
-TEST_F(BoardTest, TheFirstClearIsPaidOnceWhenThePlayerLeaves) {
+TEST_F(BoardTest, TheFirstClearIsPaidWithTheSolveAndLeavingPaysNothingMore) {
   Load("ColorFlip");
   controller->SelectGridSize(5);
   Frames(1);
-  SolveAt(40);
+  OneStepShort(40);
+  Tile(0, 0)->OnPointerDown();
+  Seconds(0.1f);
+  ASSERT_TRUE(board->isGameOver);
+  EXPECT_EQ(StoredCoins(), 1050) << "stored with the solve, before the result screen";
+  EXPECT_EQ(controller->coinTxt->text, "1050");
+  Seconds(2.5f);
   ASSERT_EQ(board->claimCoin, 50);
   EXPECT_EQ(board->coinText->text, "50");
-  EXPECT_EQ(StoredCoins(), 1000) << "the reward waits for the player to leave";
   // The x2 button asks for an advert; with none ready nothing is paid.
   board->claimAd->Click();
   EXPECT_EQ(board->CoinX2, 50);
   EXPECT_EQ(board->currentRewardID, RewardItem::Coins);
-  EXPECT_EQ(StoredCoins(), 1000);
+  EXPECT_EQ(StoredCoins(), 1050);
 
   controller->RefreshGame();
   EXPECT_EQ(StoredCoins(), 1050);
   EXPECT_FALSE(board->ClaimCoinScreen->activeSelf());
-  EXPECT_EQ(controller->coinTxt->text, "1050");
+  EXPECT_EQ(board->CoinX2, 0) << "the offer ends with its game";
   controller->BacktoFlipList();
-  EXPECT_EQ(StoredCoins(), 1050) << "restarting and then leaving pays nothing more";
+  EXPECT_EQ(StoredCoins(), 1050);
 }
 
 TEST_F(BoardTest, StarsFollowTheTimeLimits) {
@@ -173,7 +178,7 @@ TEST_F(BoardTest, AWinIsProcessedOnceWhenSeveralChangesEndInTheSameFrame) {
   Seconds(2.5f);
   EXPECT_EQ(board->claimCoin, 50);
   controller->BacktoFlipList();
-  EXPECT_EQ(StoredCoins(), 1050);
+  EXPECT_EQ(StoredCoins(), 1050) << "paid once";
 }
 
 TEST_F(BoardTest, TheNextChangeOfANewGameClosesAnUnclaimedRewardScreen) {
@@ -191,7 +196,7 @@ TEST_F(BoardTest, TheNextChangeOfANewGameClosesAnUnclaimedRewardScreen) {
   EXPECT_EQ(board->claimCoin, 0);
 }
 
-TEST_F(BoardTest, AResultOnItsWayIsNotShownOverTheNextGame) {
+TEST_F(BoardTest, AResultOnItsWayIsNotShownOverTheNextGameButIsKept) {
   Load("PatternFlip");
   board->StartGame("PatternFlip", 1);
   Frames(1);
@@ -203,8 +208,10 @@ TEST_F(BoardTest, AResultOnItsWayIsNotShownOverTheNextGame) {
   controller->RefreshGame();
   Seconds(4);
   EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
+  EXPECT_FALSE(board->ClaimCoinScreen->activeSelf());
   EXPECT_EQ(board->stars, 0);
-  EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), 0);
+  EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), 3);
+  EXPECT_EQ(StoredCoins(), 1100);
 }
 
 TEST_F(BoardTest, ADamagedBestTimeCountsAsNone) {

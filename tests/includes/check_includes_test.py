@@ -59,8 +59,8 @@ class CheckIncludesTest(unittest.TestCase):
              "src/profile/PlayerData.cpp:", "is for the engine's backends only"),
             ("a folder the build does not know", "src/stray/Thing.cpp", "// nothing\n",
              "src/stray/Thing.cpp", "has no quiltra_game line"),
-            ("rules the build takes for components", "src/lightout/rules/Count.cpp", "// nothing\n",
-             "src/lightout/rules/Count.cpp", "has no quiltra_game line"),
+            ("rules the build takes for components", "src/localisation/rules/Count.cpp",
+             "// nothing\n", "src/localisation/rules/Count.cpp", "has no quiltra_game line"),
         ]
         for what, path, text, where, message in cases:
             with self.subTest(what):
