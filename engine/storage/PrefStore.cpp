@@ -9,7 +9,9 @@
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -308,7 +310,24 @@ Attempt ConfigureReadOnly(sqlite3* db, const std::string& path, sqlite3_stmt** g
 
 PrefStore::PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements,
                      bool readOnly)
-    : path_(std::move(path)), db_(db), statements_(std::move(statements)), readOnly_(readOnly) {}
+    : path_(std::move(path)), db_(db), statements_(std::move(statements)), readOnly_(readOnly) {
+  stopAfterWrites_ = StopAfterWritesSetting();
+}
+
+long PrefStore::StopAfterWritesSetting() {
+  const char* text = std::getenv(kStopAfterWritesVariable);
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < 1) {
+    Log::Warning(std::string(kStopAfterWritesVariable) + "=" + text +
+                 " is not a count of writes; the store runs normally");
+    return 0;
+  }
+  Log::Warning("preference store: the process stops after write " + std::to_string(n) + " (" +
+               kStopAfterWritesVariable + ")");
+  return n;
+}
 
 // SQLite reads a write-ahead-log store only where it may make the shared-memory file beside it;
 // in a read-only folder without one the file is read as it stands (immutable), which still holds
@@ -500,6 +519,9 @@ bool PrefStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) {
     if (depth_ == 0 && onCommit) onCommit();
+    // The fault-injection point: killed exactly here, a single write has landed and a write
+    // inside a transaction has not.
+    if (stopAfterWrites_ > 0 && ++writes_ == stopAfterWrites_) std::raise(SIGKILL);
     return true;
   }
   ++failedWrites_;

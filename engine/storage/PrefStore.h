@@ -76,6 +76,10 @@ class PrefStore {
   // The stored value as text in its own kind (for scripts and bug reports), or none when absent.
   std::optional<std::string> Describe(const std::string& key);
 
+  // Fault injection for kill tests, off unless this environment variable holds a count N: the
+  // process kills itself (SIGKILL) right after the Nth write statement of a store it opened.
+  static constexpr const char* kStopAfterWritesVariable = "QUILTRA_STORE_STOP_AFTER";
+
  private:
   enum class Kind { Int = 1, Float = 2, Text = 3 };
   struct Statements;
@@ -99,6 +103,10 @@ class PrefStore {
   long failedWrites_ = 0;
   // Set while a scope could not be begun: its writes are refused rather than landing one by one.
   bool refuseWrites_ = false;
+  // The fault-injection count (0: off) and the writes made so far.
+  static long StopAfterWritesSetting();
+  long stopAfterWrites_ = 0;
+  long writes_ = 0;
 };
 
 }  // namespace engine

@@ -52,19 +52,29 @@ void GameController::Start() {
   }
   if (colorFlipPanel) colorFlipPanel->SetActive(false);
   RefreshLanguage("Main");
-  if (PlayerData::store && !PlayerData::store->HasKey(PlayerData::KeyCoins)) {
-    PlayerData::SavePref(PlayerData::KeyCoins, PlayerData::coins);
-  }
+  SeedNewPlayer();
   SetCoins();
-  SetPowerData();
-  if (PlayerData::store && !PlayerData::store->HasKey(PlayerData::KeyFirstDownload)) {
-    PlayerData::SavePref(PlayerData::KeyFirstDownload, 0);
-  }
   if (PlayerData::LoadPref(PlayerData::KeyFirstDownload, 0) != 0) return;
   // First run: the pages can only be left through the play button.
   OnClick_HowToPlay();
   Show(ruleScreenClose, false);
   PlayerData::SavePref(PlayerData::KeyFirstDownload, 1);
+}
+
+void GameController::SeedNewPlayer() {
+  // A new player's coins, power stock and first-run flag land together: a start cut short never
+  // leaves some of them written and the rest to be seeded again over a changed balance.
+  auto seed = PlayerData::BeginTransaction();
+  if (PlayerData::store && !PlayerData::store->HasKey(PlayerData::KeyCoins)) {
+    PlayerData::SavePref(PlayerData::KeyCoins, PlayerData::coins);
+  }
+  SetPowerData();
+  if (PlayerData::store && !PlayerData::store->HasKey(PlayerData::KeyFirstDownload)) {
+    PlayerData::SavePref(PlayerData::KeyFirstDownload, 0);
+  }
+  if (!seed.Commit() && PlayerData::store && !PlayerData::store->ReadOnly()) {
+    engine::Log::Warning("main menu: the first coins and power stock were not stored");
+  }
 }
 
 void GameController::SetCoins() {

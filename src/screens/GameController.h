@@ -91,6 +91,8 @@ class GameController : public engine::ComponentOf<GameController> {
   // Copies each stored power stock into the profile, or seeds it from the catalogue when not stored
   // yet.
   void SetPowerData();
+  // The first start's coins, power stock and first-run flag, in one store change.
+  void SeedNewPlayer();
   void SetCoins();
   void OpenColorFlip();
   void CloseColorFlip();
