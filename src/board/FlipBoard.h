@@ -180,6 +180,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void UndoPendingPreparation();
   // A plus or line power still pending when a level starts prepares the new board the same way.
   void PreparePendingPower();
+  // The indicator over the board for a power that acts on the next touches: a brush with its
+  // countdown, or a magic tile waiting for its tile with a tap hand instead of seconds.
+  void ShowPowerIndicator(TavroPower power);
 
   // Line and plus powers, the magic tile and the edge arrows (src/powers/BoardPowers.cpp).
   void LinePowerOptionsSet();

@@ -127,6 +127,7 @@ void FlipBoard::SelectedMagicTile(FlipCell& tile) {
   }
   ChangeToTargets(selection);
   tavroPower = TavroPower::Default;
+  if (Object* indicator = selectedPower.get()) indicator->SetActive(false);
 }
 
 void FlipBoard::ToggleArrow(const std::string& dir, bool isActive) {

@@ -53,12 +53,11 @@ void FlipBoard::SelectPower(int power) {
         break;
       }
       UndoPendingPreparation();
+      ShowPowerIndicator(p);
       if (p != TavroPower::MagicalTile) {
-        Show(selectedPower, true);
         if (Timer* timer = Timer::timerIns.get()) {
           timer->StartCountDownTimer(_PowerData.GetPowerTime(p));
         }
-        if (auto* icon = powerSprite.get()) icon->picture = _PowerData.GetIcon(p);
       }
       powers::SlotAt(slot).add(-1);
       tavroPower = p;
@@ -101,6 +100,16 @@ void FlipBoard::UndoPendingPreparation() {
     SetCellGridInteraction(true);
     ToggleArrow("Both", false);
   }
+}
+
+void FlipBoard::ShowPowerIndicator(TavroPower power) {
+  Object* pill = selectedPower.get();
+  if (!pill) return;
+  const bool waitsForTile = power == TavroPower::MagicalTile;
+  if (auto* icon = powerSprite.get()) icon->picture = _PowerData.GetIcon(power);
+  if (auto* seconds = powerTimeTxt.get()) seconds->object().SetActive(!waitsForTile);
+  if (Object* hand = pill->Find("TapHint")) hand->SetActive(waitsForTile);
+  Show(selectedPower, true);
 }
 
 void FlipBoard::PreparePendingPower() {

@@ -13,6 +13,11 @@ void FlipSound() {
   if (auto* s = Singleton<SoundManager>::Instance.get()) s->FlipSound();
 }
 
+bool DragPowerRuns() {
+  return FlipBoard::tavroPower == TavroPower::DragNextFlip ||
+         FlipBoard::tavroPower == TavroPower::DragTargetFlip;
+}
+
 }  // namespace
 
 int NextColor(int current, int colorCount) {
@@ -20,8 +25,11 @@ int NextColor(int current, int colorCount) {
 }
 
 void FlipCell::OnPointerDown() {
-  // Heard also on a solved board and when the tap then does nothing.
-  FlipSound();
+  // Heard also on a solved board and when the tap then does nothing; under a running brush the
+  // landing finger was already heard as the sweep's first entry, and one touch sounds once.
+  FlipBoard* board = FlipBoard::flipboardInstance.get();
+  const bool entryHeard = board && !board->isGameOver && !isArrowType && DragPowerRuns();
+  if (!entryHeard) FlipSound();
   OnCellClicked();
 }
 

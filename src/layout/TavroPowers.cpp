@@ -96,6 +96,8 @@ void BuildIndicator(FlipBoard& board, Object& canvas) {
   Object& icon = ui::Picture(pill, "PowerIcon", "Sprites/Powers/DragNextFlip", {-48, 0}, {64, 64});
   Object& time =
       ui::Text(pill, "PowerTime", "0s", {40, 0}, {96, 56}, theme::kHeading, theme::kAccent, true);
+  // Where a brush counts its seconds, a magic tile waiting for its tile shows a tapping hand.
+  ui::Picture(pill, "TapHint", "Sprites/Icons/Hand", {40, 0}, {60, 60}).SetActive(false);
   pill.SetActive(false);
   board.selectedPower = &pill;
   board.powerSprite = icon.Get<engine::Image>();

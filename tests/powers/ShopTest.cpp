@@ -53,9 +53,11 @@ TEST_F(PowerTest, EachButtonSpendsAUnitAndSelectsItsPower) {
     EXPECT_EQ(ButtonFlags(), kAllOff) << "nothing may replace a running or waiting power";
     EXPECT_FALSE(PanelShown(s.slot));
     bool drag = s.power != TavroPower::MagicalTile;
-    EXPECT_EQ(board->selectedPower->activeSelf(), drag) << ToString(s.power);
+    // A brush shows its countdown; a magic tile waits for its tile with the tapping hand.
+    EXPECT_TRUE(board->selectedPower->activeSelf()) << ToString(s.power);
+    EXPECT_EQ(board->powerSprite->picture, board->_PowerData.GetIcon(s.power));
+    EXPECT_EQ(board->powerTimeTxt->object().activeSelf(), drag) << ToString(s.power);
     if (drag) {
-      EXPECT_EQ(board->powerSprite->picture, board->_PowerData.GetIcon(s.power));
       EXPECT_EQ(board->powerTimeTxt->text,
                 fmt::format("{}s", board->_PowerData.GetPowerTime(s.power)));
     }

@@ -32,8 +32,9 @@ TEST_F(PowerTest, ASweepChangesEachTileItEntersAndAgainOnEachReturn) {
   int flips = Played("Audio/Flip");
   Drag({Tile(0, 0), Tile(1, 0), Tile(2, 0), Tile(1, 0)});
   Seconds(0.1f);
-  // One for each of the four entries, one for the press that began the sweep.
-  EXPECT_EQ(Played("Audio/Flip"), flips + 5);
+  // One for each of the four entries: the press that began the sweep is its first entry and
+  // is heard once.
+  EXPECT_EQ(Played("Audio/Flip"), flips + 4);
   const int n = int(board->colors.size());
   auto steps = [&](int c, int r) {
     int k = 0;
@@ -134,8 +135,13 @@ TEST_F(PowerTest, TheMagicTileFixesATileAndItsNeighbours) {
     TapObject("PowerButton3");
     ASSERT_EQ(FlipBoard::tavroPower, TavroPower::MagicalTile);
     EXPECT_EQ(ButtonFlags(), kAllOff);
-    EXPECT_FALSE(board->selectedPower->activeSelf()) << "no countdown for the magic tile";
+    // The waiting magic tile shows in the indicator with a tapping hand, and no countdown.
+    ASSERT_TRUE(board->selectedPower->activeSelf());
+    EXPECT_EQ(board->powerSprite->picture, board->_PowerData.GetIcon(TavroPower::MagicalTile));
+    EXPECT_TRUE(board->selectedPower->Find("TapHint")->activeSelf());
+    EXPECT_FALSE(board->powerTimeTxt->object().activeSelf());
     TapWorld(Tile(c.tile.x, c.tile.y)->object());
+    EXPECT_FALSE(board->selectedPower->activeSelf()) << "the cue goes with the tap";
     EXPECT_EQ(FlipBoard::tavroPower, TavroPower::Default);
     EXPECT_EQ(ButtonFlags(), kAllOn);
     EXPECT_EQ(board->object().RunningCount(), c.fixed.size()) << "all start in one frame";
@@ -144,4 +150,41 @@ TEST_F(PowerTest, TheMagicTileFixesATileAndItsNeighbours) {
     EXPECT_EQ(AtTarget(), c.fixed);
   }
   EXPECT_EQ(Count(3), "0");
+}
+
+TEST_F(PowerTest, ATapUnderARunningBrushSoundsOnceAndChangesTheTileOnce) {
+  struct Case {
+    const char* button;
+    TavroPower power;
+  };
+  const Case cases[] = {{"PowerButton0", TavroPower::DragNextFlip},
+                        {"PowerButton1", TavroPower::DragTargetFlip}};
+  Play("ColorFlip", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.power));
+    Start("ColorFlip", 4);
+    // A magic tile used first leaves the indicator as a brush expects it.
+    TapObject("PowerButton3");
+    TapWorld(Tile(0, 0)->object());
+    Seconds(0.1f);
+    AllWrong();
+    TapObject(c.button);
+    ASSERT_EQ(FlipBoard::tavroPower, c.power);
+    // After a brush the indicator counts seconds again, with no tap hand left from a magic tile.
+    EXPECT_TRUE(board->powerTimeTxt->object().activeSelf());
+    EXPECT_FALSE(board->selectedPower->Find("TapHint")->activeSelf());
+    const int flips = Played("Audio/Flip");
+    const int before = Tile(2, 2)->currentcolor;
+    TapWorld(Tile(2, 2)->object());
+    Seconds(0.1f);
+    EXPECT_EQ(Played("Audio/Flip"), flips + 1);
+    const int n = int(board->colors.size());
+    EXPECT_EQ(Tile(2, 2)->currentcolor,
+              c.power == TavroPower::DragNextFlip ? NextColor(before, n) : Tile(2, 2)->targetcolor);
+    Timer::timerIns->StopCountDownTimer();
+  }
+  // With no power, a tap is heard once as well.
+  const int flips = Played("Audio/Flip");
+  TapWorld(Tile(1, 1)->object());
+  EXPECT_EQ(Played("Audio/Flip"), flips + 1);
 }
