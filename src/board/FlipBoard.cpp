@@ -73,6 +73,8 @@ engine::Sequence ChangeCell(Handle<FlipBoard> board, Handle<FlipCell> cell, Chan
 }
 
 void StarSound() {
+  FlipBoard* board = FlipBoard::flipboardInstance.get();
+  if (board && !board->InPlay()) return;
   if (auto* s = Sounds()) s->StarSound();
 }
 
@@ -426,6 +428,11 @@ void FlipBoard::StorePictureLevelResult(float t) {
   engine::Log::Info(fmt::format("Time:::{}Stars::::{}", t, stars));
 }
 
+bool FlipBoard::InPlay() const {
+  const Object* canvas = screens.playingCanvas.get();
+  return !canvas || canvas->activeSelf();
+}
+
 void FlipBoard::ColorFlipGameOver(Handle<Object> panel) {
   isGameOver = true;
   if (auto* s = Sounds()) s->GameOverSound();
@@ -460,9 +467,12 @@ void FlipBoard::StopResultSequences() {
 engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> panel) {
   co_await engine::Wait{2};
   FlipBoard* b = board.get();
-  AdManager::ShowInterstialAd();
-  Show(b->screens.gameOverCanvas, true);
-  Show(panel, true);
+  // The card belongs to the board: a player who went back to a list meanwhile sees it no more.
+  if (b->InPlay()) {
+    AdManager::ShowInterstialAd();
+    Show(b->screens.gameOverCanvas, true);
+    Show(panel, true);
+  }
   // The panel follows the mode of the game just solved.
   if (b->playingMode_ == modes::kColorFlip) {
     std::string key = keys::ColorFlipBestTime(b->playingNumber_);
@@ -500,6 +510,8 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board) {
 
 void FlipBoard::OpenCoinScreen(int coins) {
   claimCoin = coins;
+  // Stars counted after the player went back to a list open nothing over it.
+  if (!InPlay()) return;
   Show(ClaimCoinScreen, true);
   if (auto* screen = ClaimCoinScreen.get()) {
     if (auto* animator = screen->GetInChildren<engine::Animator>())

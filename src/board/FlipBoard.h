@@ -152,6 +152,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   // Completion and rewards.
   void GameOver();
   void ColorFlipGameOver(Handle<Object> panel);
+  // The board's screen is the one shown: false once the player went back to a level list, where
+  // nothing of a solved board may pop up or sound any more.
+  bool InPlay() const;
   engine::Sequence GameOverAnimation(Handle<Object> panel);
   // Shows the stars of the stored result one a second, then the reward strip.
   engine::Sequence StarSystem();

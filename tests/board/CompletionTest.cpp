@@ -214,6 +214,43 @@ TEST_F(BoardTest, AResultOnItsWayIsNotShownOverTheNextGameButIsKept) {
   EXPECT_EQ(StoredCoins(), 1100);
 }
 
+TEST_F(BoardTest, AResultOnItsWayIsNotShownOverTheListThePlayerWentBackTo) {
+  struct Case {
+    const char* mode;
+    int number;
+    float leaveAfter;  // seconds after the winning tap
+  };
+  const Case cases[] = {{"ColorFlip", 5, 0.5f},
+                        {"ColorFlip", 4, 1.9f},
+                        {"PatternFlip", 1, 0.5f},
+                        {"PatternFlip", 1, 1.9f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " after " + std::to_string(c.leaveAfter));
+    Load(c.mode);
+    board->StartGame(c.mode, c.number);
+    Frames(1);
+    OneStepShort(10);
+    Tile(0, 0)->OnPointerDown();
+    Seconds(c.leaveAfter);
+    ASSERT_TRUE(board->isGameOver);
+    const int chimes = Played("Star");
+    controller->OpenSetting();
+    controller->BacktoFlipList();
+    Seconds(5);
+    Object* list = c.mode == std::string("ColorFlip") ? controller->normalListCanvas.get()
+                                                      : controller->patternListCanvas.get();
+    EXPECT_TRUE(list->activeSelf());
+    EXPECT_FALSE(controller->gameOverCanvas->activeSelf());
+    EXPECT_FALSE(board->ClaimCoinScreen->activeInHierarchy());
+    EXPECT_EQ(Played("Star"), chimes) << "no star chimes over the list";
+    // The next game from the list plays as usual and shows its own result.
+    board->StartGame(c.mode, c.number);
+    Frames(1);
+    SolveAt(20);
+    EXPECT_TRUE(controller->gameOverCanvas->activeSelf());
+  }
+}
+
 TEST_F(BoardTest, ADamagedBestTimeCountsAsNone) {
   Load("ColorFlip");
   PlayerData::SavePref("ColorFlipLevel_besttime_4", -3.f);
