@@ -25,6 +25,22 @@ TEST(PowerDataTest, TheShippedCatalogueHasEveryPowerTheBoardReads) {
       << "plus and the lines share the direction record";
 }
 
+TEST(PowerDataTest, AStrongerPowerNeverCostsLessInTheShippedCatalogue) {
+  engine::NullRenderBackend render;
+  engine::NullAudioBackend audio;
+  engine::Resources resources(QUILTRA_RESOURCES, render, audio);
+  PowerData data = PowerData::Load(resources);
+  // Weakest first: the brush only moves swept tiles on by one colour; the magic tile fixes up to
+  // nine tiles; a line or the plus fixes a whole row or column (the plus both); the magic brush
+  // fixes every tile swept over for seconds.
+  const TavroPower byStrength[] = {TavroPower::DragNextFlip, TavroPower::MagicalTile,
+                                   TavroPower::DirectionFlip, TavroPower::DragTargetFlip};
+  for (size_t i = 1; i < std::size(byStrength); ++i) {
+    EXPECT_LT(data.GetPowerPrice(byStrength[i - 1]), data.GetPowerPrice(byStrength[i]))
+        << ToString(byStrength[i - 1]) << " should cost less than " << ToString(byStrength[i]);
+  }
+}
+
 TEST(PowerDataTest, BrokenCataloguesAreLoggedAndAnswerZero) {
   const std::string cases[] = {
       "",
