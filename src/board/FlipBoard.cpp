@@ -144,7 +144,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     Session::current.currentLevelNo = levelNo;
     Show(targetcolor, false);
     Show(targetPattern, true);
-    SetText(levelText, ApplicationLanguage::Text_label_level + " " + std::to_string(levelNo));
+    SetText(levelText, ApplicationLanguage::LevelCaption(levelNo));
     if (auto* picture = targetPattern ? targetPattern->Get<engine::Image>() : nullptr) {
       picture->picture =
           engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));

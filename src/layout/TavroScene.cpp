@@ -411,13 +411,13 @@ void BuildRatePrompt(Scene& s) {
                                  if (rb) rb->RateNow();
                                });
   ui::Localise(now, AL::Text_label_rateNow);
-  Object& later = ui::TextButton(
-      card, "NotNowButton", "Sprites/UI/ButtonLight", AL::Text_label_later, {0, 236}, {420, 80},
+  Object& noThanks = ui::TextButton(
+      card, "NotNowButton", "Sprites/UI/ButtonLight", AL::Text_label_noThanks, {0, 236}, {420, 80},
       [rb] {
         if (rb) rb->NotNow();
       },
       theme::kInk);
-  ui::Localise(later, AL::Text_label_later);
+  ui::Localise(noThanks, AL::Text_label_noThanks);
   box.SetActive(false);
 }
 

@@ -168,6 +168,6 @@ void InvertGameController::SetCoins() {
 
 void InvertGameController::SetLevelCaption(int levelNo) {
   if (auto* label = levelTxt.get()) {
-    label->text = ApplicationLanguage::Text_label_level + " " + std::to_string(levelNo);
+    label->text = ApplicationLanguage::LevelCaption(levelNo);
   }
 }

@@ -104,7 +104,7 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_tapToZoom),
       QUILTRA_TEXT(Text_label_paused),
       QUILTRA_TEXT(Text_label_resume),
-      QUILTRA_TEXT(Text_label_later),
+      QUILTRA_TEXT(Text_label_noThanks),
       QUILTRA_TEXT(Text_label_music),
       QUILTRA_TEXT(Text_label_notifications),
       QUILTRA_TEXT(Text_label_on),
@@ -150,6 +150,18 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
 }
 
 #undef QUILTRA_TEXT
+
+std::string ApplicationLanguage::FillIn(std::string text, const std::string& value) {
+  for (size_t at = 0; (at = text.find("{0}", at)) != std::string::npos; at += value.size())
+    text.replace(at, 3, value);
+  return text;
+}
+
+std::string ApplicationLanguage::LevelCaption(int levelNo) {
+  const std::string number = std::to_string(levelNo);
+  if (Text_label_level.find("{0}") != std::string::npos) return FillIn(Text_label_level, number);
+  return Text_label_level + " " + number;
+}
 
 void ApplicationLanguage::Awake() {
   Singleton<ApplicationLanguage>::Awake();

@@ -98,7 +98,7 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_tapToZoom;
   static inline std::string Text_label_paused;
   static inline std::string Text_label_resume;
-  static inline std::string Text_label_later;
+  static inline std::string Text_label_noThanks;
   static inline std::string Text_label_music;
   static inline std::string Text_label_notifications;
   static inline std::string Text_label_on;
@@ -173,6 +173,12 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   // One of the loaded texts at random; "" when there is none.
   static std::string GetRandomTitleNotification(engine::Random& random);
   static std::string GetRandomDescriptionNotification(engine::Random& random);
+
+  // The text with every "{0}" replaced by the value.
+  static std::string FillIn(std::string text, const std::string& value);
+  // "Level 7": the level text and the number, or the number put in the text's "{0}" where a
+  // language says it another way round ("第 7 关").
+  static std::string LevelCaption(int levelNo);
 
   // Empties every catalogue string, as before the first load (tests use it).
   static void ResetTexts();

@@ -57,7 +57,7 @@ engine::Sequence ScrollRectSnap::Refresh(std::string levelName, LevelKeys levelK
 
 void ScrollRectSnap::Fill(Object& button, int level, const LevelKeys& levelKeys) {
   auto* buttonCore = button.Get<engine::Button>();
-  std::string caption = ApplicationLanguage::Text_label_level + " " + std::to_string(level);
+  std::string caption = ApplicationLanguage::LevelCaption(level);
   bool open = level == 1 || PlayerData::LoadPref(levelKeys.unlock(level), 0) == 1;
   float best = PlayerData::LoadPref(levelKeys.bestTime(level), 0.f);
   auto apply = [&](auto& r) {

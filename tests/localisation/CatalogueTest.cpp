@@ -72,6 +72,22 @@ TEST_F(CatalogueTest, ChangeLanguageByIdUsesTheIdsCode) {
   ExpectAllTextsOf("ru");
 }
 
+TEST_F(CatalogueTest, ALevelCaptionPutsTheNumberWhereEachLanguageSaysIt) {
+  LoadMain();
+  struct Case {
+    const char* code;
+    const char* caption;
+  };
+  const Case cases[] = {{"en", "Level 12"}, {"ru", "Уровень 12"}, {"zh-CHS", "第 12 关"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(catalogue->ChangeLanguage(c.code));
+    EXPECT_EQ(ApplicationLanguage::LevelCaption(12), c.caption) << c.code;
+  }
+  // A table whose level text has no place for the number gets it after a space.
+  ApplicationLanguage::Text_label_level = "Level";
+  EXPECT_EQ(ApplicationLanguage::LevelCaption(3), "Level 3");
+}
+
 TEST_F(CatalogueTest, ABrokenTableKeepsTheTextsAndTheStoredLanguageAndLogsWhy) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -84,7 +85,7 @@ std::vector<std::string> ScreenKeys() {
         "newBest",        "stars",        "coins",         "reward",       "buy",    "buyFor",
         "notEnoughCoins", "watchVideo",   "getOne",        "noVideo",      "locked", "size",
         "boardSize",      "chooseMode",   "target",        "tapToZoom",    "paused", "resume",
-        "later",          "music",        "notifications", "on",           "off",    "close",
+        "noThanks",       "music",        "notifications", "on",           "off",    "close",
         "seconds",        "lightoutHelp", "allLevelsDone", "credits_text", "copied", "share",
         "privacyPolicy",  "moreGames",    "followUs"}) {
     keys.push_back(std::string("Text_label_") + k);
@@ -103,7 +104,7 @@ std::vector<std::string> ButtonKeys() {
        {"colorflip", "lightout",      "normal",    "patterns", "play",     "yes",
         "no",        "next",          "claim",     "Claim_x2", "ok",       "rateNow",
         "freeCoins", "nextLevel",     "replay",    "home",     "back",     "buy",
-        "buyFor",    "watchVideo",    "getOne",    "resume",   "later",    "close",
+        "buyFor",    "watchVideo",    "getOne",    "resume",   "noThanks", "close",
         "on",        "off",           "howToPlay", "credits",  "language", "settings",
         "share",     "privacyPolicy", "moreGames", "rateUs"}) {
     keys.push_back(std::string("Text_label_") + k);
@@ -344,7 +345,8 @@ TEST(Tables, PlaceholdersAreWellFormedAndMatchEnglish) {
     }
   });
   // The screens pass a number into these; losing the placeholder would lose the number.
-  for (const char* key : {"Text_label_buyFor", "Text_label_boardSize", "Text_label_seconds"}) {
+  for (const char* key :
+       {"Text_label_buyFor", "Text_label_boardSize", "Text_label_seconds", "Text_label_level"}) {
     EXPECT_EQ(Placeholders(Text(English(), key)), std::set<std::string>{"{0}"}) << key;
   }
 }
@@ -375,9 +377,10 @@ bool HasScript(const std::string& text, char32_t first, char32_t last) {
 TEST(Tables, TranslationsAreNotLeftInEnglish) {
   ASSERT_TRUE(Tables().front().json);
   // Words that really are the same in some of the languages.
-  const std::set<std::string> shared = {"Text_label_title", "Text_label_boardSize",
-                                        "Text_label_ok",    "Text_label_normal",
-                                        "Text_label_level", "Text_label_notifications"};
+  // ("Sound" is the usual German word for a game's sound switch.)
+  const std::set<std::string> shared = {
+      "Text_label_title", "Text_label_boardSize",     "Text_label_ok",   "Text_label_normal",
+      "Text_label_level", "Text_label_notifications", "Text_label_sound"};
   ForEachParsed([&](const std::string& code, const ordered_json& table) {
     if (code == "en") return;
     for (const auto& [key, text] : Texts(table)) {
@@ -395,13 +398,28 @@ TEST(Tables, TranslationsAreNotLeftInEnglish) {
   });
 }
 
+// The columns of the wider line when the text is broken at its best space into two lines.
+size_t TwoLineColumns(const std::string& s) {
+  size_t best = Columns(s);
+  for (size_t at = s.find(' '); at != std::string::npos; at = s.find(' ', at + 1))
+    best = std::min(best, std::max(Columns(s.substr(0, at)), Columns(s.substr(at + 1))));
+  return best;
+}
+
 TEST(Tables, ButtonTextsFitTheirButtons) {
   // Sixteen columns is the aim; seventeen still fits a button at the label's 80 % shrink.
   static constexpr size_t kMaxColumns = 17;
+  // The advert button of the buy panels is the widest, with a 300 px label.
+  static const std::map<std::string, size_t> kWider = {{"Text_label_getOne", 21}};
   ForEachParsed([](const std::string&, const ordered_json& table) {
     for (const auto& key : ButtonKeys()) {
       const std::string text = Text(table, key);
-      EXPECT_LE(Columns(text), kMaxColumns) << key << ": \"" << text << "\"";
+      const bool power = key.rfind("Text_label_power_", 0) == 0;
+      const auto wider = kWider.find(key);
+      const size_t limit = wider != kWider.end() ? wider->second : kMaxColumns;
+      // A power's name under its button takes two lines where one is too short.
+      EXPECT_LE(power ? TwoLineColumns(text) : Columns(text), limit)
+          << key << ": \"" << text << "\"";
     }
   });
 }
