@@ -40,6 +40,10 @@ INK2 = hexc("6B645C")
 ACCENT = hexc("D9822B")
 ACCENT_LIGHT = hexc("F4C07E")
 ACCENT_DARK = hexc("A85F17")
+# The accent deepened until white type on it (and it as type on cards) reads at 4.5 : 1: the face
+# of the primary buttons and count tags. The bright accent stays for coins, outlines and arrows.
+ACCENT_DEEP = hexc("9C5C1C")
+ACCENT_DEEP_LIP = hexc("6E3E10")
 SUCCESS = hexc("3F8F5A")
 LOCKED = hexc("B9B2A8")
 BOARD = hexc("C9B59B")
@@ -58,6 +62,48 @@ TILE_RADIUS = 0.10
 TILE_STITCH_INSET = 0.12
 TILE_SHADE_DEPTH = 0.15
 TILE_WEAVE = 0.012
+
+
+def luminance(c):
+    """Relative luminance of an sRGB colour (WCAG 2)."""
+    c = np.asarray(c, np.float64)
+    linear = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return float(linear @ np.array([0.2126, 0.7152, 0.0722]))
+
+
+def contrast_ratio(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def to_linear(c):
+    c = np.asarray(c, np.float64)
+    return np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+
+
+def to_srgb(c):
+    c = np.clip(np.asarray(c, np.float64), 0.0, 1.0)
+    return np.where(c <= 0.0031308, c * 12.92, 1.055 * c ** (1 / 2.4) - 0.055)
+
+
+# Glyphs are the shape cue beside the colour, so they must read as graphics do: 3 : 1 at least
+# against their cloth, with a margin for the cloth's shading.
+GLYPH_CONTRAST = 3.4
+
+
+def glyph_tone(c):
+    """The tone of c for its glyph: the same hue, darkened (or lightened, for a dark colour) in
+    linear light until it stands GLYPH_CONTRAST from c. A tone that already does is kept."""
+    usual = contrast_tone(c, 0.62)
+    if contrast_ratio(c, usual) >= GLYPH_CONTRAST:
+        return usual
+    lin = to_linear(c)
+    for step in range(1, 201):
+        k = step / 200.0
+        tone = to_srgb(lin + (1.0 - lin) * k) if is_dark(c) else to_srgb(lin * (1.0 - k))
+        if contrast_ratio(c, tone) >= GLYPH_CONTRAST:
+            return tone.astype(np.float32)
+    raise ValueError("no tone of this colour reaches the glyph contrast")
 
 
 def is_dark(c):
@@ -486,7 +532,7 @@ def draw_tile(cv, x, y, s, value):
     draw_patch(cv, x, y, s, base, contrast_tone(base, 0.74))
     g = GLYPHS[value]
     if g:
-        cv.draw(glyph_shape(g, x + s / 2, y + s / 2, s), contrast_tone(base, 0.62), 1.0, (x, y, x + s, y + s))
+        cv.draw(glyph_shape(g, x + s / 2, y + s / 2, s), glyph_tone(base), 1.0, (x, y, x + s, y + s))
 
 
 def tile_image(value, size=128):
@@ -1071,8 +1117,8 @@ def build_all():
     pics["UI/LinenTile"] = linen_tile()
     pics["UI/Board"] = board_image()
     pics["UI/Card"] = panel(96, 8, 18, CARD, shadow=(SHADOW_ALPHA, 2.0, 5.0))
-    pics["UI/Button"] = panel(96, 6, 22, ACCENT, seam=(mix(ACCENT, WHITE, 0.55), 0.9, 1.6), seam_inset=6.5,
-                              lip=ACCENT_DARK, shadow=(0.22, 2.0, 3.0), gradient=0.05)
+    pics["UI/Button"] = panel(96, 6, 22, ACCENT_DEEP, seam=(mix(ACCENT, WHITE, 0.45), 0.9, 1.6), seam_inset=6.5,
+                              lip=ACCENT_DEEP_LIP, shadow=(0.22, 2.0, 3.0), gradient=0.03)
     pics["UI/ButtonLight"] = panel(96, 6, 22, CARD, seam=(INK, 0.45, 1.4), seam_inset=6.5,
                                    lip=hexc("D9D2C6"), shadow=(0.18, 2.0, 3.0), gradient=0.03)
     pics["UI/ButtonGreen"] = panel(96, 6, 22, SUCCESS, seam=(mix(SUCCESS, WHITE, 0.55), 0.9, 1.6),

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${1:-build/ci/quiltra}
-mkdir -p docs/screens/.menu
+mkdir -p docs/screens/.menu docs/screens/.look
 for script in docs/screens/*.qts; do
   "$bin" --headless --script "$script" --data-dir "$(mktemp -d)" --seed 7 --fresh > /dev/null ||
     echo "make.sh: $script did not run clean; look at its frames" >&2
@@ -14,4 +14,14 @@ for lang in en fr de ru vi zh-CHS; do
     docs/screens/menu_"$lang".png
 done
 rm -rf docs/screens/.menu
+# The play screens: one sheet per screen, its frames in the six languages side by side.
+for screen in 1_sizes 2_play 3_options 4_solved 5_rate 6_pattern 7_pattern_solved; do
+  frames=()
+  for lang in en fr de ru vi zh-CHS; do frames+=(docs/screens/.look/"$lang"_"$screen".png); done
+  montage "${frames[@]}" -tile 6x1 -geometry 360x640+4+4 -background '#D9D2C6' \
+    docs/screens/look_"${screen#*_}".png
+done
+rm -rf docs/screens/.look
+# The tile faces and buttons as seen, in greyscale and with deuteranopia.
+/usr/bin/python3 scripts/contrast.py --sheet docs/screens/contrast.png
 ls docs/screens/*.png

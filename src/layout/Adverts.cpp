@@ -198,7 +198,7 @@ void BuildStore(engine::Scene& scene) {
       L(ui::Text(freeCard, "Title", "", {0, -280}, {520, 70}, theme::kHeading, theme::kInk, true));
   ui::Picture(freeCard, "Coin", "Sprites/Icons/Coin", {-70, -150}, {120, 120});
   ui::Text(freeCard, "Amount", "+" + std::to_string(StoreManager::kFreeCoins), {70, -150},
-           {160, 90}, theme::kTitle, theme::kAccent, true, engine::HAlign::Left);
+           {160, 90}, theme::kTitle, theme::kAccentText, true, engine::HAlign::Left);
   AmountLine(freeCard, "Offer", AL::Text_label_freeCoinsOffer, {0, -10}, {500, 100}, theme::kBody,
              theme::kInkSoft);
   engine::Label* claimCaption = nullptr;
@@ -222,7 +222,7 @@ void BuildStore(engine::Scene& scene) {
       L(ui::Text(claimCard, "Title", "", {0, -230}, {520, 70}, theme::kHeading, theme::kInk, true));
   ui::Picture(claimCard, "Coin", "Sprites/Icons/Coin", {0, -100}, {140, 140});
   AmountLine(claimCard, "Earned", AL::Text_label_coinsEarned, {0, 30}, {520, 70}, theme::kButton,
-             theme::kAccent, true);
+             theme::kAccentText, true);
   Object& claim =
       ui::TextButton(claimCard, "Claim", "Sprites/UI/Button", "", {0, 180}, {400, 110}, [] {});
   claim.Get<engine::Button>()->RemoveAllListeners();

@@ -68,7 +68,7 @@ Object& RuleText(Object& page, const std::string& name, Vec2 pos, Vec2 size, flo
 }
 
 Object& Header(Object& page, const std::string& name, float y, const std::string& source,
-               engine::Color ink = theme::kAccent) {
+               engine::Color ink = theme::kAccentText) {
   return ui::Text(page, name, source, {0, y}, {560, 52}, theme::kButton, ink, true);
 }
 
@@ -167,7 +167,8 @@ void PowerRulePage(Object& card, GameController& gc, const PowerPage& p, int num
   gc._LabelPowers[size_t(number - 2)] =
       ui::LabelOf(Header(page, "PowersHeader", -410, AL::Text_label_powers, theme::kInkSoft));
   ui::Picture(page, "Icon", "Sprites/Powers/" + p.power, {0, -300}, {132, 132});
-  ui::LocalText(page, "Name", *p.name, {0, -195}, {560, 60}, theme::kHeading, theme::kAccent, true);
+  ui::LocalText(page, "Name", *p.name, {0, -195}, {560, 60}, theme::kHeading, theme::kAccentText,
+                true);
 
   const float side = 50, y = -10;
   const float half = 4 * side / 2 + side * 0.25f + 36;

@@ -21,7 +21,7 @@ using AL = ApplicationLanguage;
 namespace layout {
 namespace {
 
-constexpr float kBarY = 516;        // the power bar, between the clock and the bottom edge
+constexpr float kBarY = 500;        // the power bar, between the clock and the bottom edge
 constexpr float kIndicatorY = 232;  // the running power, between the board and the clock
 constexpr float kSlotPitch = 150;
 constexpr float kButtonSide = 112;
@@ -83,8 +83,10 @@ void BuildBar(FlipBoard& board, Object& canvas) {
     Object& count =
         ui::Text(tag, "Text", "0", {0, -1}, {48, 36}, theme::kSmall, theme::kWhite, true);
     button.Add<PowerDetails>().powerCount = count.Get<engine::Label>();
-    ui::LocalText(button, "Caption", *look.name, {0, 74}, {kSlotPitch - 6, 30}, theme::kSmall,
-                  theme::kInkSoft);
+    // Room for two lines: a long name wraps rather than shrinking far below its neighbours.
+    Object& caption = ui::LocalText(button, "Caption", *look.name, {0, 88}, {kSlotPitch - 10, 58},
+                                    theme::kSmall, theme::kInkSoft);
+    ui::LabelOf(caption)->style.valign = engine::VAlign::Top;
     board.powerBtns.push_back(&action);
     board.powerImg.push_back(canvas.engine().resources().LoadPicture(look.icon));
   }
@@ -94,8 +96,8 @@ void BuildIndicator(FlipBoard& board, Object& canvas) {
   Object& pill = ui::Sliced(canvas, "SelectedPower", "Sprites/UI/ButtonLight", {0, kIndicatorY},
                             {200, 76}, 32, 0.6f);
   Object& icon = ui::Picture(pill, "PowerIcon", "Sprites/Powers/DragNextFlip", {-48, 0}, {64, 64});
-  Object& time =
-      ui::Text(pill, "PowerTime", "0s", {40, 0}, {96, 56}, theme::kHeading, theme::kAccent, true);
+  Object& time = ui::Text(pill, "PowerTime", "0s", {40, 0}, {96, 56}, theme::kHeading,
+                          theme::kAccentText, true);
   // Where a brush counts its seconds, a magic tile waiting for its tile shows a tapping hand.
   ui::Picture(pill, "TapHint", "Sprites/Icons/Hand", {40, 0}, {60, 60}).SetActive(false);
   pill.SetActive(false);

@@ -11,6 +11,7 @@
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
 #include "src/layout/BoardBacking.h"
+#include "src/layout/CaptionRow.h"
 #include "src/layout/LevelList.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Scenes.h"
@@ -128,6 +129,10 @@ void BuildPlayingCanvas(Scene& s) {
   Object& target =
       ui::Picture(canvas, "TargetPattern", "Sprites/PatternFlip/1", {150, -470}, {120, 120});
   s.board->targetPattern = &target;
+  // The caption and whichever goal it shows, centred over the board.
+  CaptionRow& row = goal.Add<CaptionRow>();
+  row.beside = {&swatch, &target};
+  row.centreX = 0;  // the board stands across the middle of the screen (kBoardCentre)
   Object& level =
       ui::Text(canvas, "LevelText", "", {0, -392}, {600, 44}, theme::kBody, theme::kInkSoft);
   s.board->levelText = L(level);
@@ -266,14 +271,15 @@ void BuildPatternList(Scene& s) {
 // A solved screen's card: title, time and best time, and its buttons.
 Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool pattern) {
   Object& panel = ui::Node(canvas, name, {0, 0}, {720, 1280});
-  float h = pattern ? 780.f : 560.f;
+  // A picture level's card has its stars and the next-level button; a Normal card only the times.
+  float h = pattern ? 780.f : 420.f;
   float top = -h / 2, bottom = h / 2;
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -60}, {600, h});
   PanelClips(card, "Open", "Close");
   card.Add<PlayOnShow>("Open");
   ui::LocalText(card, "Title", AL::Text_label_solved, {0, top + 70}, {520, 80}, theme::kHeading,
                 theme::kSuccess, true);
-  float row = top + (pattern ? 330 : 170);
+  float row = top + (pattern ? 330 : 160);
   Object& timeLabel = ui::Text(card, "TimeLabel", AL::Text_label_time, {-120, row}, {240, 48},
                                theme::kBody, theme::kInkSoft, false, engine::HAlign::Left);
   Object& timeText = ui::Text(card, "TimeText", "", {140, row}, {220, 48}, theme::kButton,
@@ -331,19 +337,31 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
 }
 
 void BuildRewardStrip(Scene& s, Object& canvas) {
-  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, 480}, {600, 170});
-  Object& card = ui::Sliced(strip, "Card", "Sprites/UI/Card", {0, 0}, {600, 170});
+  // As wide as the margins allow: the strip lies over the power bar, whose outer count tags must
+  // not peek out beside it.
+  constexpr Vec2 kStrip{engine::kReferenceWidth - 2 * theme::kMargin, 170};
+  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, 480}, kStrip);
+  Object& card = ui::Sliced(strip, "Card", "Sprites/UI/Card", {0, 0}, kStrip);
   PanelClips(card, "OpenClaim", "CloseClaim");
-  ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-236, 0}, {80, 80});
-  Object& amount = ui::Text(card, "CoinText", "0", {-120, 0}, {150, 70}, theme::kHeading,
-                            theme::kAccent, true, engine::HAlign::Left);
+  ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-250, 0}, {80, 80});
+  Object& amount = ui::Text(card, "CoinText", "0", {-134, 0}, {140, 70}, theme::kHeading,
+                            theme::kAccentText, true, engine::HAlign::Left);
   s.board->coinText = L(amount);
-  Object& x2 = ui::Sliced(card, "ClaimAd", "Sprites/UI/Button", {130, 0}, {290, 120});
+  // The x2 button: its video icon, then both lines in a column kept clear of the stitched edge.
+  constexpr Vec2 kClaim{330, 120};
+  constexpr float kPadding = 24;  // inside the stitched seam
+  constexpr float kIcon = 52;
+  Object& x2 = ui::Sliced(card, "ClaimAd", "Sprites/UI/Button", {128, 0}, kClaim);
   s.board->claimAd = &x2.Add<engine::Button>();
-  ui::Picture(x2, "Video", "Sprites/Icons/VideoWhite", {-100, 0}, {52, 52});
-  Object& claim = ui::Text(x2, "ClaimX2", AL::Text_label_Claim_x2, {30, -18}, {200, 46},
+  const float textLeft = -kClaim.x / 2 + kPadding + kIcon + 8;
+  const float textRight = kClaim.x / 2 - kPadding;
+  const float textWidth = textRight - textLeft;
+  const float textX = (textLeft + textRight) / 2;
+  ui::Picture(x2, "Video", "Sprites/Icons/VideoWhite", {-kClaim.x / 2 + kPadding + kIcon / 2, 0},
+              {kIcon, kIcon});
+  Object& claim = ui::Text(x2, "ClaimX2", AL::Text_label_Claim_x2, {textX, -18}, {textWidth, 46},
                            theme::kButton, theme::kWhite, true);
-  Object& withAd = ui::Text(x2, "WithAd", AL::Text_label_withADVideo, {30, 24}, {200, 34},
+  Object& withAd = ui::Text(x2, "WithAd", AL::Text_label_withADVideo, {textX, 24}, {textWidth, 34},
                             theme::kSmall, theme::kWhite);
   s.board->_LabelClaimX2 = L(claim);
   s.board->_LabelwithAd = L(withAd);
@@ -391,28 +409,29 @@ void BuildRatePrompt(Scene& s) {
   };
   Object& box = ui::Node(canvas, "RateBox", {0, 0}, {720, 1280});
   ui::Scrim(box, "Scrim");
-  Object& card = ui::Sliced(box, "Card", "Sprites/UI/Card", {0, 0}, {600, 560});
+  // The card holds its stars, texts and two buttons with a margin all round.
+  Object& card = ui::Sliced(box, "Card", "Sprites/UI/Card", {0, 0}, {600, 620});
   card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
   card.Add<PlayOnShow>("Open");
   RateBox& rateBox = box.Add<RateBox>();
   rate.rateBox = &rateBox;
   for (int k = 0; k < 5; ++k)
-    ui::Picture(card, "Star" + std::to_string(k), "Sprites/Icons/Star", {(k - 2) * 76.f, -190},
+    ui::Picture(card, "Star" + std::to_string(k), "Sprites/Icons/Star", {(k - 2) * 76.f, -230},
                 {64, 64});
-  ui::LocalText(card, "RateUs", AL::Text_label_rateUs, {0, -110}, {540, 64}, theme::kHeading,
+  ui::LocalText(card, "RateUs", AL::Text_label_rateUs, {0, -152}, {540, 64}, theme::kHeading,
                 theme::kInk, true);
-  ui::LocalText(card, "Text1", AL::Text_label_rateText1, {0, -40}, {540, 48}, theme::kBody,
+  ui::LocalText(card, "Text1", AL::Text_label_rateText1, {0, -88}, {540, 48}, theme::kBody,
                 theme::kInk);
-  ui::LocalText(card, "Text2", AL::Text_label_rateText2, {0, 40}, {520, 96}, theme::kSmall,
+  ui::LocalText(card, "Text2", AL::Text_label_rateText2, {0, -10}, {520, 96}, theme::kSmall,
                 theme::kInkSoft);
   Handle<RateBox> rb = &rateBox;
   Object& now = ui::TextButton(card, "RateNowButton", "Sprites/UI/Button", AL::Text_label_rateNow,
-                               {0, 150}, {420, 96}, [rb] {
+                               {0, 118}, {420, 96}, [rb] {
                                  if (rb) rb->RateNow();
                                });
   ui::Localise(now, AL::Text_label_rateNow);
   Object& noThanks = ui::TextButton(
-      card, "NotNowButton", "Sprites/UI/ButtonLight", AL::Text_label_noThanks, {0, 236}, {420, 80},
+      card, "NotNowButton", "Sprites/UI/ButtonLight", AL::Text_label_noThanks, {0, 226}, {420, 88},
       [rb] {
         if (rb) rb->NotNow();
       },

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "src/layout/Theme.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -413,6 +415,93 @@ TEST(TilePictures, LightOutStatesDifferInLightness) {
   EXPECT_GT(MeanLightness(on) - MeanLightness(off), 100.0);
 }
 
+// ---------------------------------------------------------------- contrast
+
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+double Luminance(const Rgba& c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(const Rgba& a, const Rgba& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgba Opaque(const Rgb& c) {
+  return {c.r, c.g, c.b, 255};
+}
+
+Rgba Opaque(engine::Color c) {
+  return {c.r, c.g, c.b, 255};
+}
+
+TEST(Contrast, TheFormulaMatchesKnownPairs) {
+  EXPECT_NEAR(Contrast(Opaque(FromHex(0xFFFFFF)), Opaque(FromHex(0x000000))), 21.0, 1e-9);
+  EXPECT_NEAR(Contrast(Opaque(FromHex(0x777777)), Opaque(FromHex(0xFFFFFF))), 4.48, 0.01);
+  EXPECT_NEAR(Contrast(Opaque(FromHex(0xD9822B)), Opaque(FromHex(0xFFFFFF))), 2.93, 0.01);
+}
+
+// Glyphs on tile faces are graphics: the body of each glyph (its median pixel, so not only
+// its darkest edge) stands at least 3 : 1 from the cloth around it.
+TEST(Contrast, GlyphsStandOutFromTheirCloth) {
+  for (int v = 1; v <= kTopColour; ++v) {
+    SCOPED_TRACE("tile " + std::to_string(v));
+    const Picture pic = LoadSprite("Tiles/" + std::to_string(v));
+    ASSERT_TRUE(pic.Loaded());
+    const Rgba cloth = Opaque(kPalette[v]);
+    std::vector<double> ratios;
+    for (const int p : GlyphPixels(pic, kPalette[v]))
+      ratios.push_back(Contrast(pic.At(p % pic.w, p / pic.w), cloth));
+    ASSERT_FALSE(ratios.empty());
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    EXPECT_GE(ratios[ratios.size() / 2], 3.0);
+  }
+}
+
+// Type on the look's surfaces: small text needs 4.5 : 1; headings and button captions (bold,
+// 34 px and up) are large text, which needs 3 : 1.
+TEST(Contrast, TypeReadsOnEverySurface) {
+  const Picture button = LoadSprite("UI/Button");
+  const Picture green = LoadSprite("UI/ButtonGreen");
+  ASSERT_TRUE(button.Loaded());
+  ASSERT_TRUE(green.Loaded());
+  // The faces are shaded top to bottom: their lightest point inside the stitched seam counts.
+  auto lightest = [](const Picture& pic) {
+    Rgba best = pic.At(pic.w / 2, pic.h / 2);
+    for (int y = pic.h / 5; y < pic.h * 4 / 5; ++y) {
+      const Rgba c = pic.At(pic.w / 2, y);
+      if (c.a == 255 && Luminance(c) > Luminance(best)) best = c;
+    }
+    return best;
+  };
+  struct Pair {
+    const char* what;
+    Rgba ink;
+    Rgba ground;
+    double least;
+  };
+  const Rgba white = Opaque(theme::kWhite);
+  const Pair pairs[] = {
+      {"ink on a card", Opaque(theme::kInk), Opaque(theme::kCard), 4.5},
+      {"soft ink on a card", Opaque(theme::kInkSoft), Opaque(theme::kCard), 4.5},
+      {"soft ink on linen", Opaque(theme::kInkSoft), Opaque(theme::kLinen), 4.5},
+      {"accent type on a card", Opaque(theme::kAccentText), Opaque(theme::kCard), 4.5},
+      {"accent type on linen", Opaque(theme::kAccentText), Opaque(theme::kLinen), 4.5},
+      {"white on the accent button", white, lightest(button), 4.5},
+      {"white on the green button", white, lightest(green), 3.0},
+      {"success heading on a card", Opaque(theme::kSuccess), Opaque(theme::kCard), 3.0},
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_GE(Contrast(p.ink, p.ground), p.least)
+        << p.what << ": " << Hex(p.ink) << " on " << Hex(p.ground);
+  }
+}
+
 // ---------------------------------------------------------------- the whole set
 
 TEST(Sprites, EveryPictureTheScreensUseIsThere) {
@@ -461,7 +550,7 @@ TEST(Sprites, PanelsUseTheLooksColours) {
   };
   const Sample samples[] = {
       {"UI/Card", 48, 48, 0xFFFDF8},
-      {"UI/Button", 48, 46, 0xD9822B},
+      {"UI/Button", 48, 46, 0x9C5C1C},
       {"UI/ButtonGreen", 48, 46, 0x3F8F5A},
       {"UI/ButtonLight", 48, 46, 0xFFFDF8},
       {"UI/LevelButtonLocked", 48, 46, 0xB9B2A8},

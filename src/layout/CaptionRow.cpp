@@ -1,0 +1,38 @@
+// The caption's text width decides where the row starts.
+#include "src/layout/CaptionRow.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Label.h"
+
+namespace layout {
+
+void CaptionRow::Update() {
+  engine::Object& o = object();
+  engine::Label* label = o.Get<engine::Label>();
+  if (!label) return;
+  if (fittedWidth_ < 0) fittedWidth_ = o.transform.size.x;
+  const engine::TextStyle& style = label->style;
+  float text = label->text.empty()
+                   ? 0
+                   : engine().render().MeasureText(label->text, style.size, style.bold, 0).x;
+  // A caption wider than its box is shrunk into it when drawn.
+  text = std::min(text, fittedWidth_);
+  engine::Object* picture = nullptr;
+  for (auto& b : beside) {
+    if (b && b->activeSelf()) {
+      picture = b.get();
+      break;
+    }
+  }
+  float pictureWidth = picture ? picture->transform.size.x : 0;
+  float row = text + (picture ? gap + pictureWidth : 0);
+  float left = centreX - row / 2;
+  // The caption keeps its box, aligned so that its text ends where the row needs it.
+  label->style.halign = engine::HAlign::Right;
+  o.transform.position.x = left + text - fittedWidth_ / 2;
+  if (picture) picture->transform.position.x = left + text + gap + pictureWidth / 2;
+}
+
+}  // namespace layout

@@ -1,0 +1,29 @@
+// Keeps a caption and the picture beside it centred as one row, whatever the caption's length
+// in the current language.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace layout {
+
+// On the caption's object: each frame the caption's text is measured and the caption and the
+// first shown picture of `beside` are placed side by side, `gap` apart, the pair centred on
+// `centreX` (the parent's coordinates).
+class CaptionRow : public engine::ComponentOf<CaptionRow> {
+ public:
+  std::vector<engine::Handle<engine::Object>> beside;
+  float gap = 32;
+  float centreX = 0;
+
+  void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override {
+    for (auto& b : beside) map.Remap(b);
+  }
+
+ private:
+  float fittedWidth_ = -1;  // the caption box the row was placed for
+};
+
+}  // namespace layout

@@ -1,0 +1,135 @@
+// Where the play screen's captions, strips and cards stand: nothing peeks out, sits on an edge or
+// drifts off the board's middle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Label.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "tests/powers/PowerScene.h"
+
+namespace {
+
+using engine::Object;
+
+struct Box {
+  float left, top, right, bottom;
+};
+
+// An object's box in reference pixels (screen objects have y down).
+Box BoxOf(const Object& o) {
+  engine::Vec2 c = o.WorldPosition();
+  engine::Vec2 half{o.transform.size.x / 2, o.transform.size.y / 2};
+  return {c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y};
+}
+
+// A card's visible face: its picture leaves a see-through margin for the shadow (8 of 96 source
+// pixels, drawn at three quarters).
+Box FaceOf(const Object& card) {
+  Box b = BoxOf(card);
+  constexpr float kShadow = 6;
+  return {b.left + kShadow, b.top + kShadow, b.right - kShadow, b.bottom - kShadow};
+}
+
+bool Inside(const Box& inner, const Box& outer, float margin) {
+  return inner.left >= outer.left + margin && inner.right <= outer.right - margin &&
+         inner.top >= outer.top + margin && inner.bottom <= outer.bottom - margin;
+}
+
+std::string Describe(const Box& b) {
+  return "[" + std::to_string(int(b.left)) + "," + std::to_string(int(b.top)) + " .. " +
+         std::to_string(int(b.right)) + "," + std::to_string(int(b.bottom)) + "]";
+}
+
+class PlayScreenLayout : public powertest::PowerTest {};
+
+TEST_F(PlayScreenLayout, TheRewardStripHidesEveryPowerTagUnderIt) {
+  Play(modes::kColorFlip, 4);
+  Object* strip = Find("ClaimCoinScreen/Card");
+  ASSERT_NE(strip, nullptr);
+  const Box face = FaceOf(*strip);
+  for (int slot = 0; slot < 4; ++slot) {
+    Object* tag = Find("PowerButton" + std::to_string(slot) + "/Count");
+    ASSERT_NE(tag, nullptr) << slot;
+    // Overlapping the strip's height, a tag must lie wholly within its face, not beside it.
+    EXPECT_TRUE(Inside(BoxOf(*tag), face, 1))
+        << "tag " << slot << " " << Describe(BoxOf(*tag)) << " strip " << Describe(face);
+  }
+}
+
+// Every part of a card (captions' boxes, pictures, buttons) keeps clear of the card's edge.
+TEST_F(PlayScreenLayout, CardsHoldTheirContentsWithAMargin) {
+  Play(modes::kColorFlip, 4);
+  constexpr float kMargin = 16;
+  for (const char* path : {"RateBox/Card", "ColorFlipGameOver/Card", "PatternFlipGameOver/Card",
+                           "ClaimCoinScreen/Card"}) {
+    Object* card = Find(path);
+    ASSERT_NE(card, nullptr) << path;
+    const Box face = FaceOf(*card);
+    for (const auto& child : card->children()) {
+      EXPECT_TRUE(Inside(BoxOf(*child), face, kMargin))
+          << path << "/" << child->name << " " << Describe(BoxOf(*child)) << " in "
+          << Describe(face);
+    }
+  }
+}
+
+// The x2 button's two lines keep inside its stitched seam, clear of its video icon.
+TEST_F(PlayScreenLayout, TheClaimButtonsLinesKeepClearOfItsEdgesAndIcon) {
+  Play(modes::kColorFlip, 4);
+  Object* button = Find("ClaimCoinScreen/Card/ClaimAd");
+  ASSERT_NE(button, nullptr);
+  Object* icon = Find("ClaimCoinScreen/Card/ClaimAd/Video");
+  ASSERT_NE(icon, nullptr);
+  const Box face = BoxOf(*button);
+  for (const char* line : {"ClaimX2", "WithAd"}) {
+    Object* label = Find(std::string("ClaimCoinScreen/Card/ClaimAd/") + line);
+    ASSERT_NE(label, nullptr) << line;
+    const Box box = BoxOf(*label);
+    EXPECT_GE(box.left, BoxOf(*icon).right) << line;
+    EXPECT_LE(box.right, face.right - 20) << line;
+  }
+}
+
+// The goal's caption and its swatch or target picture form one row centred on the board, for a
+// short and a long caption.
+TEST_F(PlayScreenLayout, TheGoalRowIsCentredOnTheBoard) {
+  struct Case {
+    std::string mode;
+    int level;
+    const char* goalObject;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {modes::kColorFlip, 4, "TargetColor", "Goal"},
+      {modes::kColorFlip, 4, "TargetColor", "Couleur à atteindre"},
+      {modes::kPatternFlip, 2, "TargetPattern", "Goal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode + " " + c.caption);
+    Play(c.mode, c.level);
+    Object* goal = Find("PlayingCanvas/Goal");
+    Object* picture = Find(std::string("PlayingCanvas/") + c.goalObject);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->activeSelf());
+    engine::Label* label = goal->Get<engine::Label>();
+    label->text = c.caption;
+    Frames(1);
+    // The caption is drawn against the right of its box.
+    ASSERT_EQ(label->style.halign, engine::HAlign::Right);
+    const float textWidth = std::min(
+        goal->transform.size.x,
+        engine_->render().MeasureText(c.caption, label->style.size, label->style.bold, 0).x);
+    const float textLeft = BoxOf(*goal).right - textWidth;
+    const Box pictureBox = BoxOf(*picture);
+    // The middle of the board's tiles, on screen.
+    const float boardMiddle = engine_->camera().WorldToScreen(board->object().WorldPosition()).x;
+    EXPECT_NEAR((textLeft + pictureBox.right) / 2, boardMiddle, 1.0f);
+    EXPECT_GT(pictureBox.left, BoxOf(*goal).right) << "the picture stands clear of the caption";
+  }
+}
+
+}  // namespace
