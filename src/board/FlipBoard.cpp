@@ -17,6 +17,7 @@
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
 #include "src/board/rules/LevelResult.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/board/rules/Rewards.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
@@ -54,16 +55,17 @@ bool Dying(const Object& object) {
   return false;
 }
 
-enum class Change { Next, Target };
+enum class Change { Next, Target, To };
 
-engine::Sequence ChangeCell(Handle<FlipBoard> board, Handle<FlipCell> cell, Change change) {
+engine::Sequence ChangeCell(Handle<FlipBoard> board, Handle<FlipCell> cell, Change change, int to) {
   if (auto* tile = cell ? cell->object().parent() : nullptr) {
     if (auto* animator = tile->Get<engine::Animator>()) animator->SetTrigger("Flip");
   }
   co_await engine::Wait{0.1f};
   if (!board || !cell || Dying(cell->object())) co_return;
-  int colour = change == Change::Next ? NextColor(cell->currentcolor, int(board->colors.size()))
-                                      : cell->targetcolor;
+  int colour = change == Change::Next     ? NextColor(cell->currentcolor, int(board->colors.size()))
+               : change == Change::Target ? cell->targetcolor
+                                          : to;
   if (colour != cell->currentcolor) {
     cell->currentcolor = colour;
     board->ShowColor(*cell, colour);
@@ -337,11 +339,15 @@ void FlipBoard::ShowColor(FlipCell& cell, int colorIndex) const {
 // ---- tile changes -----------------------------------------------------------------------------
 
 engine::Sequence FlipBoard::ChangeCellColorToNext(FlipCell* cell) {
-  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Next);
+  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Next, 0);
 }
 
 engine::Sequence FlipBoard::ChangeCellColorToTarget(FlipCell* cell) {
-  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Target);
+  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::Target, 0);
+}
+
+engine::Sequence FlipBoard::ChangeCellColorTo(FlipCell* cell, int colour) {
+  return ChangeCell(Handle<FlipBoard>(this), Handle<FlipCell>(cell), Change::To, colour);
 }
 
 FlipCell* FlipBoard::CellAt(CubeIndex index) const {
@@ -350,9 +356,12 @@ FlipCell* FlipBoard::CellAt(CubeIndex index) const {
 }
 
 std::vector<Handle<FlipCell>> FlipBoard::NeighboursCell(const FlipCell& center) const {
-  std::vector<Handle<FlipCell>> list{Handle<FlipCell>(const_cast<FlipCell*>(&center))};
-  for (const CubeIndex& step : directions) {
-    if (FlipCell* cell = CellAt(center.index + step)) list.emplace_back(cell);
+  auto isTile = [this, &center](const CubeIndex& index) {
+    return index == center.index || CellAt(index);
+  };
+  std::vector<Handle<FlipCell>> list;
+  for (const CubeIndex& index : powers::WalkAround(center.index, directions, isTile)) {
+    list.emplace_back(index == center.index ? const_cast<FlipCell*>(&center) : CellAt(index));
   }
   return list;
 }
@@ -450,7 +459,7 @@ engine::Sequence FlipBoard::StarSystem() {
 std::string FlipBoard::TimeShown() const {
   Timer* timer = Timer::timerIns.get();
   if (auto* label = timer ? timer->timerTxt.get() : nullptr) return label->text;
-  return Timer::ClockText(Timer::t);
+  return leveltexts::ClockText(Timer::t);
 }
 
 void FlipBoard::CoinsChanged() const {
@@ -477,13 +486,13 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
   if (b->playingMode_ == modes::kColorFlip) {
     std::string key = keys::ColorFlipBestTime(b->playingNumber_);
     SetText(b->colorTimeTxt, " " + b->TimeShown());
-    SetText(b->colorBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
+    SetText(b->colorBestTimeTxt, " " + leveltexts::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->colorTimeLabel, ApplicationLanguage::Text_label_time);
     SetText(b->colorBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
   } else {
     std::string key = keys::FlipLevelBestTime(b->CurrentLevelNo());
     SetText(b->patternTimeTxt, " " + b->TimeShown());
-    SetText(b->patternBestTimeTxt, " " + Timer::ClockText(PlayerData::LoadPref(key, 0.f)));
+    SetText(b->patternBestTimeTxt, " " + leveltexts::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->patternTimeLabel, ApplicationLanguage::Text_label_time);
     SetText(b->patternBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
     b->resultSequences_.push_back(b->object().Run(b->StarSystem()));

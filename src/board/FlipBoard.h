@@ -20,6 +20,7 @@
 #include "src/board/rules/LevelResult.h"
 #include "src/powers/PowerData.h"
 #include "src/powers/rules/CubeIndex.h"
+#include "src/powers/rules/LineWalk.h"
 #include "src/profile/rules/TavroPower.h"
 
 struct RewardSink;
@@ -144,6 +145,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   // Timed tile changes; the caller runs them on the object that owns them.
   engine::Sequence ChangeCellColorToNext(FlipCell* cell);
   engine::Sequence ChangeCellColorToTarget(FlipCell* cell);
+  // The same change to a given colour, as a power's list of changes gives it.
+  engine::Sequence ChangeCellColorTo(FlipCell* cell, int colour);
   // The cell and its existing neighbours in the order of directions (tiles only).
   std::vector<Handle<FlipCell>> NeighboursCell(const FlipCell& center) const;
   // The tile at an index (never an arrow), or none.
@@ -164,7 +167,7 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void ClaimCoin();
   void ClaimX2Coin(int coins);
 
-  // Powers: selection, stock and buying (src/powers/PowerShop.cpp). `power` is a TavroPower value.
+  // Powers: selection, stock and buying (FlipBoardShop.cpp). `power` is a TavroPower value.
   void SelectPower(int power);
   void TogglePowerButton(bool slot0, bool slot1, bool slot2, bool slot3);
   void SetPowerDetails();
@@ -187,7 +190,7 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   // countdown, or a magic tile waiting for its tile with a tap hand instead of seconds.
   void ShowPowerIndicator(TavroPower power);
 
-  // Line and plus powers, the magic tile and the edge arrows (src/powers/BoardPowers.cpp).
+  // Line and plus powers, the magic tile and the edge arrows (FlipBoardPowers.cpp).
   void LinePowerOptionsSet();
   void HorizontalLineActivate();
   void VerticalLineActivate();
@@ -221,8 +224,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void StorePictureLevelResult(float t);
   void StopResultSequences();
   void CoinsChanged() const;
-  // Starts the change of every selected tile to its target colour, owned by the board.
-  void ChangeToTargets(const CellSelection& selection);
+  // Starts every change of a power's list, owned by the board.
+  void ApplyChanges(const powers::Changes& changes);
 
   // The mode and number of the game being played, as StartGame was given them.
   std::string playingMode_;

@@ -1,6 +1,8 @@
-// The powers' effects on the board: the choice of plus, row or column, the preparation of the
-// tiles and arrows for each, the line and plus selections, the magic tile, and the reset after a
-// power.
+// The powers on the board: the choice of plus, row or column, the preparation of the tiles and
+// arrows for each, applying the changes each power makes (worked out in powers/rules), and the
+// reset after a power.
+#include <optional>
+
 #include "engine/log/Log.h"
 #include "engine/ui/Collider.h"
 #include "src/board/FlipBoard.h"
@@ -61,54 +63,55 @@ void FlipBoard::SetCellOutline(bool isShown) {
 
 namespace {
 
-CellSelection CellsAt(const std::map<std::string, Handle<FlipCell>>& grid,
-                      const std::vector<CubeIndex>& indices) {
-  CellSelection selection;
-  for (const CubeIndex& index : indices) selection.emplace_back(index, grid.at(index.ToString()));
-  return selection;
+// The target colour of every tile of the board, by index; arrows have none.
+powers::TargetAt Targets(const FlipBoard& board) {
+  return [&board](const CubeIndex& index) -> std::optional<int> {
+    const FlipCell* cell = board.CellAt(index);
+    return cell ? std::optional<int>(cell->targetcolor) : std::nullopt;
+  };
 }
 
-powers::IsTile InGrid(const std::map<std::string, Handle<FlipCell>>& grid) {
-  return [&grid](const CubeIndex& index) {
-    auto found = grid.find(index.ToString());
-    return found != grid.end() && found->second;
-  };
+CellSelection CellsOf(const FlipBoard& board, const powers::Changes& changes) {
+  CellSelection selection;
+  for (const powers::TileChange& change : changes)
+    selection.emplace_back(change.index, board.CellAt(change.index));
+  return selection;
 }
 
 }  // namespace
 
 CellSelection FlipBoard::SelectHorizontalLine(const FlipCell& center) const {
-  return CellsAt(cellGrid, powers::WalkLine(center.index, hozDirection, InGrid(cellGrid)));
+  return CellsOf(*this, powers::LineChanges(center.index, hozDirection, Targets(*this)));
 }
 
 CellSelection FlipBoard::SelectVerticalLine(const FlipCell& center) const {
-  return CellsAt(cellGrid, powers::WalkLine(center.index, verDirection, InGrid(cellGrid)));
+  return CellsOf(*this, powers::LineChanges(center.index, verDirection, Targets(*this)));
 }
 
 CellSelection FlipBoard::SelectPlusCell(const FlipCell& center) const {
-  return CellsAt(cellGrid,
-                 powers::WalkPlus(center.index, hozDirection, verDirection, InGrid(cellGrid)));
+  return CellsOf(*this,
+                 powers::PlusChanges(center.index, hozDirection, verDirection, Targets(*this)));
 }
 
-void FlipBoard::ChangeToTargets(const CellSelection& selection) {
+void FlipBoard::ApplyChanges(const powers::Changes& changes) {
   // All start in this frame; each lands 0.1 s later with its own completion check.
-  for (const auto& [index, cell] : selection) {
-    if (FlipCell* c = cell.get()) object().Run(ChangeCellColorToTarget(c));
+  for (const powers::TileChange& change : changes) {
+    if (FlipCell* cell = CellAt(change.index)) object().Run(ChangeCellColorTo(cell, change.colour));
   }
 }
 
 void FlipBoard::ApplyHorizontalPower(FlipCell& arrow) {
-  ChangeToTargets(SelectHorizontalLine(arrow));
+  ApplyChanges(powers::LineChanges(arrow.index, hozDirection, Targets(*this)));
   ResetBoardAfterPower();
 }
 
 void FlipBoard::ApplyVerticalPower(FlipCell& arrow) {
-  ChangeToTargets(SelectVerticalLine(arrow));
+  ApplyChanges(powers::LineChanges(arrow.index, verDirection, Targets(*this)));
   ResetBoardAfterPower();
 }
 
 void FlipBoard::ApplyPlusPower(FlipCell& tile) {
-  ChangeToTargets(SelectPlusCell(tile));
+  ApplyChanges(powers::PlusChanges(tile.index, hozDirection, verDirection, Targets(*this)));
   ResetBoardAfterPower();
 }
 
@@ -121,11 +124,7 @@ void FlipBoard::ResetBoardAfterPower() {
 }
 
 void FlipBoard::SelectedMagicTile(FlipCell& tile) {
-  CellSelection selection;
-  for (const Handle<FlipCell>& cell : NeighboursCell(tile)) {
-    if (cell) selection.emplace_back(cell->index, cell);
-  }
-  ChangeToTargets(selection);
+  ApplyChanges(powers::MagicChanges(tile.index, directions, Targets(*this)));
   tavroPower = TavroPower::Default;
   if (Object* indicator = selectedPower.get()) indicator->SetActive(false);
 }

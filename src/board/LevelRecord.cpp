@@ -3,26 +3,14 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-#include <limits>
-
 #include "engine/log/Log.h"
+#include "src/board/BestTime.h"
 #include "src/profile/PlayerData.h"
 
 namespace {
 
 bool Has(const std::string& key) {
   return PlayerData::store && !key.empty() && PlayerData::store->HasKey(key);
-}
-
-std::optional<float> StoredBestTime(const std::string& key) {
-  if (!Has(key)) return std::nullopt;
-  float best = PlayerData::LoadPref(key, std::numeric_limits<float>::quiet_NaN());
-  if (!std::isfinite(best) || best < 0) {
-    engine::Log::Warning(fmt::format("best time under {} is not a time; it counts as absent", key));
-    return std::nullopt;
-  }
-  return best;
 }
 
 std::optional<int> StoredStars(const std::string& key) {

@@ -11,6 +11,7 @@
 #include "src/ads/AdManager.h"
 #include "src/ads/StoreManager.h"
 #include "src/board/FlipBoard.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/profile/Session.h"
 #include "src/services/SceneNames.h"
 
@@ -71,17 +72,6 @@ double Timer::SecondsToNextChange(const engine::Engine& engine, const engine::Ob
   return std::max(game, 1.0 / 60) / double(scale);
 }
 
-std::string Timer::TwoDigits(long long value) {
-  return fmt::format("{:02d}", value);
-}
-
-std::string Timer::ClockText(float seconds) {
-  // A damaged stored best time must not reach the integer conversions.
-  double s =
-      std::isfinite(seconds) && seconds > 0 && seconds < kLongestTime ? double(seconds) : 0.0;
-  return TwoDigits((long long)(s / 60)) + " : " + TwoDigits((long long)std::fmod(s, 60.0));
-}
-
 void Timer::Awake() {
   if (timerIns && timerIns.get() != this) {
     object().Destroy();
@@ -103,7 +93,7 @@ void Timer::Update() {
       TurnHand(*hand, engine().time().deltaTime);
     }
     if (auto* label = timerTxt.get()) {
-      label->text = TwoDigits((long long)minutes) + " : " + TwoDigits((long long)seconds);
+      label->text = leveltexts::ClockText(minutes * 60 + seconds);
     }
     // The hand turns slowly and the label once a second: a frame when either looks different.
     double next =

@@ -26,8 +26,6 @@ class Timer : public engine::ComponentOf<Timer> {
 
   // The hand turns towards 90 degrees clockwise of where it stands, by this fraction a second.
   static constexpr float kHandRate = 0.065f;
-  // Thirty years of play: longer times can only come from a damaged store.
-  static constexpr float kLongestTime = 1e9f;
 
   void Awake() override;
   void Update() override;
@@ -43,10 +41,6 @@ class Timer : public engine::ComponentOf<Timer> {
   // Also ends the running countdown, so that it cannot reset a power chosen later.
   void StopCountDownTimer();
 
-  // "01 : 07" for 67.9 s: whole minutes and whole seconds, each with at least two digits. A value
-  // that is not a time (negative, not finite, beyond kLongestTime) reads as 0.
-  static std::string ClockText(float seconds);
-  static std::string TwoDigits(long long value);
   // Real seconds until the clock next looks different: the label at its next whole second, the
   // hand's tip a pixel further on. Nothing else moves, so no frame is drawn before then.
   static double SecondsToNextChange(const engine::Engine& engine, const engine::Object* hand,

@@ -10,6 +10,7 @@
 #include "src/board/FlipCell.h"
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/layout/BoardBacking.h"
 #include "src/layout/CaptionRow.h"
 #include "src/layout/LevelList.h"
@@ -195,9 +196,7 @@ void BuildNormalList(Scene& s) {
     cell.Add<engine::Button>().AddListener([c, size] {
       if (c) c->SelectGridSize(size);
     });
-    std::string caption = AL::Text_label_boardSize;
-    for (size_t at; (at = caption.find("{0}")) != std::string::npos;)
-      caption.replace(at, 3, std::to_string(size));
+    std::string caption = leveltexts::FillIn(AL::Text_label_boardSize, std::to_string(size));
     ui::Text(cell, "Caption", caption, {0, -30}, {164, 64}, theme::kHeading, theme::kInk, true);
     ui::Picture(cell, "Clock", "Sprites/Icons/Clock", {-52, 48}, {36, 36});
     Object& best =

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Layout.h"
 #include "src/board/Timer.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"

@@ -1,7 +1,9 @@
 // What the solved screen shows: this solve's time, the level's best, and whether a level follows.
 #include "src/lightout/InvertGameOverScreen.h"
 
+#include "src/board/BestTime.h"
 #include "src/board/Timer.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/profile/PlayerData.h"
@@ -17,10 +19,11 @@ void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
 
 void InvertGameOverScreen::OnEnable() {
   int level = Session::current.currentLevelNo;
-  if (auto* label = timeTxt.get()) label->text = Timer::ClockText(Timer::t);
+  if (auto* label = timeTxt.get()) label->text = leveltexts::ClockText(Timer::t);
   if (auto* label = bestTimeTxt.get()) {
     std::string key = keys::InvertLevelBestTime(level);
-    label->text = Timer::ClockText(PlayerData::LoadPref(key, Timer::t));
+    // The solve has just been stored; a best time that cannot be read shows this one.
+    label->text = leveltexts::ClockText(StoredBestTime(key).value_or(Timer::t));
   }
   bool more = true;
   if (InvertGameController* controller = InvertGameController::igcInstance.get()) {

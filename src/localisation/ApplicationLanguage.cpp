@@ -2,7 +2,10 @@
 // strings.
 #include "src/localisation/ApplicationLanguage.h"
 
+#include <utility>
+
 #include "engine/log/Log.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/ActionEventDispatcher.h"
 #include "src/services/SoundManager.h"
@@ -152,15 +155,11 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
 #undef QUILTRA_TEXT
 
 std::string ApplicationLanguage::FillIn(std::string text, const std::string& value) {
-  for (size_t at = 0; (at = text.find("{0}", at)) != std::string::npos; at += value.size())
-    text.replace(at, 3, value);
-  return text;
+  return leveltexts::FillIn(std::move(text), value);
 }
 
 std::string ApplicationLanguage::LevelCaption(int levelNo) {
-  const std::string number = std::to_string(levelNo);
-  if (Text_label_level.find("{0}") != std::string::npos) return FillIn(Text_label_level, number);
-  return Text_label_level + " " + number;
+  return leveltexts::LevelCaption(Text_label_level, levelNo);
 }
 
 void ApplicationLanguage::Awake() {

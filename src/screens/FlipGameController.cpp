@@ -6,8 +6,10 @@
 #include "engine/ui/Animator.h"
 #include "src/ads/AdManager.h"
 #include "src/ads/StoreManager.h"
+#include "src/board/BestTime.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
+#include "src/board/rules/LevelTexts.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
@@ -96,9 +98,8 @@ void FlipGameController::OpenNormalList() {
   RefreshLanguage(modes::kColorFlip);
   for (int size = kSmallestGrid; size <= kLargestGrid; ++size) {
     std::string key = keys::ColorFlipBestTime(size);
-    bool stored = PlayerData::store && PlayerData::store->HasKey(key);
     SetText(BestTimerTxt[size_t(size - kSmallestGrid)],
-            stored ? Timer::ClockText(PlayerData::LoadPref(key, 0.f)) : std::string());
+            leveltexts::SizeCardTime(StoredBestTime(key)));
   }
 }
 

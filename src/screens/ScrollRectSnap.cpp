@@ -1,16 +1,29 @@
 // Building the level lists of both games from the level files and the stored progress.
 #include "src/screens/ScrollRectSnap.h"
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "src/board/BestTime.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 #include "src/screens/LevelSelection.h"
+#include "src/screens/rules/LevelList.h"
 
 using engine::Handle;
 using engine::Object;
+
+namespace {
+
+std::optional<int> StoredInt(const std::string& key) {
+  if (!PlayerData::store || !PlayerData::store->HasKey(key)) return std::nullopt;
+  return PlayerData::LoadPref(key, 0);
+}
+
+}  // namespace
 
 void ScrollRectSnap::GenrateList(const std::string& folderName) {
   isListgenrated = false;
@@ -24,12 +37,6 @@ engine::Sequence ScrollRectSnap::RefreshFlipList(std::string levelName) {
 
 engine::Sequence ScrollRectSnap::RefreshInvertList(std::string levelName) {
   return Refresh(std::move(levelName), {keys::InvertLevel, keys::InvertLevelBestTime, false});
-}
-
-std::string ScrollRectSnap::ShortTime(float seconds) {
-  int m = int(seconds / 60);
-  int s = int(seconds) % 60;
-  return std::to_string(m) + ":" + std::to_string(s);
 }
 
 engine::Sequence ScrollRectSnap::Refresh(std::string levelName, LevelKeys levelKeys) {
@@ -57,25 +64,26 @@ engine::Sequence ScrollRectSnap::Refresh(std::string levelName, LevelKeys levelK
 
 void ScrollRectSnap::Fill(Object& button, int level, const LevelKeys& levelKeys) {
   auto* buttonCore = button.Get<engine::Button>();
-  std::string caption = ApplicationLanguage::LevelCaption(level);
-  bool open = level == 1 || PlayerData::LoadPref(levelKeys.unlock(level), 0) == 1;
-  float best = PlayerData::LoadPref(levelKeys.bestTime(level), 0.f);
+  levellist::Stored stored{StoredInt(levelKeys.unlock(level)),
+                           StoredBestTime(levelKeys.bestTime(level)),
+                           levelKeys.stars ? StoredInt(keys::FlipLevelStars(level)) : std::nullopt};
+  const levellist::Entry entry =
+      levellist::EntryFor(level, ApplicationLanguage::Text_label_level, stored);
   auto apply = [&](auto& r) {
     r.levelNo = level;
-    if (r.leveltxt) r.leveltxt->text = caption;
-    r.unlocked = open ? 1 : 0;
-    if (buttonCore) buttonCore->interactable = open;
+    if (r.leveltxt) r.leveltxt->text = entry.caption;
+    r.unlocked = entry.open ? 1 : 0;
+    if (buttonCore) buttonCore->interactable = entry.open;
     if (r.levelBestTime) {
-      r.levelBestTime->object().SetActive(open);
-      r.levelBestTime->text = ShortTime(best);
+      r.levelBestTime->object().SetActive(entry.open);
+      r.levelBestTime->text = entry.bestTime;
     }
-    if (r.lockImg) r.lockImg->SetActive(!open);
+    if (r.lockImg) r.lockImg->SetActive(!entry.open);
   };
   if (auto* r = button.Get<FlipLevelSelection>()) {
     apply(*r);
-    int n = levelKeys.stars ? PlayerData::LoadPref(keys::FlipLevelStars(level), 0) : 0;
     for (size_t k = 0; k < r->stars.size(); ++k) {
-      if (r->stars[k]) r->stars[k]->SetActive(int(k) < n);
+      if (r->stars[k]) r->stars[k]->SetActive(int(k) < entry.stars);
     }
   } else if (auto* r2 = button.Get<InvertLevelSelection>()) {
     apply(*r2);

@@ -28,8 +28,6 @@ class ScrollRectSnap : public engine::ComponentOf<ScrollRectSnap> {
   engine::Sequence RefreshFlipList(std::string levelName);
   engine::Sequence RefreshInvertList(std::string levelName);
 
-  // "m:s" without leading zeros, as the list shows a best time (127 s reads 2:7).
-  static std::string ShortTime(float seconds);
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(content); }
 
  private:

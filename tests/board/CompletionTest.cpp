@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "BoardScene.h"
+#include "src/board/rules/LevelTexts.h"
 
 using namespace boardtest;
 
@@ -41,7 +42,7 @@ TEST_F(BoardTest, FreeModeBestTimeFirstClearSlowerAndFaster) {
     engine::Log::ClearRecent();
     EXPECT_TRUE(controller->gameOverCanvas->activeSelf());
     EXPECT_TRUE(controller->colorFlipGameOver->activeSelf());
-    EXPECT_EQ(board->colorBestTimeTxt->text, " " + Timer::ClockText(c.stored));
+    EXPECT_EQ(board->colorBestTimeTxt->text, " " + leveltexts::ClockText(c.stored));
     EXPECT_EQ(board->colorTimeTxt->text, " " + controller->timerTxt->text);
     EXPECT_EQ(board->colorBestTimeLabel->text, "Best time");
   }
@@ -101,7 +102,7 @@ TEST_F(BoardTest, StarsFollowTheTimeLimits) {
     EXPECT_EQ(Played("Audio/Star"), c.stars);
     EXPECT_EQ(Logged(c.line), 1);
     EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel1_besttime", 0.f), c.t);
-    EXPECT_EQ(board->patternBestTimeTxt->text, " " + Timer::ClockText(c.t));
+    EXPECT_EQ(board->patternBestTimeTxt->text, " " + leveltexts::ClockText(c.t));
   }
 }
 
@@ -259,5 +260,5 @@ TEST_F(BoardTest, ADamagedBestTimeCountsAsNone) {
   SolveAt(42);
   EXPECT_FLOAT_EQ(PlayerData::LoadPref("ColorFlipLevel_besttime_4", 0.f), 42);
   EXPECT_EQ(board->claimCoin, 50);
-  EXPECT_EQ(Timer::ClockText(std::numeric_limits<float>::quiet_NaN()), "00 : 00");
+  EXPECT_EQ(leveltexts::ClockText(std::numeric_limits<float>::quiet_NaN()), "00 : 00");
 }

@@ -1,6 +1,10 @@
 // The colour-flip scene's controller: which screen shows when, the Normal list's best times, the
 // settings panel, and the buttons that leave a level.
+#include <functional>
+#include <limits>
+
 #include "BoardScene.h"
+#include "src/screens/LevelSelection.h"
 
 using namespace boardtest;
 
@@ -116,4 +120,51 @@ TEST_F(BoardTest, ASecondBoardMakesWayForTheFirst) {
   Frames(1);
   EXPECT_EQ(FlipBoard::flipboardInstance.get(), board);
   EXPECT_EQ(objects.childCount(), children);
+}
+
+TEST_F(BoardTest, DamagedStoredBestTimesShowAsNoTimeInBothLists) {
+  struct Damage {
+    const char* what;
+    std::function<void(const std::string& key)> store;
+  };
+  const Damage damages[] = {
+      {"negative", [](const std::string& key) { PlayerData::SavePref(key, -7.f); }},
+      {"infinite",
+       [](const std::string& key) {
+         PlayerData::SavePref(key, std::numeric_limits<float>::infinity());
+       }},
+      {"not a number",
+       [](const std::string& key) {
+         PlayerData::SavePref(key, std::numeric_limits<float>::quiet_NaN());
+       }},
+      {"1e30", [](const std::string& key) { PlayerData::SavePref(key, 1e30f); }},
+      {"a text", [](const std::string& key) { PlayerData::SavePref(key, std::string("fast")); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    engine::Log::ClearRecent();
+    PlayerData::Clear();
+    PlayerData::SavePref("FlipLevel2", 1);
+    d.store("FlipLevel2_besttime");
+    PlayerData::SavePref("FlipLevel1_besttime", 127.4f);
+    d.store("ColorFlipLevel_besttime_6");
+    PlayerData::SavePref("ColorFlipLevel_besttime_5", 125.9f);
+    Load("PatternFlip");
+    Frames(1);
+    Object* content = controller->patternListCanvas->Find("Scroll View/Content");
+    ASSERT_NE(content, nullptr);
+    auto best = [&](int level) {
+      Object* button = content->Find(std::to_string(level));
+      return button ? button->Get<FlipLevelSelection>()->levelBestTime->text : "<none>";
+    };
+    EXPECT_EQ(best(1), "2:7");
+    EXPECT_EQ(best(2), "0:0") << "as a level never finished";
+    controller->OpenNormalList();
+    EXPECT_EQ(controller->BestTimerTxt[1]->text, "02 : 05");
+    EXPECT_EQ(controller->BestTimerTxt[2]->text, "") << "as a size never cleared";
+    int warnings = 0;
+    for (const auto& line : engine::Log::Recent())
+      warnings += line.text.find("it counts as absent") != std::string::npos;
+    EXPECT_GE(warnings, 2) << "each damaged value is logged where it is read";
+  }
 }

@@ -23,16 +23,6 @@ struct TimerTest : BoardTest {
 
 }  // namespace
 
-TEST(ClockText, WholeMinutesAndSecondsWithTwoDigitsAtLeast) {
-  const std::pair<float, const char*> cases[] = {
-      {0, "00 : 00"},     {59.99f, "00 : 59"}, {60, "01 : 00"},
-      {67.9f, "01 : 07"}, {75.4f, "01 : 15"},  {3600, "60 : 00"},
-      {7380, "123 : 00"}, {-4, "00 : 00"},     {1e30f, "00 : 00"}};
-  for (const auto& [t, text] : cases) {
-    EXPECT_EQ(Timer::ClockText(t), text) << t;
-  }
-}
-
 TEST_F(TimerTest, TheLabelShowsTheRunningTimeOfThePlayScene) {
   const std::pair<float, const char*> cases[] = {
       {59.99f, "00 : 59"}, {60, "01 : 00"}, {3600, "60 : 00"}};

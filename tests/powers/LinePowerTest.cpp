@@ -1,7 +1,6 @@
 // The choice of plus, row and column, the board's preparation for each, the plus outline, the
 // edge arrows, the order in which lines change, and a pending power replaced or carried over.
 #include "PowerScene.h"
-#include "src/powers/rules/LineWalk.h"
 
 using namespace powertest;
 
@@ -41,43 +40,6 @@ int OutlinesShown(const FlipBoard& board) {
 }
 
 }  // namespace
-
-TEST(LineWalk, RowsAndColumnsInTheirOrderFromTilesAndArrows) {
-  // A grid of 5 columns and 3 rows.
-  powers::IsTile grid = [](const CubeIndex& i) {
-    return i.x >= 0 && i.x < 5 && i.y >= 0 && i.y < 3;
-  };
-  const powers::Steps row{{{1, 0}, {-1, 0}}}, column{{{0, 1}, {0, -1}}};
-  struct Case {
-    CubeIndex from;
-    bool isRow;
-    std::vector<CubeIndex> walk;
-  };
-  const Case cases[] = {
-      {{2, 1}, true, {{2, 1}, {3, 1}, {4, 1}, {1, 1}, {0, 1}}},
-      {{2, 1}, false, {{2, 1}, {2, 2}, {2, 0}}},
-      {{-1, 2}, true, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}}},
-      {{5, 2}, true, {{4, 2}, {3, 2}, {2, 2}, {1, 2}, {0, 2}}},
-      {{3, -1}, false, {{3, 0}, {3, 1}, {3, 2}}},
-      {{3, 3}, false, {{3, 2}, {3, 1}, {3, 0}}},
-      {{-1, 5}, true, {}},  // past the grid: nothing
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(powers::WalkLine(c.from, c.isRow ? row : column, grid), c.walk)
-        << c.from.ToString() << (c.isRow ? " row" : " column");
-  }
-  // Plus: the tile, its row (right, then left), then its column (up, then down), each once.
-  EXPECT_EQ(powers::WalkPlus({0, 0}, row, column, grid),
-            (std::vector<CubeIndex>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {0, 2}}));
-  EXPECT_EQ(powers::WalkPlus({4, 1}, row, column, grid),
-            (std::vector<CubeIndex>{{4, 1}, {3, 1}, {2, 1}, {1, 1}, {0, 1}, {4, 2}, {4, 0}}));
-}
-
-TEST(LineWalk, AZeroStepWalksNowhere) {
-  powers::IsTile everywhere = [](const CubeIndex&) { return true; };
-  EXPECT_EQ(powers::WalkLine({1, 1}, {{{0, 0}, {0, 0}}}, everywhere),
-            (std::vector<CubeIndex>{{1, 1}}));
-}
 
 TEST_F(PowerTest, TheChoicePanelTogglesAndAnOptionSpendsAUnitWithTwoClicks) {
   Play("ColorFlip", 4);

@@ -1,4 +1,5 @@
-// Walks along a row or a column of tiles from a centre that may lie outside the grid (an arrow).
+// Walks along a row or a column of tiles from a centre that may lie outside the grid (an arrow),
+// around a tile, and the changes the powers make along them.
 #include "src/powers/rules/LineWalk.h"
 
 #include <algorithm>
@@ -14,6 +15,17 @@ void AddNew(std::vector<CubeIndex>& taken, const std::vector<CubeIndex>& more) {
   for (const CubeIndex& index : more) {
     if (!Taken(taken, index)) taken.push_back(index);
   }
+}
+
+IsTile TileOf(const TargetAt& targetAt) {
+  return [&targetAt](const CubeIndex& index) { return targetAt(index).has_value(); };
+}
+
+Changes ToTargets(const std::vector<CubeIndex>& indices, const TargetAt& targetAt) {
+  Changes changes;
+  changes.reserve(indices.size());
+  for (const CubeIndex& index : indices) changes.push_back({index, *targetAt(index)});
+  return changes;
 }
 
 }  // namespace
@@ -38,6 +50,30 @@ std::vector<CubeIndex> WalkPlus(CubeIndex center, const Steps& rowSteps, const S
   AddNew(plus, WalkLine(center, rowSteps, isTile));
   AddNew(plus, WalkLine(center, columnSteps, isTile));
   return plus;
+}
+
+std::vector<CubeIndex> WalkAround(CubeIndex center, const Around& offsets, const IsTile& isTile) {
+  std::vector<CubeIndex> around;
+  if (isTile(center)) around.push_back(center);
+  std::vector<CubeIndex> more;
+  for (const CubeIndex& offset : offsets) {
+    if (isTile(center + offset)) more.push_back(center + offset);
+  }
+  AddNew(around, more);
+  return around;
+}
+
+Changes LineChanges(CubeIndex center, const Steps& steps, const TargetAt& targetAt) {
+  return ToTargets(WalkLine(center, steps, TileOf(targetAt)), targetAt);
+}
+
+Changes PlusChanges(CubeIndex center, const Steps& rowSteps, const Steps& columnSteps,
+                    const TargetAt& targetAt) {
+  return ToTargets(WalkPlus(center, rowSteps, columnSteps, TileOf(targetAt)), targetAt);
+}
+
+Changes MagicChanges(CubeIndex center, const Around& offsets, const TargetAt& targetAt) {
+  return ToTargets(WalkAround(center, offsets, TileOf(targetAt)), targetAt);
 }
 
 }  // namespace powers

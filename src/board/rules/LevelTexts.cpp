@@ -1,0 +1,68 @@
+// Time and level texts.
+#include "src/board/rules/LevelTexts.h"
+
+#include <cmath>
+
+namespace leveltexts {
+namespace {
+
+// Whole minutes and whole seconds of a real time; 0 and 0 for anything else, so that a damaged
+// value never reaches the integer conversions.
+struct MinutesSeconds {
+  long long minutes = 0;
+  long long seconds = 0;
+};
+
+MinutesSeconds Split(float seconds) {
+  if (!IsRealTime(seconds)) return {};
+  double s = double(seconds);
+  return {(long long)(s / 60), (long long)std::fmod(s, 60.0)};
+}
+
+std::string TwoDigits(long long value) {
+  std::string text = std::to_string(value);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+}  // namespace
+
+bool IsRealTime(float seconds) {
+  return std::isfinite(seconds) && seconds >= 0 && seconds <= kLongestTime;
+}
+
+std::optional<float> RealTime(std::optional<float> stored) {
+  if (stored && IsRealTime(*stored)) return stored;
+  return std::nullopt;
+}
+
+std::string ClockText(float seconds) {
+  MinutesSeconds t = Split(seconds);
+  return TwoDigits(t.minutes) + " : " + TwoDigits(t.seconds);
+}
+
+std::string ListTime(float seconds) {
+  MinutesSeconds t = Split(seconds);
+  return std::to_string(t.minutes) + ":" + std::to_string(t.seconds);
+}
+
+std::string SizeCardTime(std::optional<float> stored) {
+  std::optional<float> real = RealTime(stored);
+  return real ? ClockText(*real) : std::string();
+}
+
+std::string LevelCaption(const std::string& levelText, int level) {
+  const std::string number = std::to_string(level);
+  if (levelText.find("{0}") != std::string::npos) return FillIn(levelText, number);
+  return levelText + " " + number;
+}
+
+std::string FillIn(std::string text, const std::string& value) {
+  // Searching on after the value: a value holding "{0}" is never replaced again.
+  for (size_t at = text.find("{0}"); at != std::string::npos;
+       at = text.find("{0}", at + value.size())) {
+    text.replace(at, 3, value);
+  }
+  return text;
+}
+
+}  // namespace leveltexts
