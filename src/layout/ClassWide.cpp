@@ -19,6 +19,7 @@
 #include "src/services/ApplicationManager.h"
 #include "src/services/RateManager.h"
 #include "src/services/SoundManager.h"
+#include "src/tools/LevelEditorController.h"
 
 namespace layout {
 
@@ -44,6 +45,7 @@ void ResetClassWideValues() {
   engine::LocalisationService::ResetInstance();
   ApplicationLanguage::ResetTexts();
   DailyRewardController::ResetInstance();
+  LevelEditorController::levelname.clear();
 }
 
 }  // namespace layout

@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/Animator.h"
+#include "engine/ui/Collider.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Services.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
-#include "engine/ui/Animator.h"
-#include "engine/ui/Collider.h"
 #include "src/tools/LevelEditorCell.h"
 #include "src/tools/LevelEditorController.h"
 #include "src/tools/LevelEditorPanel.h"
@@ -127,8 +127,8 @@ void BuildControls(engine::Scene& scene, Controls& s, LevelEditorController& con
   ui::IconButton(canvas, "ModesButton", "Sprites/Icons/Back", {-288, kTopBar}, 96, [c] {
     if (c) c->ChooseMode();
   });
-  s.panel.titleLabel =
-      L(ui::Text(canvas, "EditorTitle", "", {0, kTopBar}, {440, 72}, theme::kHeading, theme::kInk, true));
+  s.panel.titleLabel = L(ui::Text(canvas, "EditorTitle", "", {0, kTopBar}, {440, 72},
+                                  theme::kHeading, theme::kInk, true));
   Object& info = ui::Sliced(canvas, "InfoCard", "Sprites/UI/Card", {0, 96}, {656, 88}, 32, 0.6f);
   s.panel.infoLabel =
       L(ui::Text(info, "Info", "", {0, 0}, {620, 64}, theme::kBody, theme::kInk, true));
@@ -198,6 +198,7 @@ void BuildLevelEditor(engine::Scene& scene) {
   LevelEditorController& controller = root.Add<LevelEditorController>();
   ScreenshotCapture& capture = root.Add<ScreenshotCapture>();
   capture.subject = &generator.object();
+  capture.screnshotCam = generator.screenShotCam;
   controller.board = &generator.object();
 
   BuildModeScreen(scene, controller);

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "src/layout/ClassWide.h"
 #include "src/layout/Scenes.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
@@ -50,8 +51,7 @@ class EditorScene : public ::testing::Test {
     fs::create_directories(root_ / "TextFiles" / "PatternFlip");
     fs::create_directories(root_ / "TextFiles" / "Invert");
     PlayerData::store = nullptr;
-    PlayerData::ResetMemory();
-    Forget();
+    layout::ResetClassWideValues();
     engine_ = std::make_unique<engine::Engine>(root_.string(), render_, audio_, 7);
     engine_->RegisterScene(scenes::kLevelEditor, scenes::kLevelEditorIndex,
                            layout::BuildLevelEditor);
@@ -60,15 +60,7 @@ class EditorScene : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    Forget();
-  }
-
-  static void Forget() {
-    LevelEditorController::levelname.clear();
-    Singleton<ApplicationLanguage>::ResetInstance();
-    Singleton<SoundManager>::ResetInstance();
-    Singleton<ActionEventDispatcher>::ResetInstance();
-    engine::LocalisationService::ResetInstance();
+    layout::ResetClassWideValues();
   }
 
   // The scene as it opens, on its mode screen, with no mode chosen.
