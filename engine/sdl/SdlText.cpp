@@ -66,11 +66,43 @@ bool NoBreakBefore(char32_t c) {
 }
 
 bool NoBreakAfter(char32_t c) {
-  return In(c, U"([{\uFF08\uFF3B\uFF5B\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A");
+  return c == 0x2060 ||
+         In(c, U"([{\uFF08\uFF3B\uFF5B\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A");
 }
+
+bool IsBreakMark(char32_t c) {
+  return c == 0x200B || c == 0x2060 || c == 0xFEFF;
+}
+
+std::string WithoutBreakMarks(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t length = 1;
+    char32_t c = Decode(s, i, length);
+    if (!IsBreakMark(c)) out.append(s.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+namespace {
+
+constexpr std::string_view kZeroWidthSpace = "\xE2\x80\x8B";
+
+// Punctuation of CJK text after which a line may end even where words are kept together.
+bool EndsAPhrase(char32_t c) {
+  return In(c, U"\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F\uFF09\u300D\u300F\u3011\u2026");
+}
+
+}  // namespace
 
 std::vector<Break> BreakOpportunities(std::string_view p) {
   std::vector<Break> out;
+  // A table that marks its words asks for them to be kept whole, as the keep-all rule of CSS
+  // does for text segmented into phrases.
+  const bool marked = p.find(kZeroWidthSpace) != std::string_view::npos;
   char32_t prev = 0;
   size_t i = 0;
   while (i < p.size()) {
@@ -84,10 +116,15 @@ std::vector<Break> BreakOpportunities(std::string_view p) {
     }
     size_t length = 1;
     char32_t c = Decode(p, i, length);
-    if (i > 0 && prev != ' ' && (IsCjk(c) || IsCjk(prev)) && !NoBreakBefore(c) &&
-        !NoBreakAfter(prev)) {
-      out.push_back({i, i});
+    if (c == 0x200B) {
+      if (i > 0 && prev != ' ') out.push_back({i, i + length});
+      prev = ' ';
+      i += length;
+      continue;
     }
+    bool between = i > 0 && prev != ' ' && (IsCjk(c) || IsCjk(prev)) && !NoBreakBefore(c) &&
+                   !NoBreakAfter(prev) && c != 0x2060;
+    if (between && (!marked || EndsAPhrase(prev))) out.push_back({i, i});
     prev = c;
     i += length;
   }
@@ -245,7 +282,9 @@ bool Covers(TTF_Font* font, std::string_view s) {
     size_t length = 1;
     char32_t c = text::Decode(s, i, length);
     i += length;
-    if (c < 0x20 || c == ' ' || c == 0xFFFD || text::NoBreakBefore(c)) continue;
+    if (c < 0x20 || c == ' ' || c == 0xFFFD || text::NoBreakBefore(c) || text::IsBreakMark(c)) {
+      continue;
+    }
     if (!TTF_GlyphIsProvided32(font, Uint32(c))) return false;
   }
   return true;
@@ -391,9 +430,35 @@ TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
   return pick->font;
 }
 
+namespace {
+
+bool HasCjk(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t length = 1;
+    if (text::IsCjk(text::Decode(s, i, length))) return true;
+    i += length;
+  }
+  return false;
+}
+
+bool IsCjkLanguage(const std::string& code) {
+  return code.size() >= 2 && std::tolower(static_cast<unsigned char>(code[0])) == 'z' &&
+         std::tolower(static_cast<unsigned char>(code[1])) == 'h';
+}
+
+}  // namespace
+
 std::string TextRenderer::FaceLanguageFor(std::string_view s, bool bold) {
   // One face per language covers that language's texts; a text from another script (a language's
-  // own name in the language list) borrows the face that has its characters.
+  // own name in the language list) borrows the face that has its characters. In Chinese, a text
+  // with no Chinese character in it (a count, a time, "10 × 10") takes the Latin face: the CJK
+  // face's Latin letters, digits and signs are full-width or set for Japanese.
+  const bool latinInCjk = IsCjkLanguage(language_) && !HasCjk(s);
+  if (latinInCjk) {
+    TTF_Font* font = Font("en", bold, 0);
+    if (font && Covers(font, s)) return "en";
+  }
   if (std::all_of(s.begin(), s.end(),
                   [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
     return language_;

@@ -63,7 +63,10 @@ struct RenderedText {
 
 // Breaks text into lines no wider than wrapWidth (0: only at line feeds): at spaces, between CJK
 // characters (not before closing or after opening punctuation), and inside a word only when the
-// word alone is too wide. `width` measures a piece of text.
+// word alone is too wide. A paragraph whose text marks its break points with zero-width spaces
+// (U+200B, as Chinese tables do between words) keeps the characters between two marks together:
+// it breaks only at the marks, at spaces and after punctuation. A word joiner (U+2060) forbids a
+// break where it stands. Both marks are dropped from the lines. `width` measures a piece of text.
 template <class Measure>
 std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& width);
 
@@ -156,6 +159,10 @@ char32_t Decode(std::string_view text, size_t i, size_t& length);
 bool IsCjk(char32_t c);
 bool NoBreakBefore(char32_t c);  // closing punctuation and combining marks
 bool NoBreakAfter(char32_t c);   // opening punctuation
+// Zero-width marks that only steer line breaking: zero-width space, word joiner, byte order mark.
+bool IsBreakMark(char32_t c);
+// The text without its break marks, as it is measured and drawn.
+std::string WithoutBreakMarks(std::string_view text);
 
 struct Break {
   size_t end;   // the line ends here
@@ -167,7 +174,9 @@ std::vector<size_t> CharBoundaries(std::string_view text);
 }  // namespace text
 
 template <class Measure>
-std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& width) {
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& measure) {
+  // Pieces are measured as they will be drawn: without their break marks.
+  auto width = [&](std::string_view piece) { return measure(text::WithoutBreakMarks(piece)); };
   std::vector<std::string> lines;
   size_t from = 0;
   while (true) {
@@ -175,7 +184,7 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measur
     std::string_view paragraph =
         text.substr(from, feed == std::string_view::npos ? feed : feed - from);
     if (wrapWidth <= 0 || width(paragraph) <= wrapWidth) {
-      lines.emplace_back(paragraph);
+      lines.push_back(text::WithoutBreakMarks(paragraph));
     } else {
       std::vector<text::Break> breaks = text::BreakOpportunities(paragraph);
       size_t start = 0;
@@ -198,7 +207,7 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measur
           }
           end = next = start + fit;
         }
-        lines.emplace_back(paragraph.substr(start, end - start));
+        lines.push_back(text::WithoutBreakMarks(paragraph.substr(start, end - start)));
         start = next;
       }
       if (paragraph.empty()) lines.emplace_back();

@@ -57,6 +57,39 @@ TEST(BreakLines, BreaksAtSpacesBetweenCjkAndInsideOverlongWordsOnly) {
        20,
        {"\xE4\xBD\xA0", "\xE5\xA5\xBD\xEF\xBC\x8C", "\xE4\xB8\x96\xE7\x95\x8C"}},
       {"marks stay with their letter", e + e, 20, {e, e}},
+      // Words marked with zero-width spaces stay whole: 整列 (a whole column) / 都会 / 变成.
+      {"marked words kept whole",
+       "\xE6\x95\xB4\xE5\x88\x97\xE2\x80\x8B\xE9\x83\xBD\xE4\xBC\x9A\xE2\x80\x8B"
+       "\xE5\x8F\x98\xE6\x88\x90",
+       30,
+       {"\xE6\x95\xB4\xE5\x88\x97", "\xE9\x83\xBD\xE4\xBC\x9A", "\xE5\x8F\x98\xE6\x88\x90"}},
+      // Two marked words fit on a line together; the marks are not drawn.
+      {"marked words share a line",
+       "\xE6\x95\xB4\xE5\x88\x97\xE2\x80\x8B\xE9\x83\xBD\xE4\xBC\x9A\xE2\x80\x8B"
+       "\xE5\x8F\x98\xE6\x88\x90",
+       40,
+       {"\xE6\x95\xB4\xE5\x88\x97\xE9\x83\xBD\xE4\xBC\x9A", "\xE5\x8F\x98\xE6\x88\x90"}},
+      // Where words are marked, a line may still end after a comma inside a phrase.
+      {"marked text breaks after its comma",
+       "\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C\xE4\xB8\x96\xE7\x95\x8C\xE2\x80\x8B",
+       30,
+       {"\xE4\xBD\xA0\xE5\xA5\xBD\xEF\xBC\x8C", "\xE4\xB8\x96\xE7\x95\x8C"}},
+      // A marked word wider than the line is split between its characters all the same; what is
+      // left of it joins the next word where they fit.
+      {"overlong marked word",
+       "\xE6\x95\xB4\xE5\x88\x97\xE9\x83\xBD\xE2\x80\x8B\xE4\xBC\x9A",
+       20,
+       {"\xE6\x95\xB4\xE5\x88\x97", "\xE9\x83\xBD\xE4\xBC\x9A"}},
+      // Unmarked text still breaks between any two ideographs.
+      {"unmarked text breaks anywhere",
+       "\xE6\x95\xB4\xE5\x88\x97\xE9\x83\xBD",
+       20,
+       {"\xE6\x95\xB4\xE5\x88\x97", "\xE9\x83\xBD"}},
+      // A word joiner holds two ideographs together in unmarked text.
+      {"word joiner",
+       "\xE6\x95\xB4\xE2\x81\xA0\xE5\x88\x97\xE9\x83\xBD",
+       20,
+       {"\xE6\x95\xB4\xE5\x88\x97", "\xE9\x83\xBD"}},
       {"stray bytes", "\xFF\xFE", 10, {"\xFF", "\xFE"}},
   };
   for (const Case& c : cases) {
@@ -234,6 +267,35 @@ TEST_F(TextTest, DigitsHaveOneAdvanceSoTimersDoNotJitter) {
       EXPECT_EQ(render_.MeasureText(s, 44, true, 0).x, zeros) << language << " " << s;
     }
   }
+}
+
+TEST_F(TextTest, ChineseTextWithoutChineseCharactersTakesTheLatinFace) {
+  // Counts, times and board sizes read as in every other language, with a Latin times sign
+  // rather than the CJK face's full-width one.
+  for (const char* s : {"10 \xC3\x97 10", "00 : 42", "250",
+                        "\xC3\x97"
+                        "2"}) {
+    render_.SetTextLanguage("en");
+    engine::Vec2 latin = render_.MeasureText(s, 44, true, 0);
+    render_.SetTextLanguage("zh-CHS");
+    EXPECT_EQ(render_.MeasureText(s, 44, true, 0).x, latin.x) << s;
+  }
+  // Text with Chinese characters keeps the Chinese face, Latin parts and all.
+  const char* level = "\xE7\xAC\xAC 1 \xE5\x85\xB3";  // 第 1 关
+  render_.SetTextLanguage("zh-CHS");
+  float chinese = render_.MeasureText(level, 40, false, 0).x;
+  EXPECT_GE(chinese, 80);  // two ideographs of one em each, and the digit and spaces
+}
+
+TEST_F(TextTest, MarkedChineseWordsAreMeasuredAndDrawnWithoutTheirMarks) {
+  const char* plain = "\xE6\x95\xB4\xE5\x88\x97\xE9\x83\xBD\xE4\xBC\x9A";
+  const char* marked = "\xE6\x95\xB4\xE5\x88\x97\xE2\x80\x8B\xE9\x83\xBD\xE4\xBC\x9A";
+  render_.SetTextLanguage("zh-CHS");
+  EXPECT_EQ(render_.MeasureText(marked, 40, false, 0).x,
+            render_.MeasureText(plain, 40, false, 0).x);
+  // Wrapped at three characters: the marked text breaks at its mark, the plain one after three.
+  engine::Vec2 wrapped = render_.MeasureText(marked, 40, false, 120);
+  EXPECT_EQ(wrapped.x, 80);
 }
 
 TEST_F(TextTest, TextFromAnotherScriptBorrowsAFaceThatHasIt) {
