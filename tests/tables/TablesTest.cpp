@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -191,10 +192,18 @@ bool IsWide(char32_t c) {
          (c >= 0xFFE0 && c <= 0xFFE6);
 }
 
-// Width in columns of a Latin letter: a Han character takes about two.
+// Zero-width marks that steer line breaking: the zero-width space between Chinese words and the
+// word joiner.
+bool IsBreakMark(char32_t c) {
+  return c == 0x200B || c == 0x2060;
+}
+
+// Width in columns of a Latin letter: a Han character takes about two, a break mark none.
 size_t Columns(const std::string& s) {
   size_t n = 0;
-  for (char32_t c : Decode(s).value_or(std::vector<char32_t>{})) n += IsWide(c) ? 2 : 1;
+  for (char32_t c : Decode(s).value_or(std::vector<char32_t>{})) {
+    if (!IsBreakMark(c)) n += IsWide(c) ? 2 : 1;
+  }
   return n;
 }
 
@@ -448,6 +457,43 @@ TEST(Tables, FrenchKeepsItsPunctuationSpacing) {
       if (c != '?' && c != '!' && c != ':' && c != ';') continue;
       const bool spaced = i > 0 && (points[i - 1] == 0x00A0 || points[i - 1] == 0x202F);
       EXPECT_TRUE(spaced) << key << ": no no-break space before '" << static_cast<char>(c) << "'";
+    }
+  }
+}
+
+// Chinese has no spaces between words: its tables mark where a line may break with zero-width
+// spaces, or the layout would break inside words. Texts drawn in the game that run long enough to
+// wrap carry marks; the marks stand only between words, and no other table has any.
+TEST(Tables, ChineseMarksWhereItsLongTextsMayBreak) {
+  static constexpr size_t kWrapsFrom = 12;  // Han characters: longer texts wrap in some label
+  auto drawnByTheSystem = [](const std::string& key) {
+    return key.rfind("Text_title_notification_", 0) == 0 ||
+           key.rfind("Text_description_notification_", 0) == 0 || key == "Text_label_credits_text";
+  };
+  auto breaksAnyway = [](char32_t c) {
+    return c == ' ' || c == '\n' || IsBreakMark(c) ||
+           std::u32string_view(U"\u3001\u3002\uFF0C\uFF1A\uFF1B\uFF01\uFF1F").find(c) !=
+               std::u32string_view::npos;
+  };
+  for (const Table& t : Tables()) {
+    if (!t.json) continue;
+    SCOPED_TRACE(t.code);
+    for (const auto& [key, text] : Texts(*t.json)) {
+      const auto points = Decode(text).value_or(std::vector<char32_t>{});
+      size_t han = 0, marks = 0;
+      for (size_t i = 0; i < points.size(); ++i) {
+        han += points[i] >= 0x4E00 && points[i] <= 0x9FFF;
+        if (points[i] != 0x200B) continue;
+        ++marks;
+        const bool inside = i > 0 && i + 1 < points.size();
+        EXPECT_TRUE(inside && !breaksAnyway(points[i - 1]) && !breaksAnyway(points[i + 1]))
+            << key << ": a mark at character " << i << " stands where a line breaks anyway";
+      }
+      if (t.code != "zh-CHS") {
+        EXPECT_EQ(marks, 0u) << key << " holds a zero-width space";
+      } else if (han >= kWrapsFrom && !drawnByTheSystem(key)) {
+        EXPECT_GT(marks, 0u) << key << " has no word marks: \"" << text << "\"";
+      }
     }
   }
 }
