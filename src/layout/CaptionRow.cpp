@@ -1,4 +1,5 @@
-// The caption's text width decides where the row starts.
+// The caption's text width decides where the row starts; a label's text decides whether its
+// pictures show.
 #include "src/layout/CaptionRow.h"
 
 #include <algorithm>
@@ -33,6 +34,14 @@ void CaptionRow::Update() {
   label->style.halign = engine::HAlign::Right;
   o.transform.position.x = left + text - fittedWidth_ / 2;
   if (picture) picture->transform.position.x = left + text + gap + pictureWidth / 2;
+}
+
+void ShownWithText::Update() {
+  engine::Label* label = object().Get<engine::Label>();
+  const bool shown = label && !label->text.empty();
+  for (const auto& child : object().children()) {
+    if (child->activeSelf() != shown) child->SetActive(shown);
+  }
 }
 
 }  // namespace layout

@@ -1,5 +1,5 @@
-// Keeps a caption and the picture beside it centred as one row, whatever the caption's length
-// in the current language.
+// Captions and the pictures that go with them: a caption and its picture centred as one row
+// whatever the caption's length in the current language, and pictures shown only with their text.
 #pragma once
 
 #include <vector>
@@ -24,6 +24,13 @@ class CaptionRow : public engine::ComponentOf<CaptionRow> {
 
  private:
   float fittedWidth_ = -1;  // the caption box the row was placed for
+};
+
+// On a label's object: its children (a clock beside a best time) are shown only while the label
+// has text.
+class ShownWithText : public engine::ComponentOf<ShownWithText> {
+ public:
+  void Update() override;
 };
 
 }  // namespace layout

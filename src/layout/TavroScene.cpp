@@ -198,9 +198,11 @@ void BuildNormalList(Scene& s) {
     });
     std::string caption = leveltexts::FillIn(AL::Text_label_boardSize, std::to_string(size));
     ui::Text(cell, "Caption", caption, {0, -30}, {164, 64}, theme::kHeading, theme::kInk, true);
-    ui::Picture(cell, "Clock", "Sprites/Icons/Clock", {-52, 48}, {36, 36});
     Object& best =
         ui::Text(cell, "BestTime", "", {20, 48}, {120, 36}, theme::kSmall, theme::kInkSoft);
+    // The clock goes with a best time: a size never solved shows neither.
+    ui::Picture(best, "Clock", "Sprites/Icons/Clock", {-72, 0}, {36, 36});
+    best.Add<ShownWithText>();
     s.controller->BestTimerTxt[size_t(i)] = L(best);
   }
 }

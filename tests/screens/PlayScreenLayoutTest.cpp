@@ -132,4 +132,25 @@ TEST_F(PlayScreenLayout, TheGoalRowIsCentredOnTheBoard) {
   }
 }
 
+// A board size shows its clock only beside a best time.
+TEST_F(PlayScreenLayout, ABoardSizeShowsItsClockOnlyWithABestTime) {
+  Play(modes::kColorFlip, 4);
+  Object* list = Find("NormalListCanvas");
+  ASSERT_NE(list, nullptr);
+  list->SetActive(true);  // the list as it is shown after a game
+  for (int size = 4; size <= 12; ++size) {
+    SCOPED_TRACE(size);
+    Object* best = Find("NormalListCanvas/Size" + std::to_string(size) + "/BestTime");
+    ASSERT_NE(best, nullptr);
+    Object* clock = best->Find("Clock");
+    ASSERT_NE(clock, nullptr);
+    engine::Label* label = best->Get<engine::Label>();
+    for (const char* text : {"", "00 : 12", ""}) {
+      label->text = text;
+      Frames(1);
+      EXPECT_EQ(clock->activeSelf(), *text != '\0') << "\"" << text << "\"";
+    }
+  }
+}
+
 }  // namespace
