@@ -40,6 +40,12 @@ void Button::Release() {
 
 void Button::OnClick() {
   Release();
+  if (!interactable && enabled && whenDimmed) {
+    // A copy: the action may replace itself.
+    Action refused = whenDimmed;
+    refused();
+    return;
+  }
   Click();
 }
 

@@ -14,6 +14,9 @@ class Button : public ComponentOf<Button> {
   using Action = std::function<void()>;
 
   bool interactable = true;
+  // What a tap on the dimmed button does instead, such as saying why it cannot act; nothing when
+  // unset.
+  Action whenDimmed;
 
   int AddListener(Action action);
   void RemoveListener(int id);

@@ -15,19 +15,24 @@ float Toast::AlphaAt(float seconds) {
   return std::max(0.f, 1 - down / kFadeSeconds);
 }
 
+void Toast::Pose(float alpha) {
+  object().transform.alpha = alpha;
+  object().anim.offset.y = (1 - alpha) * kRisePixels;
+}
+
 void Toast::Show(const std::string& text) {
   if (Label* l = label.get()) l->text = text;
   age_ = 0;
   showing_ = true;
   object().SetActive(true);
-  object().transform.alpha = 0;
+  Pose(0);
   if (object().live()) engine().KeepAwake();
 }
 
 void Toast::Update() {
   if (!showing_) return;
   age_ += engine().time().unscaledDeltaTime;
-  object().transform.alpha = AlphaAt(age_);
+  Pose(AlphaAt(age_));
   if (age_ >= 2 * kFadeSeconds + kHoldSeconds) {
     showing_ = false;
     object().SetActive(false);

@@ -13,6 +13,8 @@ class Toast : public ComponentOf<Toast> {
  public:
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kHoldSeconds = 1.8f;
+  // Screen pixels the card rises as it fades in and sinks again as it fades out.
+  static constexpr float kRisePixels = 24;
 
   Handle<Label> label;  // the message; the toast's object is the card that fades
 
@@ -30,6 +32,8 @@ class Toast : public ComponentOf<Toast> {
   static bool ShowIn(Engine& engine, const std::string& text);
 
  private:
+  void Pose(float alpha);
+
   bool showing_ = false;
   float age_ = 0;
 };

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/ui/Toast.h"
 #include "src/ads/AdManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
+#include "src/localisation/ApplicationLanguage.h"
 #include "src/powers/PowerDetails.h"
 #include "src/powers/PowerSlots.h"
 #include "src/profile/PlayerData.h"
@@ -29,6 +31,11 @@ void WriteCount(const FlipBoard& board, int slot) {
   engine::Button* button = board.powerBtns[size_t(slot)].get();
   auto* details = button ? button->object().Get<PowerDetails>() : nullptr;
   if (details) powers::SetText(details->powerCount, std::to_string(powers::Stock(slot)));
+}
+
+// A buy the balance cannot pay is refused with the reason on a toast.
+void SayNotEnoughCoins(engine::Engine& engine) {
+  engine::Toast::ShowIn(engine, ApplicationLanguage::Text_label_notEnoughCoins);
 }
 
 Handle<Object> PanelAt(const FlipBoard& board, int slot) {
@@ -147,6 +154,9 @@ void FlipBoard::TogglePowerPanel(int slot, TavroPower power) {
       buy->AddListener([self, power] {
         if (self) self->PowerBuy(power);
       });
+      buy->whenDimmed = [self] {
+        if (self) SayNotEnoughCoins(self->engine());
+      };
     }
     if (auto* ad = details->powerAd.get()) {
       ad->RemoveAllListeners();
@@ -187,6 +197,7 @@ void FlipBoard::PowerBuy(TavroPower power) {
       Handle<Object> panel = PanelAt(*this, slot);
       auto* details = panel ? panel->Get<PowerPurchaseDetails>() : nullptr;
       if (auto* buy = details ? details->powerBuy.get() : nullptr) buy->interactable = false;
+      SayNotEnoughCoins(engine());
       return;
     }
     // The coins and the unit land together: a kill or a failed write never takes one alone.
@@ -207,7 +218,7 @@ void FlipBoard::PowerBuy(TavroPower power) {
 
 void FlipBoard::PowerAd(RewardItem item) {
   currentRewardID = item;
-  // With no rewarded advert ready nothing follows and the panel stays open.
+  // With no rewarded advert ready the wrapper says so on a toast and the panel stays open.
   AdManager::ShowRewardedAd(AdRewardSink());
 }
 

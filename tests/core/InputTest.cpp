@@ -79,6 +79,17 @@ TEST_F(InputTest, AButtonOverATileTakesThePressAndADisabledColliderIsSkipped) {
   Tap(At(tileA));
   EXPECT_EQ(clicks, 1) << "a dimmed button still covers the tile but does nothing";
   EXPECT_EQ(tileA->Get<Probe>()->downs, 0);
+  // A dimmed button may say why it cannot act; its actions still do not run, and lit again it
+  // clicks as before without the refusal.
+  int refusals = 0;
+  b.Get<Button>()->whenDimmed = [&] { ++refusals; };
+  Tap(At(tileA));
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(clicks, 1);
+  b.Get<Button>()->interactable = true;
+  Tap(At(tileA));
+  EXPECT_EQ(refusals, 1);
+  EXPECT_EQ(clicks, 2);
   b.SetActive(false);
   tileA->Get<BoxCollider>()->enabled = false;
   Tap(At(tileA));

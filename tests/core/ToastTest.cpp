@@ -23,6 +23,7 @@ struct ToastTest : EngineFixture {
     });
   }
   float Alpha() const { return toast->object().transform.alpha; }
+  float Rise() const { return toast->object().anim.offset.y; }
   bool Shown() const { return toast->object().activeSelf(); }
   void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
 };
@@ -51,8 +52,14 @@ TEST_F(ToastTest, ShowInFindsTheHiddenToastFadesItInThenHidesIt) {
   ASSERT_TRUE(Toast::ShowIn(engine, "Copied"));
   EXPECT_TRUE(Shown());
   EXPECT_EQ(text->text, "Copied");
-  Seconds(Toast::kFadeSeconds + 0.5f);
+  // It rises into place as it fades in.
+  EXPECT_FLOAT_EQ(Rise(), Toast::kRisePixels);
+  Seconds(Toast::kFadeSeconds / 2);
+  EXPECT_GT(Rise(), 0);
+  EXPECT_LT(Rise(), Toast::kRisePixels);
+  Seconds(Toast::kFadeSeconds / 2 + 0.5f);
   EXPECT_FLOAT_EQ(Alpha(), 1);
+  EXPECT_FLOAT_EQ(Rise(), 0);
   EXPECT_TRUE(toast->showing());
   Seconds(Toast::kHoldSeconds + Toast::kFadeSeconds);
   EXPECT_FALSE(Shown());

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "PowerScene.h"
+#include "src/localisation/ApplicationLanguage.h"
 
 using namespace powertest;
 
@@ -146,16 +147,21 @@ TEST_F(PowerTest, AShortBalanceDimsTheBuyButtonAndNeverHandsOutAUnit) {
   ASSERT_TRUE(PanelShown(0));
   EXPECT_FALSE(Panel(0).powerBuy->interactable);
   EXPECT_TRUE(Panel(0).powerAd->interactable);
-  TapObject("BuyPanel0/Card/BuyButton");  // dimmed: nothing happens
+  TapObject("BuyPanel0/Card/BuyButton");  // dimmed: it only says why
   EXPECT_TRUE(PanelShown(0));
   EXPECT_EQ(Coins(), price - 1);
-  // Called all the same: the unit is not given away.
+  EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyDragNextPower, -1), 0);
+  EXPECT_EQ(ToastShown(), ApplicationLanguage::Text_label_notEnoughCoins);
+  Seconds(3);
+  EXPECT_EQ(ToastShown(), "") << "the toast goes by itself";
+  // Called all the same: the unit is not given away, and the player is told.
   engine::Log::ClearRecent();
   board->PowerBuy(TavroPower::DragNextFlip);
   EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyDragNextPower, -1), 0);
   EXPECT_EQ(Coins(), price - 1);
   EXPECT_TRUE(PanelShown(0));
   EXPECT_TRUE(engine::Log::Contains("nothing bought"));
+  EXPECT_EQ(ToastShown(), ApplicationLanguage::Text_label_notEnoughCoins);
 }
 
 TEST_F(PowerTest, APanelOpenedAgainAndAgainBuysOneUnitPerTap) {
@@ -207,7 +213,8 @@ TEST_F(PowerTest, AnAdvertPaysOneUnitAndClosesItsPanel) {
     TapObject("PowerButton" + std::to_string(slot));
     ASSERT_TRUE(PanelShown(slot));
     TapObject("BuyPanel" + std::to_string(slot) + "/Card/AdButton");
-    // No advert is ready: nothing follows and the panel stays open.
+    // No advert is ready: a toast says so, nothing else follows and the panel stays open.
+    EXPECT_EQ(ToastShown(), ApplicationLanguage::Text_label_noVideo);
     EXPECT_EQ(board->currentRewardID, reward);
     EXPECT_TRUE(PanelShown(slot));
     EXPECT_EQ(PlayerData::LoadPref(*keys[slot], -1), 0);

@@ -70,6 +70,11 @@ class GameScene : public ::testing::Test {
     engine::Object* o = Find(path);
     return o ? o->Get<engine::Label>() : nullptr;
   }
+  // The text of the scene's toast while it shows, "" when none does.
+  std::string ToastShown() const {
+    engine::Label* text = LabelAt("ToastCanvas/Toast/Text");
+    return text && text->object().activeInHierarchy() ? text->text : std::string();
+  }
   // How often the sound at that resource path ("Audio/Flip") was played.
   int Played(const std::string& name) const {
     int n = 0;
