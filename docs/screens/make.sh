@@ -15,7 +15,7 @@ for lang in en fr de ru vi zh-CHS; do
 done
 rm -rf docs/screens/.menu
 # The play screens: one sheet per screen, its frames in the six languages side by side.
-for screen in 1_sizes 2_play 3_options 4_solved 5_rate 6_pattern 7_pattern_solved; do
+for screen in 1_sizes 2_play 3_options 3_buy 4_solved 5_rate 6_pattern 7_pattern_solved; do
   frames=()
   for lang in en fr de ru vi zh-CHS; do frames+=(docs/screens/.look/"$lang"_"$screen".png); done
   montage "${frames[@]}" -tile 6x1 -geometry 360x640+4+4 -background '#D9D2C6' \

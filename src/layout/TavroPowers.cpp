@@ -131,7 +131,8 @@ void BuildBuyPanel(FlipBoard& board, Object& canvas, int slot) {
   ui::LocalText(card, "Title", *look.name, {0, -320}, {480, 64}, theme::kHeading, theme::kInk,
                 true);
   ui::Picture(card, "Icon", look.icon, {0, -196}, {160, 160});
-  ui::LocalText(card, "Help", *look.help, {0, -52}, {480, 104}, theme::kBody, theme::kInkSoft);
+  // Three lines of help at full size: the longer languages need them.
+  ui::LocalText(card, "Help", *look.help, {0, -48}, {496, 128}, theme::kBody, theme::kInkSoft);
 
   PowerPurchaseDetails& details = panel.Add<PowerPurchaseDetails>();
   Object& buy = ui::Sliced(card, "BuyButton", "Sprites/UI/Button", {0, 84}, {440, 100});
@@ -146,7 +147,7 @@ void BuildBuyPanel(FlipBoard& board, Object& canvas, int slot) {
   Object& ad = ui::Sliced(card, "AdButton", "Sprites/UI/ButtonGreen", {0, 204}, {440, 100});
   details.powerAd = &ad.Add<engine::Button>();
   ui::Picture(ad, "Video", "Sprites/Icons/VideoWhite", {-164, 0}, {56, 56});
-  ui::LocalText(ad, "Label", AL::Text_label_getOne, {30, -2}, {300, 60}, theme::kButton,
+  ui::LocalText(ad, "Label", AL::Text_label_getOne, {36, -2}, {320, 60}, theme::kButton,
                 theme::kWhite, true);
 
   Handle<FlipBoard> b = &board;
@@ -160,7 +161,7 @@ void BuildOptions(FlipBoard& board, Object& canvas) {
   Object& card = Dialog(canvas, "PowerOptions", {600, 640});
   ui::LocalText(card, "Title", AL::Text_label_power_DirectionFlip, {0, -250}, {520, 64},
                 theme::kHeading, theme::kInk, true);
-  ui::LocalText(card, "Help", AL::Text_label_powerHelp_DirectionFlip, {0, -160}, {520, 96},
+  ui::LocalText(card, "Help", AL::Text_label_powerHelp_DirectionFlip, {0, -150}, {520, 116},
                 theme::kBody, theme::kInkSoft);
   struct Option {
     const char* name;
@@ -180,13 +181,13 @@ void BuildOptions(FlipBoard& board, Object& canvas) {
   for (int i = 0; i < 3; ++i) {
     const Option& o = options[i];
     Object& button =
-        ui::Sliced(card, o.name, "Sprites/UI/ButtonLight", {(float(i) - 1) * 176, 10}, {160, 200});
+        ui::Sliced(card, o.name, "Sprites/UI/ButtonLight", {(float(i) - 1) * 176, 24}, {160, 200});
     int power = int(o.power);
     button.Add<engine::Button>().AddListener([b, power] {
       if (b) b->SelectPower(power);
     });
     ui::Picture(button, "Icon", o.icon, {0, -26}, {104, 104});
-    ui::LocalText(button, "Label", *o.caption, {0, 64}, {144, 44}, theme::kBody, theme::kInk, true);
+    ui::LocalText(button, "Label", *o.caption, {0, 64}, {132, 44}, theme::kBody, theme::kInk, true);
   }
   ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 230}, 96, [b] {
     if (b) b->CloseLinePowerOptions();
