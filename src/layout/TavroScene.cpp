@@ -2,6 +2,7 @@
 // settings overlay, the solved screens with the reward, the enlarged target picture and the rate
 // prompt.
 #include <string>
+#include <vector>
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
@@ -111,6 +112,32 @@ void BuildBoard(Scene& s, Object& playing) {
   s.boardHandle = &board;
 }
 
+// Under the goal, small: the faces a tap steps through, in the board's own order, and the first
+// one again, faded, where the cycle starts over.
+void BuildColourCycle(Object& canvas) {
+  constexpr float kFace = 30, kStep = 44, kCycleY = -388;
+  std::vector<int> order;
+  for (int c = 1; order.size() < size_t(kColours);) {
+    order.push_back(c);
+    c = NextColor(c, kColours);
+    if (c == order.front()) break;
+  }
+  order.push_back(order.front());
+  const float first = -float(order.size() - 1) * kStep / 2;
+  Object& row = ui::Node(canvas, "ColourCycle", {0, kCycleY}, {float(order.size()) * kStep, kFace});
+  for (size_t i = 0; i < order.size(); ++i) {
+    const float x = first + float(i) * kStep;
+    const bool again = i + 1 == order.size();
+    Object& face = ui::Picture(row, again ? "Again" : "Face" + std::to_string(i + 1),
+                               "Sprites/Tiles/" + std::to_string(order[i]), {x, 0}, {kFace, kFace});
+    if (again) face.transform.alpha = 0.45f;
+    if (i > 0) {
+      ui::Text(row, "Step" + std::to_string(i), "\u203A", {x - kStep / 2, -2}, {14, kFace},
+               theme::kSmall, theme::kInkSoft, true);
+    }
+  }
+}
+
 void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
@@ -134,9 +161,12 @@ void BuildPlayingCanvas(Scene& s) {
   CaptionRow& row = goal.Add<CaptionRow>();
   row.beside = {&swatch, &target};
   row.centreX = 0;  // the board stands across the middle of the screen (kBoardCentre)
+  // The level caption heads the screen between the coin pill and the settings button, leaving the
+  // line under the goal to the colour cycle.
   Object& level =
-      ui::Text(canvas, "LevelText", "", {0, -392}, {600, 44}, theme::kBody, theme::kInkSoft);
+      ui::Text(canvas, "LevelText", "", {0, -572}, {240, 48}, theme::kBody, theme::kInk, true);
   s.board->levelText = L(level);
+  BuildColourCycle(canvas);
   // The clock under the board.
   Object& clock =
       ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {0, 340}, {280, 88}, 32, 0.6f);

@@ -126,6 +126,35 @@ TEST_F(BoardTest, EveryTileAndTargetColourLiesOnTheCycle) {
   EXPECT_EQ(LabelAt("PlayingCanvas/Goal")->text, "Goal");
 }
 
+TEST_F(BoardTest, TheColourCycleUnderTheGoalShowsTheFacesATileStepsThrough) {
+  for (const char* mode : {"ColorFlip", "PatternFlip"}) {
+    SCOPED_TRACE(mode);
+    Load(mode);
+    board->StartGame(mode, mode == std::string("ColorFlip") ? 4 : 1);
+    Frames(1);
+    ASSERT_TRUE(Find("ColourCycle")->activeInHierarchy());
+    FlipCell& tile = *Tile(1, 1);
+    engine::Image& face = *tile.object().Get<engine::Image>();
+    // From the first face, each tap shows the next face of the row, and after the last the first
+    // again, as the faded face at the row's end says.
+    tile.currentcolor = 1;
+    board->ShowColor(tile, 1);
+    const int faces = ColourCount() - 1;
+    for (int step = 1; step <= faces; ++step) {
+      SCOPED_TRACE(step);
+      const std::string shown = step < faces ? "Face" + std::to_string(step + 1) : "Again";
+      ASSERT_NE(Find("ColourCycle/Face" + std::to_string(step)), nullptr);
+      EXPECT_EQ(Find("ColourCycle/Face" + std::to_string(step))->Get<engine::Image>()->picture,
+                face.picture);
+      Tap(tile);
+      Seconds(0.1f);
+      EXPECT_EQ(Find("ColourCycle/" + shown)->Get<engine::Image>()->picture, face.picture);
+    }
+    EXPECT_EQ(Find("ColourCycle/Face" + std::to_string(faces + 1)), nullptr);
+    EXPECT_EQ(tile.currentcolor, 1);
+  }
+}
+
 TEST_F(BoardTest, PictureLevelTargetsComeFromTheFileWithItsFirstRowOnTop) {
   Load("PatternFlip");
   board->StartGame("PatternFlip", 1);
