@@ -30,8 +30,7 @@ void CaptionRow::Update() {
   float pictureWidth = picture ? picture->transform.size.x : 0;
   float row = text + (picture ? gap + pictureWidth : 0);
   float left = centreX - row / 2;
-  // The caption keeps its box, aligned so that its text ends where the row needs it.
-  label->style.halign = engine::HAlign::Right;
+  // The caption keeps its box, placed so that its right-aligned text ends where the row needs it.
   o.transform.position.x = left + text - fittedWidth_ / 2;
   if (picture) picture->transform.position.x = left + text + gap + pictureWidth / 2;
 }

@@ -8,9 +8,9 @@
 
 namespace layout {
 
-// On the caption's object: each frame the caption's text is measured and the caption and the
-// first shown picture of `beside` are placed side by side, `gap` apart, the pair centred on
-// `centreX` (the parent's coordinates).
+// On a right-aligned caption's object: each frame the caption's text is measured and the caption
+// and the first shown picture of `beside` are placed side by side, `gap` apart, the pair centred
+// on `centreX` (the parent's coordinates).
 class CaptionRow : public engine::ComponentOf<CaptionRow> {
  public:
   std::vector<engine::Handle<engine::Object>> beside;
