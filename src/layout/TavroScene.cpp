@@ -40,6 +40,7 @@ namespace {
 constexpr int kColours = 8;             // entries of the colour table; tiles take 1 .. 7
 constexpr Vec2 kBoardCentre{0, 1.45f};  // world units: the board in the upper part of the screen
 constexpr float kPanelRise = 24;
+constexpr float kGoalY = -482;  // the goal row, under the top bar and over the colour cycle
 
 engine::Label* L(Object& o) {
   return o.Get<engine::Label>();
@@ -115,7 +116,8 @@ void BuildBoard(Scene& s, Object& playing) {
 // Under the goal, small: the faces a tap steps through, in the board's own order, and the first
 // one again, faded, where the cycle starts over.
 void BuildColourCycle(Object& canvas) {
-  constexpr float kFace = 30, kStep = 44, kCycleY = -388;
+  // Between the goal row and the backing of the tallest board.
+  constexpr float kFace = 30, kStep = 44, kCycleY = -400;
   std::vector<int> order;
   for (int c = 1; order.size() < size_t(kColours);) {
     order.push_back(c);
@@ -148,14 +150,14 @@ void BuildPlayingCanvas(Scene& s) {
     if (controller) controller->OpenCoinStore();
   });
   // Goal caption with the swatch (Normal) or the target picture (Patterns), and the level caption.
-  Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-84, -470}, {300, 56},
+  Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-84, kGoalY}, {300, 56},
                           theme::kHeading, theme::kInk, true, engine::HAlign::Right);
   s.board->_LabelGoal = L(goal);
-  Object& swatch = ui::Picture(canvas, "TargetColor", "Sprites/Tiles/1", {150, -470}, {96, 96});
+  Object& swatch = ui::Picture(canvas, "TargetColor", "Sprites/Tiles/1", {150, kGoalY}, {96, 96});
   s.board->targetcolor = &swatch;
   // The target picture carries its own linen margin; a tap on it shows it enlarged.
   Object& target =
-      ui::Picture(canvas, "TargetPattern", "Sprites/PatternFlip/1", {150, -470}, {120, 120});
+      ui::Picture(canvas, "TargetPattern", "Sprites/PatternFlip/1", {150, kGoalY}, {112, 112});
   s.board->targetPattern = &target;
   // The caption and whichever goal it shows, centred over the board.
   CaptionRow& row = goal.Add<CaptionRow>();

@@ -153,4 +153,36 @@ TEST_F(PlayScreenLayout, ABoardSizeShowsItsClockOnlyWithABestTime) {
   }
 }
 
+// From the top: the bar with the level caption, the goal row, the colour cycle, the board. On the
+// largest Normal board and on a picture level none of them runs into the next.
+TEST_F(PlayScreenLayout, TheRowsAboveTheBoardStackWithoutTouching) {
+  struct Case {
+    std::string mode;
+    int level;
+    const char* goalPicture;
+  };
+  for (const Case& c : {Case{modes::kColorFlip, 12, "TargetColor"},
+                        Case{modes::kPatternFlip, 2, "TargetPattern"}}) {
+    SCOPED_TRACE(c.mode + " " + std::to_string(c.level));
+    Play(c.mode, c.level);
+    Object* level = Find("PlayingCanvas/LevelText");
+    Object* goal = Find(std::string("PlayingCanvas/") + c.goalPicture);
+    Object* cycle = Find("PlayingCanvas/ColourCycle");
+    Object* backing = Find("PlayingSceneObjects/BoardBacking");
+    ASSERT_TRUE(level && goal && cycle && backing);
+    // The backing is a world object: its top edge on screen.
+    const float backingTop = engine_->camera()
+                                 .WorldToScreen(backing->WorldPosition() +
+                                                engine::Vec2{0, backing->transform.size.y / 2})
+                                 .y;
+    const float rows[][2] = {{BoxOf(*level).top, BoxOf(*level).bottom},
+                             {BoxOf(*goal).top, BoxOf(*goal).bottom},
+                             {BoxOf(*cycle).top, BoxOf(*cycle).bottom},
+                             {backingTop, backingTop}};
+    for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+      EXPECT_LT(rows[i][1], rows[i + 1][0]) << "row " << i << " runs into row " << i + 1;
+    }
+  }
+}
+
 }  // namespace
