@@ -68,17 +68,14 @@ void BuildChooser(Object& canvas, GameController& gc) {
   });
 }
 
-// Language steps to the next language of the string tables.
-QuickActionCalls QuickMenuCalls(engine::Engine& engine) {
+// Language opens the language screen over the menu; share is the settings panel's share.
+QuickActionCalls QuickMenuCalls(Handle<GameController> c) {
   QuickActionCalls calls;
-  calls.language = [&engine] {
-    ApplicationLanguage* language = Singleton<ApplicationLanguage>::InstanceAwake(engine);
-    if (!language) return;
-    std::vector<engine::LanguageRecord> all = language->GetSupportLanguage();
-    if (all.empty()) return;
-    size_t at = 0;
-    while (at < all.size() && all[at].code != PlayerData::DefaultLanguage) ++at;
-    language->ChangeLanguage(all[(at + 1) % all.size()].code);
+  calls.language = [c] {
+    if (c) c->OpenLanguageOverMenu();
+  };
+  calls.share = [c] {
+    if (c) c->Share();
   };
   return calls;
 }
@@ -123,7 +120,6 @@ void BuildMain(engine::Scene& scene) {
       },
       theme::kInk);
   gc._LabelLightOut = ui::LabelOf(*lightOut.Find("Label"));
-  BuildQuickActions(main, QuickMenuCalls(scene.engine()));
   Object& more = ui::TextButton(
       main, "MoreGamesButton", "Sprites/UI/ButtonLight", "", {0, 370}, {400, 96},
       [c] {
@@ -134,6 +130,8 @@ void BuildMain(engine::Scene& scene) {
   more.Find("Label")->transform.position = {30, -2};
   more.Find("Label")->transform.size = {280, 80};
   gc._LabelMoreGames = ui::LabelOf(more);
+  // Last in the panel: the open fan and its scrim lie over every menu button.
+  BuildQuickActions(main, QuickMenuCalls(c));
   BuildChooser(canvas, gc);
   BuildDailyReward(scene, gc.coinTxt);
   BuildMenuScreens(canvas, gc);

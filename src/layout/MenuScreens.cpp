@@ -303,6 +303,9 @@ void BuildLanguageScreen(Object& canvas, GameController& gc) {
     screen.levelBgs.push_back(res.LoadPicture("Sprites/UI/PatternBg" + std::to_string(k)));
   Handle<GameController> c = &gc;
   screen.onClosed = Call(c, &GameController::OnClick_Setting);
+  screen.onClosedOverMenu = [c] {
+    if (c) c->RefreshLanguage("Main");
+  };
   ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 440}, 96,
                  Call(c, &GameController::CloseLanguage));
   hub.SetActive(false);

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/Ui.h"
-#include "engine/core/Engine.h"
 #include "src/screens/RadialMenuController.h"
 #include "src/services/SoundManager.h"
 
@@ -28,12 +28,13 @@ void Click() {
   if (auto* s = Singleton<SoundManager>::Instance.get()) s->ClickSound();
 }
 
+// clicks: the button plays the click sound itself (the menu's own actions play theirs).
 Object& Child(Object& panel, const std::string& name, const std::string& icon,
-              std::function<void()> action) {
+              std::function<void()> action, bool clicks = true) {
   Object& button = ui::IconButton(
       panel, name, icon, kMenuAt, kChildSize,
-      [action = std::move(action)] {
-        Click();
+      [action = std::move(action), clicks] {
+        if (clicks) Click();
         if (action) action();
       },
       "Sprites/UI/ButtonLight");
@@ -65,8 +66,10 @@ void BuildQuickActions(Object& panel, QuickActionCalls calls) {
   Object& music = Child(group, "QuickMusic", "Sprites/Icons/MusicOn", [a] {
     if (a) a->TurnMusicOnOff();
   });
-  Object& language =
-      Child(group, "QuickLanguage", "Sprites/Icons/Globe", std::move(calls.language));
+  Object& language = Child(group, "QuickLanguage", "Sprites/Icons/Globe", std::move(calls.language),
+                           /*clicks=*/false);
+  Object& share =
+      Child(group, "QuickShare", "Sprites/Icons/Share", std::move(calls.share), /*clicks=*/false);
   audio.soundBtn = sound.Find("Icon")->Get<engine::Image>();
   audio.musicBtn = music.Find("Icon")->Get<engine::Image>();
 
@@ -79,8 +82,16 @@ void BuildQuickActions(Object& panel, QuickActionCalls calls) {
     if (fan && dim) dim->SetActive(!fan->open);
   });
   controller.buttonDistance = kFanDistance;
-  for (Object* child : {&sound, &music, &language}) {
+  for (Object* child : {&sound, &music, &language, &share}) {
     controller.childButtons.push_back(child->Get<engine::Button>());
+  }
+  // Language and share lead away from the menu: the fan folds behind them.
+  for (Object* child : {&language, &share}) {
+    child->Get<engine::Button>()->AddListener([fan, dim] {
+      if (!fan || !fan->open) return;
+      fan->OpenMenu();
+      if (dim) dim->SetActive(false);
+    });
   }
 }
 

@@ -21,10 +21,16 @@ void UILanguageManager::Trigger(const std::string& name) {
 }
 
 void UILanguageManager::EnableHud() {
+  overMenu = false;
   Trigger("OpenLanguageScreen");
   if (engine::Object* hub = _TransformHub.get()) hub->SetActive(true);
   InitButton();
   RefreshLanguage();
+}
+
+void UILanguageManager::EnableHudOverMenu() {
+  EnableHud();
+  overMenu = true;
 }
 
 void UILanguageManager::InitButton() {
@@ -104,5 +110,7 @@ engine::Sequence UILanguageManager::CloseAfter(engine::Handle<UILanguageManager>
   if (engine::Object* group = screen->_GroupButtonLanguage.get()) group->DestroyChildren();
   screen->_ListLanguages.clear();
   if (engine::Object* hub = screen->_TransformHub.get()) hub->SetActive(false);
-  if (screen->onClosed) screen->onClosed();
+  const std::function<void()> then = screen->overMenu ? screen->onClosedOverMenu : screen->onClosed;
+  screen->overMenu = false;
+  if (then) then();
 }

@@ -45,10 +45,16 @@ class UILanguageManager : public Singleton<UILanguageManager> {
   std::vector<engine::PictureRef> levelBgs;
   // What the screen returns to once closed (the settings panel); wired by the layout.
   std::function<void()> onClosed;
+  // What closing does instead when the screen was opened straight over the menu (the menu's texts
+  // in the new language); overMenu is true while it is.
+  std::function<void()> onClosedOverMenu;
+  bool overMenu = false;
 
   static constexpr float kCloseSeconds = 0.5f;
 
   void EnableHud();
+  // The same screen opened from the menu's quick actions.
+  void EnableHudOverMenu();
   void DisableHud();
   void InitButton();
   void RefreshItem();

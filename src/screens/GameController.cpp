@@ -343,6 +343,11 @@ void GameController::OpenLanguage() {
   if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->EnableHud();
 }
 
+void GameController::OpenLanguageOverMenu() {
+  Click();
+  if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->EnableHudOverMenu();
+}
+
 void GameController::CloseLanguage() {
   Click();
   if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->DisableHud();

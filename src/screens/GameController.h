@@ -109,6 +109,8 @@ class GameController : public engine::ComponentOf<GameController> {
   void OnClick_Credits();
   void OnClick_CloseCredits();
   void OpenLanguage();
+  // The language screen from the menu's quick actions; closing it goes back to the menu.
+  void OpenLanguageOverMenu();
   void CloseLanguage();
   void InteractNotification();
   void RefreshNotificationUI(bool isAnimation);

@@ -191,10 +191,13 @@ try {
   await shot("store");
   await open();
 
-  // The quick-actions menu's language button switches the language at once, and it is kept.
+  // The quick-actions menu's language button opens the language screen over the menu; a language
+  // chosen there is kept.
   const before = await pref("PlayerLanguage");
   await tap("QuickButton", 800);
   await tap("QuickLanguage", 800);
+  await tap(before === "fr" ? "Language_de" : "Language_fr", 500);
+  await tap("LanguageScreen/Hub/Card/CloseButton", 800);
   const after = await pref("PlayerLanguage");
   check(after !== "" && after !== before, "the language switches", `${before || "(none)"} -> ${after}`);
   await shot(`main_${after}`);
