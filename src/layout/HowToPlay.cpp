@@ -72,31 +72,46 @@ Object& Header(Object& page, const std::string& name, float y, const std::string
   return ui::Text(page, name, source, {0, y}, {560, 52}, theme::kButton, ink, true);
 }
 
-// Page 1: the colour cycle in order, a Normal board turning one colour, a picture to match.
+// Page 1: the colour cycle in order, a Normal board turning one colour, a picture to match. The
+// parts are stacked from the top with one gap between them, each as tall as it needs in the longest
+// language (four lines of small type for each text).
 void FirstPage(Object& card, GameController& gc) {
   Object& page = ui::Node(card, "Rule1", {0, 0}, {640, 900});
+  constexpr float kTop = -440, kGap = 8, kHeader = 52, kTextWidth = 600;
+  constexpr float kSide = 26, kBoard = 4 * kSide + kSide * 0.5f;  // a mini board's height
+  float y = kTop;
+  // The next part's centre, `height` tall, under the last one.
+  auto place = [&](float height) {
+    float centre = y + height / 2;
+    y += height + kGap;
+    return centre;
+  };
   gc._LabelColorFlipHeader =
-      ui::LabelOf(Header(page, "ColorFlipHeader", -410, AL::Text_label_colorflip));
-  const float step = 70;
+      ui::LabelOf(Header(page, "ColorFlipHeader", place(kHeader), AL::Text_label_colorflip));
+  const float step = 70, cycleY = place(56);
   for (int c = 1; c <= kCycle; ++c) {
     float x = (c - 4) * step - 24;
-    ui::Picture(page, "Cycle" + std::to_string(c), Tile(c), {x, -335}, {56, 56});
+    ui::Picture(page, "Cycle" + std::to_string(c), Tile(c), {x, cycleY}, {56, 56});
   }
-  ui::Picture(page, "Again", "Sprites/Icons/Replay", {3 * step + 40, -335}, {48, 48});
+  ui::Picture(page, "Again", "Sprites/Icons/Replay", {3 * step + 40, cycleY}, {48, 48});
   gc._LabelrulePage[0] =
-      ui::LabelOf(RuleText(page, "Rule1_1", {0, -235}, {580, 120}, theme::kSmall));
+      ui::LabelOf(RuleText(page, "Rule1_1", {0, place(120)}, {kTextWidth, 120}, theme::kSmall));
 
-  gc._LabelNormalHeader = ui::LabelOf(Header(page, "NormalHeader", -145, AL::Text_label_normal));
+  gc._LabelNormalHeader =
+      ui::LabelOf(Header(page, "NormalHeader", place(kHeader), AL::Text_label_normal));
   Grid solved(4, std::vector<int>(4, kTarget));
-  BeforeAfter(page, -60, 30, kScrambled, solved, {});
-  gc._LabelrulePage[1] = ui::LabelOf(RuleText(page, "Rule1_2", {0, 35}, {580, 90}, theme::kSmall));
+  BeforeAfter(page, place(kBoard), kSide, kScrambled, solved, {});
+  gc._LabelrulePage[1] =
+      ui::LabelOf(RuleText(page, "Rule1_2", {0, place(120)}, {kTextWidth, 120}, theme::kSmall));
 
-  gc._LabelPatternHeader = ui::LabelOf(Header(page, "PatternHeader", 110, AL::Text_label_patterns));
-  MiniBoard(page, "Before", {-110, 190}, 30, kScrambled);
-  ui::Picture(page, "Arrow", "Sprites/Icons/Next", {0, 190}, {56, 56});
-  ui::Picture(page, "Target", "Sprites/PatternFlip/5", {110, 190}, {136, 136});
+  gc._LabelPatternHeader =
+      ui::LabelOf(Header(page, "PatternHeader", place(kHeader), AL::Text_label_patterns));
+  const float pictureY = place(kBoard);
+  MiniBoard(page, "Before", {-100, pictureY}, kSide, kScrambled);
+  ui::Picture(page, "Arrow", "Sprites/Icons/Next", {0, pictureY}, {56, 56});
+  ui::Picture(page, "Target", "Sprites/PatternFlip/5", {100, pictureY}, {kBoard, kBoard});
   gc._LabelrulePage[2] =
-      ui::LabelOf(RuleText(page, "Rule1_3", {0, 310}, {580, 120}, theme::kSmall));
+      ui::LabelOf(RuleText(page, "Rule1_3", {0, place(120)}, {kTextWidth, 120}, theme::kSmall));
   gc.rules.push_back(&page);
 }
 
