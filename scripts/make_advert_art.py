@@ -85,10 +85,10 @@ def banner(w=720, h=100):
     for r in range(3):
         for c in range(3):
             art.draw_tile(cv, x0 + c * s, y0 + r * s, s, [6, 3, 2, 5, 1, 4, 7, 2, 3][r * 3 + c])
-    # A play arrow on an accent disc at the right.
+    # A play arrow on a deep accent disc at the right (white on the bright accent reads too faintly).
     cx, cy = w - 56, h / 2 + 4
     cv.draw(art.circle(cx, cy + 2, 30), art.BLACK, 0.2, blur=3)
-    cv.draw(art.circle(cx, cy, 30), art.ACCENT)
+    cv.draw(art.circle(cx, cy, 30), art.ACCENT_DEEP)
     cv.draw(art.polygon([(cx - 9, cy - 14), (cx + 15, cy), (cx - 9, cy + 14)], 2), art.WHITE)
     return cv.image()
 
