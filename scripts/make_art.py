@@ -40,10 +40,11 @@ INK2 = hexc("6B645C")
 ACCENT = hexc("D9822B")
 ACCENT_LIGHT = hexc("F4C07E")
 ACCENT_DARK = hexc("A85F17")
-# The accent deepened until white type on it (and it as type on cards) reads at 4.5 : 1: the face
-# of the primary buttons and count tags. The bright accent stays for coins, outlines and arrows.
-ACCENT_DEEP = hexc("9C5C1C")
-ACCENT_DEEP_LIP = hexc("6E3E10")
+# The accent deepened (same hue, fuller colour) until white type on it, and it as type on cards
+# and linen, reads at 4.5 : 1: the face of the primary buttons and count tags. The bright accent
+# stays for coins, outlines and arrows.
+ACCENT_DEEP = hexc("A3580D")
+ACCENT_DEEP_LIP = hexc("733E09")
 SUCCESS = hexc("3F8F5A")
 LOCKED = hexc("B9B2A8")
 BOARD = hexc("C9B59B")

@@ -11,7 +11,7 @@ inline constexpr engine::Color kInk = engine::Color::Hex(0x2E2A26);
 inline constexpr engine::Color kInkSoft = engine::Color::Hex(0x6B645C);
 inline constexpr engine::Color kAccent = engine::Color::Hex(0xD9822B);
 // The accent as type: deep enough to read at 4.5 : 1 on cards and linen at any size.
-inline constexpr engine::Color kAccentText = engine::Color::Hex(0x9C5C1C);
+inline constexpr engine::Color kAccentText = engine::Color::Hex(0xA3580D);
 inline constexpr engine::Color kSuccess = engine::Color::Hex(0x3F8F5A);
 inline constexpr engine::Color kLocked = engine::Color::Hex(0xB9B2A8);
 inline constexpr engine::Color kWhite = engine::Color::Hex(0xFFFFFF);

@@ -550,7 +550,7 @@ TEST(Sprites, PanelsUseTheLooksColours) {
   };
   const Sample samples[] = {
       {"UI/Card", 48, 48, 0xFFFDF8},
-      {"UI/Button", 48, 46, 0x9C5C1C},
+      {"UI/Button", 48, 46, 0xA3580D},
       {"UI/ButtonGreen", 48, 46, 0x3F8F5A},
       {"UI/ButtonLight", 48, 46, 0xFFFDF8},
       {"UI/LevelButtonLocked", 48, 46, 0xB9B2A8},
