@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Backend.h"
-#include "DrawList.h"
 #include "DeviceTime.h"
+#include "DrawList.h"
 #include "Random.h"
 #include "Resources.h"
 #include "Scene.h"
@@ -126,6 +126,13 @@ class Engine {
       }
     }
     return nullptr;
+  }
+  // Every component of type T in the loaded scenes, on active and inactive objects alike.
+  template <class T, class Fn>
+  void ForEachOf(Fn&& fn) const {
+    ForEachComponent([&fn](Component& c) {
+      if (T* t = dynamic_cast<T*>(&c)) fn(*t);
+    });
   }
 
   // One frame of the loop: input, start steps, frame steps, sequences, destruction, scene switch.

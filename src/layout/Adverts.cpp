@@ -152,17 +152,6 @@ AdvertOverlay& BuildAdvertOverlay(engine::Scene& scene) {
   return overlay;
 }
 
-void OpensCoinStore(Object& coinPill) {
-  coinPill.Add<engine::Button>().AddListener([] {
-    if (SoundManager* s = Singleton<SoundManager>::Instance.get()) s->ClickSound();
-    AdManager::HideBannerAd();
-    StoreManager* store = StoreManager::instance.get();
-    if (!store) return;
-    if (Object* canvas = store->storeCanvas.get()) canvas->SetActive(true);
-    store->Init();
-  });
-}
-
 void BuildStore(engine::Scene& scene) {
   Object& root = ui::Canvas(scene, "Store", kStoreOrder);
   StoreManager& store = root.Add<StoreManager>();

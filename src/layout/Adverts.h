@@ -15,8 +15,5 @@ AdvertOverlay& BuildAdvertOverlay(engine::Scene& scene);
 // The coin store overlay with its free-coin and claim screens; one store object lives for the run
 // (a later build goes away by itself).
 void BuildStore(engine::Scene& scene);
-// Makes the main menu's coin balance a button that opens the coin store: a click, the banner
-// hidden, the store shown with the stored balance.
-void OpensCoinStore(engine::Object& coinPill);
 
 }  // namespace layout

@@ -96,7 +96,9 @@ void BuildMain(engine::Scene& scene) {
   ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
   gc.coinTxt = L(ui::Text(pill, "CoinText", "", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
                           true, engine::HAlign::Left));
-  OpensCoinStore(pill);
+  pill.Add<engine::Button>().AddListener([c] {
+    if (c) c->OpenCoinStore();
+  });
   ui::IconButton(canvas, "SettingsButton", "Sprites/Icons/Settings", {264, -572}, 96, [c] {
     if (c) c->OnClick_Setting();
   });

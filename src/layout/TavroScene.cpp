@@ -434,6 +434,7 @@ void BuildRatePrompt(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "RateCanvas", 6);
   RateManager& rate = canvas.Add<RateManager>();
   rate._IsPersistent = true;
+  rate.links = Links::Load(s.scene.engine().resources());
   rate.holdClock = [] {
     if (Timer* timer = Timer::timerIns.get()) timer->StopTimer();
   };

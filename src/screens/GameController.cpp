@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Animator.h"
+#include "src/ads/AdManager.h"
+#include "src/ads/StoreManager.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/localisation/UILanguageManager.h"
 #include "src/profile/PlayerData.h"
@@ -351,6 +353,18 @@ void GameController::OpenLanguageOverMenu() {
 void GameController::CloseLanguage() {
   Click();
   if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->DisableHud();
+}
+
+
+// ---- coin store
+
+void GameController::OpenCoinStore() {
+  Click();
+  AdManager::HideBannerAd();
+  StoreManager* store = StoreManager::instance.get();
+  if (!store) return;
+  Show(store->storeCanvas, true);
+  store->Init();
 }
 
 // ---- links

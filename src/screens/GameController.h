@@ -114,6 +114,8 @@ class GameController : public engine::ComponentOf<GameController> {
   void CloseLanguage();
   void InteractNotification();
   void RefreshNotificationUI(bool isAnimation);
+  // The coin balance's button: the coin store over the menu, in place of the banner.
+  void OpenCoinStore();
   void RateUs();
   void Share();
   void OnClick_Facebook();

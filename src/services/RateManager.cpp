@@ -3,14 +3,6 @@
 
 #include "engine/log/Log.h"
 
-namespace {
-
-// Settings of the store page: the host is the store's, the identifier this game's.
-constexpr const char* kStoreHost = "play.google.com";
-constexpr const char* kApplicationId = "app.quiltra.game";
-
-}  // namespace
-
 void RateManager::CheckRateCount() {
   if (playCount % kPromptEvery != 0 || rateOff) return;
   if (holdClock) holdClock();
@@ -22,12 +14,11 @@ bool RateManager::IsPromptShowing() const {
   return box && box->object().activeSelf();
 }
 
-std::string RateManager::StorePageAddress() {
-  return std::string("http://") + kStoreHost + "/store/apps/details?id=" + kApplicationId;
-}
-
 void RateBox::RateNow() {
-  engine().OpenUrl(RateManager::StorePageAddress());
+  // Without a store page (a damaged links file, logged when read) the prompt still closes.
+  const RateManager* manager = RateManager::Instance.get();
+  std::string page = manager ? manager->links.StorePage("http") : "";
+  if (!page.empty()) engine().OpenUrl(page);
   Close();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "src/services/Links.h"
 #include "src/services/Singleton.h"
 
 class RateBox;
@@ -20,15 +21,14 @@ class RateManager : public Singleton<RateManager> {
   // Neither is stored: both live as long as this object.
   bool rateOff = false;
   int playCount = 0;
+  // The store page the rate button opens ("Data/links", as the menu's rate and share buttons).
+  Links links;
 
   static constexpr int kPromptEvery = 5;
 
   // Called by the board right after it counted a level start.
   void CheckRateCount();
   bool IsPromptShowing() const;
-
-  // The game's page on the store's web host.
-  static std::string StorePageAddress();
 };
 
 // The prompt panel; its two operations are bound to the panel's buttons.

@@ -103,14 +103,20 @@ void AudioManager::TurnSoundOnOff() {
   std::optional<bool> s = SoundManager::StoredSwitch(SoundManager::KeySoundOn);
   if (!s) return;
   PlayerData::SavePref(SoundManager::KeySoundOn, *s ? 0 : 1);
-  ShowSound(!*s);
+  ShowEverywhere(&AudioManager::ShowSound, !*s);
 }
 
 void AudioManager::TurnMusicOnOff() {
   std::optional<bool> m = SoundManager::StoredSwitch(SoundManager::KeyMusicOn);
   if (!m) return;
   PlayerData::SavePref(SoundManager::KeyMusicOn, *m ? 0 : 1);
-  ShowMusic(!*m);
+  ShowEverywhere(&AudioManager::ShowMusic, !*m);
+}
+
+void AudioManager::ShowEverywhere(void (AudioManager::*show)(bool), bool on) {
+  // A scene may hold several sets of these buttons (a settings panel and a quick-actions fan):
+  // every one of them, shown or hidden, pictures the switch as it now stands.
+  engine().ForEachOf<AudioManager>([show, on](AudioManager& each) { (each.*show)(on); });
 }
 
 void AudioManager::ShowSound(bool on) {

@@ -78,6 +78,7 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
     map.Remap(soundBtn);
     map.Remap(musicBtn);
   }
+  // Each switch turns for the whole game: every set of buttons in the loaded scenes shows it.
   void TurnSoundOnOff();
   void TurnMusicOnOff();
   // The coin sound on a source of its own, which goes 3 s later.
@@ -86,4 +87,5 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
  private:
   void ShowSound(bool on);
   void ShowMusic(bool on);
+  void ShowEverywhere(void (AudioManager::*show)(bool), bool on);
 };

@@ -1,6 +1,9 @@
 // The rate prompt: every fifth level start, the clock held at zero behind it, and its two answers.
 #include "BoardScene.h"
 
+#include <filesystem>
+#include <fstream>
+
 using namespace boardtest;
 
 namespace {
@@ -9,6 +12,9 @@ struct RateTest : BoardTest {
   RateManager* rate = nullptr;
   void SetUp() override {
     BoardTest::SetUp();
+    LoadScene();
+  }
+  void LoadScene() {
     Load("ColorFlip");
     rate = RateManager::Instance.get();
     ASSERT_NE(rate, nullptr);
@@ -62,4 +68,36 @@ TEST_F(RateTest, APromptOnTheFirstStartOfAVisitStillShowsThisScenesClock) {
   Box().NotNow();
   Seconds(61);
   EXPECT_EQ(controller->timerTxt->text, "01 : 01");
+}
+
+namespace {
+
+// A links file of this run's own in place of the shipped one.
+struct RateLinksTest : RateTest {
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    BoardTest::SetUp();
+    const fs::path data = Content() / "Data";
+    const fs::path shipped = fs::read_symlink(data);
+    fs::remove(data);
+    fs::create_directory(data);
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+      if (entry.path().filename() != "links.json")
+        fs::create_symlink(entry.path(), data / entry.path().filename());
+    }
+    std::ofstream(data / "links.json")
+        << R"({"storeHost": "store.example.org", "applicationId": "org.example.quilt"})";
+    LoadScene();
+  }
+};
+
+}  // namespace
+
+TEST_F(RateLinksTest, TheRateButtonOpensTheStorePageOfTheLinksFile) {
+  rate->playCount = 4;
+  ASSERT_TRUE(StartShowsPrompt());
+  Box().RateNow();
+  EXPECT_EQ(
+      Logged("open address: http://store.example.org/store/apps/details?id=org.example.quilt"), 1);
+  EXPECT_FALSE(rate->IsPromptShowing());
 }

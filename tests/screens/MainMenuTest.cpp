@@ -1,0 +1,155 @@
+// The main menu's own scene: the quick-actions fan's menu buttons, the two sets of sound and music
+// buttons, and the coin balance that opens the store.
+#include "tests/support/GameScene.h"
+
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "src/ads/StoreManager.h"
+#include "src/profile/PlayerData.h"
+#include "src/screens/GameController.h"
+#include "src/services/SceneNames.h"
+
+namespace {
+
+using engine::Object;
+
+struct MainMenuTest : testsupport::GameScene {
+  MainMenuTest() : GameScene("mainmenu") {}
+  GameController* gc = nullptr;
+
+  void SetUp() override {
+    GameScene::SetUp();
+    // A returning player: no how-to-play pages over the menu.
+    PlayerData::SavePref(PlayerData::KeyFirstDownload, 1);
+    engine_->LoadSceneNow(scenes::kMain);
+    Frames(2);
+    gc = GameController::gcInstance.get();
+    ASSERT_NE(gc, nullptr);
+  }
+
+  bool Active(const std::string& path) const {
+    Object* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  void Tap(const std::string& path) {
+    Object* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    engine::Vec2 at = engine_->ScreenRectOf(*o).Centre();
+    engine_->PointerDown(at);
+    Frames(1);
+    engine_->PointerUp(at);
+    Frames(1);
+  }
+  void OpenFan() {
+    Tap("QuickButton");
+    Seconds(3);
+  }
+  std::string Picture(const std::string& path) const {
+    Object* o = Find(path);
+    engine::Image* image = o ? o->Get<engine::Image>() : nullptr;
+    return image && image->picture ? image->picture->name : "<none>";
+  }
+  int Clicks() const { return Played("Audio/Click"); }
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, TheFanOpensTheLanguagePickerWithOneClickAndTheChoiceShowsInSettings) {
+  OpenFan();
+  int clicks = Clicks();
+  Tap("QuickLanguage");
+  EXPECT_EQ(Clicks(), clicks + 1);
+  Seconds(0.3f);
+  ASSERT_TRUE(Active("LanguageScreen/Hub"));
+  Tap("Language_fr");
+  // The picker stores the language's own name with its code: settings shows both.
+  EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyDefaultLanguage, std::string()), "fr");
+  EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyNativeLanguage, std::string()), "Français");
+  Tap("LanguageScreen/Hub/Card/CloseButton");
+  Seconds(0.6f);
+  EXPECT_FALSE(Active("LanguageScreen/Hub"));
+  EXPECT_FALSE(Active("SettingScreen")) << "opened from the fan, the picker goes back to the menu";
+  EXPECT_EQ(LabelAt("ColorFlipButton/Label")->text, "Couleurs");
+
+  // The fan folded behind the picker.
+  EXPECT_FALSE(Active("QuickScrim"));
+  Tap("SettingsButton");
+  Seconds(0.3f);
+  EXPECT_EQ(LabelAt("LanguageButton/Label")->text, "Français");
+  EXPECT_EQ(Picture("LanguageButton/Icon"), "Sprites/Flags/fr");
+}
+
+TEST_F(MainMenuTest, TheFanSharesTheStorePageAsTheSettingsPanelDoes) {
+  OpenFan();
+  int clicks = Clicks();
+  Tap("QuickShare");
+  EXPECT_EQ(Clicks(), clicks + 1);
+  EXPECT_EQ(Logged("share: Quiltra | Hey!!! Checkout New Puzzle Game \\n"
+                   "https://play.google.com/store/apps/details?id=app.quiltra.game"),
+            1);
+}
+
+TEST_F(MainMenuTest, EverySoundAndMusicButtonShowsTheSwitchWhicheverSetTurnedIt) {
+  struct Case {
+    const char* turn;   // the button pressed
+    const char* other;  // the other set's button of the same switch
+    const char* key;
+    const char* off;
+    const char* on;
+  };
+  const Case cases[] = {
+      {"QuickSound", "SettingScreen/Card/SoundButton", "IsSoundOn", "Sprites/Icons/SoundOff",
+       "Sprites/Icons/SoundOn"},
+      {"SettingScreen/Card/SoundButton", "QuickSound", "IsSoundOn", "Sprites/Icons/SoundOff",
+       "Sprites/Icons/SoundOn"},
+      {"QuickMusic", "SettingScreen/Card/MusicButton", "IsMusicOn", "Sprites/Icons/MusicOff",
+       "Sprites/Icons/MusicOn"},
+      {"SettingScreen/Card/MusicButton", "QuickMusic", "IsMusicOn", "Sprites/Icons/MusicOff",
+       "Sprites/Icons/MusicOn"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turn);
+    const bool fan = std::string(c.turn).rfind("Quick", 0) == 0;
+    if (fan) {
+      OpenFan();
+    } else {
+      Tap("SettingsButton");
+      Seconds(0.3f);
+    }
+    Tap(c.turn);
+    EXPECT_EQ(PlayerData::LoadPref(c.key, -1), 0);
+    // The other set is hidden now; it shows the switch when it is seen next.
+    EXPECT_EQ(Picture(std::string(c.turn) + "/Icon"), c.off);
+    EXPECT_EQ(Picture(std::string(c.other) + "/Icon"), c.off);
+    Tap(c.turn);
+    EXPECT_EQ(PlayerData::LoadPref(c.key, -1), 1);
+    EXPECT_EQ(Picture(std::string(c.other) + "/Icon"), c.on);
+    if (fan) {
+      Tap("QuickButton");
+    } else {
+      gc->OnClick_CloseSettingScreen();
+    }
+    Seconds(3);
+  }
+}
+
+TEST_F(MainMenuTest, TheCoinBalanceOpensTheCoinStoreWithAClickAndNoBanner) {
+  StoreManager* store = StoreManager::instance.get();
+  ASSERT_NE(store, nullptr);
+  PlayerData::SavePref(PlayerData::KeyCoins, 345);
+  int clicks = Clicks();
+  Tap("CoinPill");
+  EXPECT_EQ(Clicks(), clicks + 1);
+  EXPECT_TRUE(StoreManager::Showing());
+  EXPECT_FALSE(Active("AdvertOverlay/Banner"));
+  EXPECT_EQ(store->coinTxt->text, "345");
+  store->CloseCoinStore();
+  Seconds(1);
+  ASSERT_FALSE(StoreManager::Showing());
+
+  // The same operation by its name.
+  gc->OpenCoinStore();
+  EXPECT_TRUE(StoreManager::Showing());
+}
