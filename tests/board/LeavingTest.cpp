@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "BoardScene.h"
+#include "tests/support/RefusedKey.h"
 
 using namespace boardtest;
 
@@ -124,4 +125,23 @@ TEST_F(LeavingTest, TheFreeModeRewardIsStoredWithTheSolveWhateverFollows) {
     EXPECT_EQ(other->GetInt("Coins", -1), 1050);
     EXPECT_FLOAT_EQ(other->GetFloat("ColorFlipLevel_besttime_4", -1), 12);
   }
+}
+
+TEST_F(LeavingTest, AResultWhoseCoinsCannotBeStoredKeepsNoneOfItAndOffersNothing) {
+  // The coins' write fails after the unlock, best time and stars went through.
+  testsupport::RefuseKey(store_->Path(), "Coins");
+  Load(modes::kPatternFlip);
+  board->StartGame(modes::kPatternFlip, 1);
+  Frames(1);
+  engine::Log::ClearRecent();
+  SolveAt(10);
+  EXPECT_TRUE(engine::Log::Contains("was not stored"));
+  const OnDisk d = ReadFromDisk();
+  EXPECT_EQ(d.coins, 1000);
+  EXPECT_EQ(d.stars, -1);
+  EXPECT_EQ(d.unlocked, -1);
+  EXPECT_FLOAT_EQ(d.best, -1);
+  EXPECT_EQ(PlayerData::coins, 1000);
+  EXPECT_FALSE(board->ClaimCoinScreen->activeSelf()) << "no reward is shown that was not paid";
+  EXPECT_EQ(controller->coinTxt->text, "1000");
 }

@@ -1,9 +1,7 @@
 // The daily gift on the real "Main" scene, with a set device clock and a scratch store: when the
 // screen opens, the box that opens, the prize shown and what the claim stores.
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <date/date.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include "src/profile/Keys.h"
 #include "src/profile/PlayerData.h"
 #include "tests/support/Frames.h"
+#include "tests/support/RefusedKey.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -244,14 +243,7 @@ TEST_F(GiftSceneTest, AClaimWhosePrizeIsNotStoredStampsNothing) {
   int coins = store_->GetInt(keys::kCoins);
   OpenBox(0);
   // The coins' write fails after the stamp's went through.
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(store_->Path().c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TRIGGER refuse BEFORE UPDATE ON prefs WHEN NEW.key = 'Coins' "
-                         "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  testsupport::RefuseKey(store_->Path(), keys::kCoins);
   Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
   EXPECT_TRUE(engine::Log::Contains("the claim could not be stored; the gift stays due"));
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);

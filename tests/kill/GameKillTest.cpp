@@ -297,12 +297,12 @@ TEST(GameKill, ProgressCoinsAndUnitsSurviveKillsAtAnyMoment) {
       StartOver(dataDir);
       before = Read(store);
     }
-    const bool newPlayer = !before.Has("Coins");
     const Plan plan = Planner(before, catalogue).Make();
     std::ofstream(script) << plan.script;
 
-    // The first run of each player plays to its end, to time a run and to check the plan.
-    const bool toTheEnd = newPlayer;
+    // The first run plays to its end, to time a run; later new players are killed like the rest,
+    // also while their first coins and stock are seeded.
+    const bool toTheEnd = run == 0;
     const bool byCount = !toTheEnd && run % 2 == 0;
     const long stopAfter = byCount ? std::uniform_int_distribution<long>(1, writes)(random) : 0;
     const auto started = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 // The light-out scene's views: the list with its locks and best times, replay, next level, leaving.
 #include "LightOutScene.h"
+#include "tests/support/RefusedKey.h"
 
 namespace lightouttest {
 namespace {
@@ -188,6 +189,28 @@ TEST_F(ControllerTest, BackToTheListLeavesAPlayingLevelAndHomeLoadsMain) {
   ASSERT_NE(engine_->activeScene(), nullptr);
   EXPECT_EQ(engine_->activeScene()->name(), "Main");
   EXPECT_FALSE(InvertGameController::igcInstance);
+}
+
+TEST_F(ControllerTest, TheUnlockAndTheBestTimeLandTogetherOrNotAtAll) {
+  for (int n = 1; n <= 2; ++n) WriteGrid(n, {"1"});
+  // The best time's write fails after the unlock's went through.
+  testsupport::RefuseKey(store_->Path(), "InvertLevel1_besttime");
+  Load();
+  StartFromList(1);
+  Seconds(3);
+  Press(0, 0);
+  ASSERT_TRUE(board->isGameOver);
+  EXPECT_TRUE(engine::Log::Contains("was not stored"));
+  EXPECT_FALSE(Stored("InvertLevel2"));
+  EXPECT_FALSE(Stored("InvertLevel1_besttime"));
+  // Level 2 stays locked in the list; solving level 1 again, with the store mended, opens it.
+  testsupport::AllowKeys(store_->Path());
+  Click(Over("ReplayButton"));
+  Seconds(2);
+  Press(0, 0);
+  ASSERT_TRUE(board->isGameOver);
+  EXPECT_TRUE(Stored("InvertLevel2"));
+  EXPECT_TRUE(Stored("InvertLevel1_besttime"));
 }
 
 }  // namespace
