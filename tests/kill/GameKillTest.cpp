@@ -288,10 +288,11 @@ TEST(GameKill, ProgressCoinsAndUnitsSurviveKillsAtAnyMoment) {
   // The store writes of a run, as far as known: a stop asked past them lets the run end, and the
   // next stops are drawn below it.
   long writes = 60;
-  // How long a whole run takes here: random kills fall within it.
+  // How long the last whole run took (the machine's load changes it): random kills fall within.
   std::chrono::microseconds wholeRun{0};
   for (int run = 0; kills < kKills; ++run) {
-    ASSERT_LT(run, 4 * kKills) << "too few runs were killed";
+    ASSERT_LT(run, 4 * kKills) << "too few runs were killed: " << kills << " kills, " << selfStops
+                               << " of them by the store";
     Progress before = Read(store);
     if (run == 0 || before.Has(LevelKey(kLevels - 1, "_stars"))) {
       StartOver(dataDir);
@@ -300,9 +301,9 @@ TEST(GameKill, ProgressCoinsAndUnitsSurviveKillsAtAnyMoment) {
     const Plan plan = Planner(before, catalogue).Make();
     std::ofstream(script) << plan.script;
 
-    // The first run plays to its end, to time a run; later new players are killed like the rest,
-    // also while their first coins and stock are seeded.
-    const bool toTheEnd = run == 0;
+    // Every tenth run plays to its end, to time a run and to check where a whole one ends; new
+    // players are killed like the rest, also while their first coins and stock are seeded.
+    const bool toTheEnd = run % 10 == 0;
     const bool byCount = !toTheEnd && run % 2 == 0;
     const long stopAfter = byCount ? std::uniform_int_distribution<long>(1, writes)(random) : 0;
     const auto started = std::chrono::steady_clock::now();
@@ -319,10 +320,8 @@ TEST(GameKill, ProgressCoinsAndUnitsSurviveKillsAtAnyMoment) {
     const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (!killed) {
       ++whole;
-      if (toTheEnd) {
-        wholeRun = std::max(wholeRun, std::chrono::duration_cast<std::chrono::microseconds>(
-                                          std::chrono::steady_clock::now() - started));
-      }
+      wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
+          std::chrono::steady_clock::now() - started);
     }
     if (byCount && !killed) writes = std::max<long>(1, stopAfter - 1);
     kills += killed ? 1 : 0;
