@@ -405,36 +405,23 @@ void FlipBoard::GameOver() {
   if (timer) timer->StopTimer();
   // Everything the solve earns is decided and stored now; what follows only shows it.
   if (freeMode) {
-    StoreFreeModeResult(Timer::t);
+    result_ = StoreFreeModeSolve(playingNumber_, Timer::t);
     engine::Log::Info("gameover");
     if (timer) timer->StopCountDownTimer();
   } else {
-    StorePictureLevelResult(Timer::t);
+    // The next level opens whatever the stars.
+    const int next = CurrentLevelNo() + 1;
+    Session::current.nextLevelNo = next;
+    result_ = StorePictureLevelSolve(CurrentLevelNo(), Timer::t, star1, star2);
+    stars = result_.stars;
+    winAmount = rewards::CoinsForStars(stars);
+    engine::Log::Info(
+        fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
+    engine::Log::Info(fmt::format("Time:::{}Stars::::{}", Timer::t, stars));
   }
   CoinsChanged();
   if (freeMode && result_.coins > 0) OpenCoinScreen(result_.coins);
   ColorFlipGameOver(freeMode ? screens.colorFlipGameOver : screens.patternFlipGameOver);
-}
-
-void FlipBoard::StoreFreeModeResult(float t) {
-  const LevelKeys keys{"", keys::ColorFlipBestTime(playingNumber_), ""};
-  result_ = rewards::FreeModeResult(ReadLevelRecord(keys), t);
-  if (!StoreLevelResult(keys, result_)) result_.coins = 0;
-}
-
-void FlipBoard::StorePictureLevelResult(float t) {
-  const int current = CurrentLevelNo();
-  const int next = current + 1;
-  Session::current.nextLevelNo = next;
-  // The next level opens whatever the stars.
-  const LevelKeys keys{keys::FlipLevel(next), keys::FlipLevelBestTime(current),
-                       keys::FlipLevelStars(current)};
-  result_ = rewards::PictureLevelResult(ReadLevelRecord(keys), t, star1, star2);
-  if (!StoreLevelResult(keys, result_)) result_.coins = 0;
-  stars = result_.stars;
-  winAmount = rewards::CoinsForStars(stars);
-  engine::Log::Info(fmt::format("{}-----{}", next, PlayerData::LoadPref(keys::FlipLevel(next), 0)));
-  engine::Log::Info(fmt::format("Time:::{}Stars::::{}", t, stars));
 }
 
 bool FlipBoard::InPlay() const {

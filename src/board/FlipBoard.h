@@ -219,9 +219,6 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   bool ColorSolved() const;
   std::string TimeShown() const;
   int CurrentLevelNo() const;
-  // Decide and store the whole result of a solve in t seconds (one store change).
-  void StoreFreeModeResult(float t);
-  void StorePictureLevelResult(float t);
   void StopResultSequences();
   void CoinsChanged() const;
   // Starts every change of a power's list, owned by the board.

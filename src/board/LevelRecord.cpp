@@ -3,11 +3,19 @@
 
 #include <fmt/format.h>
 
+#include <string>
+
 #include "engine/log/Log.h"
 #include "src/board/BestTime.h"
 #include "src/profile/PlayerData.h"
 
 namespace {
+
+struct LevelKeys {
+  std::string unlock;    // the next level's unlock key; empty when the mode unlocks nothing
+  std::string bestTime;  // float seconds
+  std::string stars;     // int 1..3; empty when the mode keeps no stars
+};
 
 bool Has(const std::string& key) {
   return PlayerData::store && !key.empty() && PlayerData::store->HasKey(key);
@@ -23,8 +31,6 @@ std::optional<int> StoredStars(const std::string& key) {
   }
   return stars;
 }
-
-}  // namespace
 
 rewards::StoredRecord ReadLevelRecord(const LevelKeys& keys) {
   return {StoredBestTime(keys.bestTime), StoredStars(keys.stars)};
@@ -42,4 +48,28 @@ bool StoreLevelResult(const LevelKeys& keys, const rewards::LevelResult& result)
       fmt::format("the result under {} was not stored: {} coins, best time and unlock are not kept",
                   keys.bestTime, result.coins));
   return false;
+}
+
+// The result as stored: coins 0 when the change did not land.
+rewards::LevelResult Stored(const LevelKeys& keys, rewards::LevelResult result) {
+  if (!StoreLevelResult(keys, result)) result.coins = 0;
+  return result;
+}
+
+}  // namespace
+
+rewards::LevelResult StoreFreeModeSolve(int size, float seconds) {
+  const LevelKeys keys{"", keys::ColorFlipBestTime(size), ""};
+  return Stored(keys, rewards::FreeModeResult(ReadLevelRecord(keys), seconds));
+}
+
+rewards::LevelResult StorePictureLevelSolve(int level, float seconds, float star1, float star2) {
+  const LevelKeys keys{keys::FlipLevel(level + 1), keys::FlipLevelBestTime(level),
+                       keys::FlipLevelStars(level)};
+  return Stored(keys, rewards::PictureLevelResult(ReadLevelRecord(keys), seconds, star1, star2));
+}
+
+rewards::LevelResult StoreLightOutSolve(int level, float seconds) {
+  const LevelKeys keys{keys::InvertLevel(level + 1), keys::InvertLevelBestTime(level), ""};
+  return Stored(keys, rewards::LightOutResult(ReadLevelRecord(keys), seconds));
 }

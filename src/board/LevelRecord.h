@@ -1,22 +1,15 @@
-// A level's record in the preference store: read before a solve is counted, and the whole result of
-// the solve written as one store change.
+// A level's record in the preference store. Each Store...Solve decides a solve's whole result from
+// the stored record and the solve (rules in board/rules) and stores it as one change: the next
+// level's unlock, the best time, the stars and the coins land together or not at all. It returns
+// the result as stored: when the change did not land (no store, a read-only or failing one; logged)
+// nothing of it is kept and its coins read 0.
 #pragma once
-
-#include <string>
 
 #include "src/board/rules/LevelResult.h"
 
-struct LevelKeys {
-  std::string unlock;    // the next level's unlock key; empty when the mode unlocks nothing
-  std::string bestTime;  // float seconds
-  std::string stars;     // int 1..3; empty when the mode keeps no stars
-};
-
-// The stored best time and stars. A value that is not one (another kind, negative, not finite, a
-// count outside 0..3) counts as absent, with a warning: a damaged value must not block every
-// later record.
-rewards::StoredRecord ReadLevelRecord(const LevelKeys& keys);
-
-// Unlock, best time, stars and coins land together or not at all. False, with a log line, when
-// the change was not stored (no store, a read-only or failing one): nothing of it is kept then.
-bool StoreLevelResult(const LevelKeys& keys, const rewards::LevelResult& result);
+// Normal mode at a board size: a first or better time pays.
+rewards::LevelResult StoreFreeModeSolve(int size, float seconds);
+// Picture level n: unlocks n + 1 whatever the stars; a first or better star count pays.
+rewards::LevelResult StorePictureLevelSolve(int level, float seconds, float star1, float star2);
+// Light-out level n: unlocks n + 1 and keeps the best time.
+rewards::LevelResult StoreLightOutSolve(int level, float seconds);

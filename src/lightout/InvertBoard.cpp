@@ -298,8 +298,7 @@ void InvertBoard::GameOver() {
   int next = current + 1;
   Session::current.nextLevelNo = next;
   // The unlock and the best time land together.
-  const LevelKeys keys{keys::InvertLevel(next), keys::InvertLevelBestTime(current), ""};
-  StoreLevelResult(keys, rewards::LightOutResult(ReadLevelRecord(keys), Timer::t));
+  StoreLightOutSolve(current, Timer::t);
   engine::Log::Info("gameover");
   isGameOver = true;
   if (hooks.solved) hooks.solved();

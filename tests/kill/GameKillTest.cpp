@@ -136,16 +136,18 @@ class Planner {
   }
 
   Plan Make() {
-    Line("pref int FirstDownload 1");
-    Change([](Progress& p) { p.ints["FirstDownload"] = 1; });
-    Line("load Main\nframes 2");
-    // A new player's coins and stock are seeded together.
+    // The game opens the main menu before the script's first line: a new player's coins, stock
+    // and first-run flag are seeded together.
     Change([this](Progress& p) {
       if (!p.Has("Coins")) p.ints["Coins"] = 1000;
       for (const auto& [key, count] : catalogue_.firstStock) {
         if (!p.Has(key)) p.ints[key] = count;
       }
+      if (!p.Has("FirstDownload")) p.ints["FirstDownload"] = 0;
     });
+    Line("pref int FirstDownload 1");
+    Change([](Progress& p) { p.ints["FirstDownload"] = 1; });
+    Line("load Main\nframes 2");
     PictureLevels();
     NormalBoard();
     return plan_;
