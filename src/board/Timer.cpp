@@ -1,4 +1,4 @@
-// The level timer's frame step, clock operations, power countdown and back key.
+// The level timer's frame step, clock operations, power countdown and the back key of every scene.
 #include "src/board/Timer.h"
 
 #include <fmt/format.h>
@@ -10,7 +10,9 @@
 #include "engine/core/Engine.h"
 #include "src/ads/AdManager.h"
 #include "src/ads/StoreManager.h"
+#include "src/board/BackKeyTargets.h"
 #include "src/board/FlipBoard.h"
+#include "src/board/rules/BackKey.h"
 #include "src/board/rules/LevelTexts.h"
 #include "src/profile/Session.h"
 #include "src/services/SceneNames.h"
@@ -100,29 +102,47 @@ void Timer::Update() {
         SecondsToNextChange(engine(), board ? board->clockHand.get() : nullptr, isTimer, t);
     if (next >= 0) engine().WakeWithin(next);
   }
-  // A full-screen advert takes the back key from the game.
-  if (engine().input().backPressed && !AdManager::Showing()) BackKey();
+  if (engine().input().backPressed) BackKey();
 }
 
 void Timer::BackKey() {
   const engine::Scene* scene = engine().activeScene();
   if (!scene) return;
-  // With the coin store showing, the back key offers its free coins instead of leaving.
-  if (StoreManager::Showing()) {
-    StoreManager::instance->OpenFreeCoinScreen();
-    return;
+  BackKeyTargets* targets = engine().FindComponent<BackKeyTargets>();
+  auto ask = [](const std::function<bool()>& f) { return f && f(); };
+  backkey::Showing now;
+  if (scene->name() == scenes::kTavro || scene->name() == scenes::kInvert) {
+    now.scene = backkey::Scene::Play;
+  } else if (scene->name() == scenes::kMain) {
+    now.scene = backkey::Scene::Main;
   }
-  if (scene->name() == scenes::kTavro) {
-    // Leaving by the back key ends the level as the home button does: the reward strip closes
-    // (its coins were stored at the solve) and a running power ends, so none leaks into the next
-    // visit.
-    if (FlipBoard* board = FlipBoard::flipboardInstance.get()) board->ClaimCoin();
-    StopCountDownTimer();
-    engine().LoadScene(scenes::kMain);
-  } else if (scene->name() == scenes::kInvert) {
-    engine().LoadScene(scenes::kMain);
+  now.advert = AdManager::Showing();
+  now.store = StoreManager::Showing();
+  now.mustAnswer = targets && ask(targets->mustAnswer);
+  now.exitDialog = targets && ask(targets->exitDialogShowing);
+  auto call = [](const std::function<void()>& f) {
+    if (f) f();
+  };
+  switch (backkey::Decide(now)) {
+    case backkey::Action::Nothing:
+      break;
+    case backkey::Action::OfferFreeCoins:
+      StoreManager::instance->OpenFreeCoinScreen();
+      break;
+    case backkey::Action::GoHome:
+      if (targets && targets->home) {
+        targets->home();
+      } else {
+        engine().LoadScene(scenes::kMain);
+      }
+      break;
+    case backkey::Action::OpenExitDialog:
+      if (targets) call(targets->openExitDialog);
+      break;
+    case backkey::Action::CloseExitDialog:
+      if (targets) call(targets->closeExitDialog);
+      break;
   }
-  // In "Main" the back key opens the exit dialog once the main menu has one.
 }
 
 void Timer::StartTimer() {

@@ -47,6 +47,7 @@ class Timer : public engine::ComponentOf<Timer> {
                                     bool running, float elapsed);
 
  private:
+  // What the back-key rule names for what shows now, through the scene's BackKeyTargets.
   void BackKey();
   int countdown_ = 0;
 };

@@ -122,7 +122,7 @@ void BuildClaimScreen(Object& card, DailyRewardController& c) {
 
 }  // namespace
 
-void BuildDailyReward(engine::Scene& scene, Handle<engine::Label> coinTxt) {
+Object& BuildDailyReward(engine::Scene& scene, Handle<engine::Label> coinTxt) {
   DailyRewardController& c = scene.CreateRoot("DailyRewardController").Add<DailyRewardController>();
   scene.CreateRoot("DailyRewardsInterface").Add<DailyRewardsInterface>();
   engine::Resources& resources = scene.engine().resources();
@@ -142,6 +142,7 @@ void BuildDailyReward(engine::Scene& scene, Handle<engine::Label> coinTxt) {
                                   theme::kInk, true));
   BuildGiftScreen(card, c);
   BuildClaimScreen(card, c);
+  return canvas;
 }
 
 }  // namespace layout

@@ -6,7 +6,8 @@
 
 namespace layout {
 
-// Builds the screen (hidden) and its controller; `coinTxt` is the menu's coin balance.
-void BuildDailyReward(engine::Scene& scene, engine::Handle<engine::Label> coinTxt);
+// Builds the screen (hidden) and its controller; `coinTxt` is the menu's coin balance. Returns the
+// screen's canvas, which shows while a gift waits to be opened and claimed.
+engine::Object& BuildDailyReward(engine::Scene& scene, engine::Handle<engine::Label> coinTxt);
 
 }  // namespace layout

@@ -6,6 +6,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Layout.h"
+#include "src/board/BackKeyTargets.h"
 #include "src/layout/LevelList.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Services.h"
@@ -210,6 +211,10 @@ void BuildInvert(engine::Scene& scene) {
   Object& root = scene.CreateRoot("Controller");
   s.controller = &root.Add<InvertGameController>();
   s.controllerHandle = s.controller;
+  // The back key leaves the way the home button does.
+  root.Add<BackKeyTargets>().home = [c = s.controllerHandle] {
+    if (c) c->LeaveForMain();
+  };
   Object& playing = scene.CreateRoot("PlayingSceneObjects");
   s.controller->playingSceenObjs = &playing;
   BuildBoard(s, playing);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/ui/Animator.h"
+#include "src/board/BackKeyTargets.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/DailyRewardScreen.h"
 #include "src/layout/MenuScreens.h"
@@ -80,6 +81,25 @@ QuickActionCalls QuickMenuCalls(Handle<GameController> c) {
   return calls;
 }
 
+// The back key opens the exit dialog and closes it again, but waits while the daily gift is up:
+// the dialog would open unseen beneath it.
+void BuildBackKey(GameController& gc, Object& giftCanvas) {
+  Handle<GameController> c = &gc;
+  Handle<Object> gift = &giftCanvas;
+  BackKeyTargets& keys = gc.object().Add<BackKeyTargets>();
+  keys.mustAnswer = [gift] { return gift && gift->activeSelf(); };
+  keys.exitDialogShowing = [c] {
+    engine::Object* exit = c ? c->exitGameScreen.get() : nullptr;
+    return exit && exit->activeSelf();
+  };
+  keys.openExitDialog = [c] {
+    if (c) c->OpenExitGameScreen();
+  };
+  keys.closeExitDialog = [c] {
+    if (engine::Object* exit = c ? c->exitGameScreen.get() : nullptr) exit->SetActive(false);
+  };
+}
+
 }  // namespace
 
 void BuildMain(engine::Scene& scene) {
@@ -135,8 +155,9 @@ void BuildMain(engine::Scene& scene) {
   // Last in the panel: the open fan and its scrim lie over every menu button.
   BuildQuickActions(main, QuickMenuCalls(c));
   BuildChooser(canvas, gc);
-  BuildDailyReward(scene, gc.coinTxt);
+  Object& gift = BuildDailyReward(scene, gc.coinTxt);
   BuildMenuScreens(canvas, gc);
+  BuildBackKey(gc, gift);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -323,7 +323,7 @@ void BuildMenuScreens(Object& canvas, GameController& gc) {
   BuildLanguageScreen(canvas, gc);
   BuildExit(canvas, gc);
   // The adverts' part in the menu: an interstitial after settings when one has loaded, no banner
-  // over the other games, and the back key left to the store or a full-screen advert.
+  // over the other games.
   gc.onSettingsClosed = [] { AdManager::ShowInterstialAd(); };
   gc.onMoreGamesShown = [](bool shown) {
     if (shown) {
@@ -332,7 +332,6 @@ void BuildMenuScreens(Object& canvas, GameController& gc) {
       AdManager::ShowBannerAd();
     }
   };
-  gc.onBackKey = [] { return StoreManager::Showing() || AdManager::Showing(); };
 }
 
 }  // namespace layout

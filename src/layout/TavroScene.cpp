@@ -7,6 +7,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Layout.h"
+#include "src/board/BackKeyTargets.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/FlipCell.h"
 #include "src/board/TargetPattern.h"
@@ -483,6 +484,10 @@ void BuildTavro(engine::Scene& scene) {
   Object& root = scene.CreateRoot("Controller");
   s.controller = &root.Add<FlipGameController>();
   s.controllerHandle = s.controller;
+  // The back key leaves the way the home button does.
+  root.Add<BackKeyTargets>().home = [c = s.controllerHandle] {
+    if (c) c->LeaveForMain();
+  };
   Object& playing = scene.CreateRoot("PlayingSceneObjects");
   s.controller->playingSceenObjs = &playing;
   BuildBoard(s, playing);

@@ -158,6 +158,10 @@ void InvertGameController::BacktoInvertList() {
 
 void InvertGameController::BacktoMain() {
   Click();
+  LeaveForMain();
+}
+
+void InvertGameController::LeaveForMain() {
   engine().LoadScene(scenes::kMain);
 }
 

@@ -45,7 +45,9 @@ class InvertGameController : public engine::ComponentOf<InvertGameController> {
   // Bound to the next-level button. After the last level there is no next one: back to the list.
   void NextPatternLevel();
   void BacktoInvertList();
+  // The home button: a click, then LeaveForMain, the way the back key takes too.
   void BacktoMain();
+  void LeaveForMain();
   void SetCoins();
   void SetLevelCaption(int levelNo);
 

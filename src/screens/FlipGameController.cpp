@@ -14,6 +14,7 @@
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 #include "src/screens/ScrollRectSnap.h"
+#include "src/services/RateManager.h"
 #include "src/services/SceneNames.h"
 #include "src/services/SoundManager.h"
 
@@ -185,7 +186,14 @@ void FlipGameController::BacktoFlipList() {
 
 void FlipGameController::BacktoMain() {
   ClickSound();
+  LeaveForMain();
+}
+
+void FlipGameController::LeaveForMain() {
   if (FlipBoard* board = Board()) board->ClaimCoin();
+  // The prompt belongs to the level being left; the counter goes on, so it asks again five
+  // starts later.
+  if (RateManager* rate = RateManager::Instance.get()) rate->PutAway();
   AdManager::ShowBannerAd();
   if (Timer* timer = Timer::timerIns.get()) {
     timer->StopCountDownTimer();

@@ -53,7 +53,12 @@ class FlipGameController : public engine::ComponentOf<FlipGameController> {
   void RefreshGame();
   void NextPatternLevel();
   void BacktoFlipList();
+  // The home button: a click, then LeaveForMain.
   void BacktoMain();
+  // The one way home, for the home button and the back key alike: the reward strip closed (its
+  // coins were stored at the solve), a running power ended, an unanswered rate prompt put away,
+  // the banner shown again, then "Main".
+  void LeaveForMain();
   void OpenSetting();
   void CloseSetting();
   void OpenCoinStore();

@@ -320,14 +320,6 @@ engine::Sequence GameController::CloseCredits(engine::Handle<GameController> sel
 
 void GameController::Update() {
   const engine::InputState& input = engine().input();
-  if (input.backPressed && !(onBackKey && onBackKey())) {
-    engine::Object* exit = exitGameScreen.get();
-    if (exit && exit->activeSelf()) {
-      exit->SetActive(false);
-    } else {
-      OpenExitGameScreen();
-    }
-  }
   engine::Object* credits = creditScreen.get();
   engine::Animator* roll = creditAnimation.get();
   if (!credits || !roll || !credits->activeInHierarchy()) return;
@@ -354,7 +346,6 @@ void GameController::CloseLanguage() {
   Click();
   if (UILanguageManager* screen = UILanguageManager::Instance.get()) screen->DisableHud();
 }
-
 
 // ---- coin store
 

@@ -74,7 +74,6 @@ class GameController : public engine::ComponentOf<GameController> {
   // Where the adverts and the coin store join the menu; the layout wires them.
   std::function<void()> onSettingsClosed;      // an interstitial, when one has loaded
   std::function<void(bool)> onMoreGamesShown;  // true on opening (banner hidden), false on closing
-  std::function<bool()> onBackKey;             // true when the coin store took the back key
 
   static constexpr float kChooserCloseSeconds = 0.25f;
   static constexpr float kRulePageSeconds = 0.5f;
@@ -129,8 +128,8 @@ class GameController : public engine::ComponentOf<GameController> {
   // Opens the store page of the more-games entry with this key.
   void OpenMoreGame(const std::string& key);
 
-  // The back key opens the exit dialog (or closes it again); the credits pause while a finger is
-  // held on them.
+  // The credits pause while a finger is held on them. (The back key is the level timer's: it opens
+  // the exit dialog through the scene's BackKeyTargets.)
   void Update() override;
   void RemapReferences(const engine::CloneMap& map) override;
 

@@ -9,6 +9,10 @@ void RateManager::CheckRateCount() {
   if (auto* box = rateBox.get()) box->object().SetActive(true);
 }
 
+void RateManager::PutAway() {
+  if (auto* box = rateBox.get()) box->object().SetActive(false);
+}
+
 bool RateManager::IsPromptShowing() const {
   const RateBox* box = rateBox.get();
   return box && box->object().activeSelf();

@@ -29,6 +29,9 @@ class RateManager : public Singleton<RateManager> {
   // Called by the board right after it counted a level start.
   void CheckRateCount();
   bool IsPromptShowing() const;
+  // Hides an unanswered prompt without an answer and without running the clock: its level is
+  // being left. The prompt's canvas outlives the scene, and would otherwise show over the next.
+  void PutAway();
 };
 
 // The prompt panel; its two operations are bound to the panel's buttons.

@@ -96,7 +96,10 @@ TEST_F(TimerTest, TheBackKeyGoesHomePayingTheRewardAndEndingThePower) {
 
   engine_->BackKey();
   Frames(1);
-  EXPECT_EQ(engine_->activeScene()->name(), "Main") << "the main menu has no exit dialog yet";
+  EXPECT_EQ(engine_->activeScene()->name(), "Main");
+  engine::Object* exit = Find("ExitGameScreen");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->activeSelf()) << "in the menu the key opens the exit dialog";
 
   // A second visit brings its own timer object, which makes way for the first.
   engine_->LoadSceneNow("tavro");
