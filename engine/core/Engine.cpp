@@ -152,15 +152,31 @@ void Engine::Step(float seconds) {
 
 void Engine::RunStarts() {
   for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
-    std::vector<Handle<Component>> queue;
+    std::vector<StartEntry> queue;
     queue.swap(startQueue_);
-    for (const Handle<Component>& h : queue) {
-      Component* c = h.get();
-      if (!c || c->started_ || !c->awoken_ || !c->enabled) continue;
-      if (!c->object().activeInHierarchy() || c->object().pendingDestroy()) continue;
-      c->started_ = true;
-      c->Start();
+    for (const StartEntry& entry : queue) {
+      Object* o = entry.object.get();
+      if (!o || !o->activeInHierarchy()) continue;
+      StartTree(*o, entry.withChildren);
     }
+  }
+}
+
+// The caller has seen `o` active in the tree. A Start may hide or destroy its own object, or add
+// children: the checks are made again after every call, and children are walked by index.
+void Engine::StartTree(Object& o, bool withChildren) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    if (!o.active_ || o.pendingDestroy_) return;
+    Component& c = *o.components_[i];
+    if (c.started_ || !c.awoken_ || !c.enabled) continue;
+    c.started_ = true;
+    c.Start();
+  }
+  if (!withChildren) return;
+  for (size_t i = 0; i < o.children_.size(); ++i) {
+    if (!o.active_ || o.pendingDestroy_) return;
+    Object& child = *o.children_[i];
+    if (child.active_) StartTree(child, true);
   }
 }
 

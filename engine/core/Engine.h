@@ -172,7 +172,12 @@ class Engine {
   bool quitRequested = false;
 
   // Plumbing for objects.
-  void QueueStart(Component& c) { startQueue_.push_back(Handle<Component>(&c)); }
+  // The components of `o` (and of its active children, with `withChildren`) that have not started
+  // start before the next frame, in tree order. One entry stands for a whole new subtree: a
+  // board's thousands of tile components need no handle each.
+  void QueueStart(Object& o, bool withChildren) {
+    startQueue_.push_back({Handle<Object>(&o), withChildren});
+  }
   void QueueDestroy(Object& o) { destroyQueue_.push_back(Handle<Object>(&o)); }
   bool building() const { return building_ > 0; }
   void DumpScenes(std::ostream& out) const;
@@ -187,6 +192,7 @@ class Engine {
   void HandleMove(Vec2 p);
   void HandleUp(Vec2 p);
   void RunStarts();
+  void StartTree(Object& o, bool withChildren);
   void UpdateTree(Object& o);
   void FlushDestroys();
   void SwitchScene();
@@ -213,7 +219,11 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   std::string pendingScene_;
-  std::vector<Handle<Component>> startQueue_;
+  struct StartEntry {
+    Handle<Object> object;
+    bool withChildren = false;
+  };
+  std::vector<StartEntry> startQueue_;
   std::vector<Handle<Object>> destroyQueue_;
   int building_ = 0;
   bool keepAwake_ = false;

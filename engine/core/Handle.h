@@ -12,20 +12,32 @@ struct LifeToken {
 
 class Tracked {
  public:
-  Tracked() : token_(std::make_shared<LifeToken>()) {}
+  Tracked() = default;
   // A copy is a new object with a life of its own.
-  Tracked(const Tracked&) : token_(std::make_shared<LifeToken>()) {}
+  Tracked(const Tracked&) {}
   Tracked& operator=(const Tracked&) { return *this; }
-  virtual ~Tracked() { token_->alive = false; }
+  virtual ~Tracked() { MarkGone(); }
 
-  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+  // Made the first time a handle is taken: most objects and components (a tile's picture, its
+  // collider) are never held through one, and a board builds thousands of them.
+  const std::shared_ptr<LifeToken>& lifeToken() const {
+    if (!token_) {
+      token_ = std::make_shared<LifeToken>();
+      token_->alive = !gone_;
+    }
+    return token_;
+  }
 
  protected:
   // Objects destroyed by the scene read as gone from this moment, before their memory is released.
-  void MarkGone() { token_->alive = false; }
+  void MarkGone() {
+    gone_ = true;
+    if (token_) token_->alive = false;
+  }
 
  private:
-  std::shared_ptr<LifeToken> token_;
+  mutable std::shared_ptr<LifeToken> token_;
+  bool gone_ = false;
 };
 
 template <class T>

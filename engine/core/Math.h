@@ -47,6 +47,8 @@ struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   static Affine Compose(Vec2 pos, float rotationDeg, Vec2 scale) {
+    // Most objects are not turned: no sine and cosine for them (a board sets thousands).
+    if (rotationDeg == 0) return {scale.x, 0, 0, scale.y, pos.x, pos.y};
     float r = rotationDeg * 3.14159265f / 180.f;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y};

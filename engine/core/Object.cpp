@@ -54,15 +54,21 @@ void Object::SetActive(bool active) {
 
 void Object::OnActivated() {
   if (!active_ || engine().building()) return;
+  WakeTree();
+  engine().QueueStart(*this, true);
+}
+
+void Object::WakeTree() {
   for (auto& c : components_) {
     if (!c->awoken_) {
       AwakeComponent(*c);
     } else if (c->enabled) {
       c->OnEnable();
     }
-    if (!c->started_) engine().QueueStart(*c);
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->OnActivated();
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i]->active_) children_[i]->WakeTree();
+  }
 }
 
 void Object::OnDeactivated() {
@@ -163,7 +169,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   if (live() && activeInHierarchy() && !engine().building()) {
     AwakeComponent(ref);
-    engine().QueueStart(ref);
+    engine().QueueStart(*this, false);
   }
 }
 
@@ -175,12 +181,18 @@ void Object::AwakeComponent(Component& c) {
 
 void Object::AwakeTree() {
   if (!active_) return;
+  AwakeEach();
+  engine().QueueStart(*this, true);
+}
+
+void Object::AwakeEach() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
     if (!c.awoken_) AwakeComponent(c);
-    if (!c.started_) engine().QueueStart(c);
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->AwakeTree();
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i]->active_) children_[i]->AwakeEach();
+  }
 }
 
 std::unique_ptr<Object> Object::CloneTree(const Object& source, CloneMap& map) {
@@ -214,7 +226,6 @@ void Object::RemapTree(const CloneMap& map) {
 
 Object& Object::Instantiate(const Object& source, Object& parent) {
   CloneMap map;
-  map.Reserve(16);
   std::unique_ptr<Object> copy = CloneTree(source, map);
   copy->RemapTree(map);
   // The whole copy wakes up together, once it is in the tree.

@@ -48,12 +48,21 @@ struct DrawContext {
 };
 
 // Source-to-copy pairs of one cloning, so that references inside a template point into the copy.
+// A template's few objects and components fit in place; only a larger one spills to the heap.
 class CloneMap {
  public:
-  void Add(const void* source, void* copy) { map_.emplace_back(source, copy); }
-  void Reserve(size_t n) { map_.reserve(n); }
+  void Add(const void* source, void* copy) {
+    if (inPlace_ < kInPlace) {
+      local_[inPlace_++] = {source, copy};
+    } else {
+      more_.emplace_back(source, copy);
+    }
+  }
   void* Find(const void* source) const {
-    for (const auto& [s, c] : map_) {
+    for (size_t i = 0; i < inPlace_; ++i) {
+      if (local_[i].first == source) return local_[i].second;
+    }
+    for (const auto& [s, c] : more_) {
       if (s == source) return c;
     }
     return nullptr;
@@ -67,7 +76,10 @@ class CloneMap {
   }
 
  private:
-  std::vector<std::pair<const void*, void*>> map_;
+  static constexpr size_t kInPlace = 16;
+  std::pair<const void*, void*> local_[kInPlace];
+  size_t inPlace_ = 0;
+  std::vector<std::pair<const void*, void*>> more_;
 };
 
 class Component : public Tracked {
@@ -172,6 +184,8 @@ class Object : public Tracked {
   // A copy of `source` (its components and children) as the last child of `parent`, at a local
   // position.
   static Object& Instantiate(const Object& source, Object& parent);
+  // Room for `count` children in all, before many are added at once.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   void SetParent(Object& newParent);
   // Destruction happens at the end of the frame; from then on every handle to the object reads as
   // gone.
@@ -240,6 +254,9 @@ class Object : public Tracked {
   void RemapTree(const CloneMap& map);
   void Attach(std::unique_ptr<Component> component);
   void AwakeComponent(Component& c);
+  // The creation (or enabling) steps of the tree below an activated object, without queueing.
+  void WakeTree();
+  void AwakeEach();
   void PurgeSequences();
 
   static inline int nextInstanceId_ = 1;

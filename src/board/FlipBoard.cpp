@@ -273,6 +273,10 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
   SetGridsize();
   Object* tileTemplate = GetCellScale();
   const int colourCount = int(colors.size());
+  // The old tiles stay among the children until the end of the frame.
+  const size_t tiles = size_t(rows) * size_t(cols);
+  object().ReserveChildren(size_t(object().childCount()) + tiles + 2 * size_t(rows + cols));
+  cellGrid.reserve(tiles);
   for (int r = -1; r <= rows; ++r) {
     for (int c = -1; c <= cols; ++c) {
       std::string name = "Cell" + CubeIndex{c, r}.ToString();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -123,7 +124,7 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   std::array<CubeIndex, 2> hozDirection{{{1, 0}, {-1, 0}}};
   std::array<CubeIndex, 2> verDirection{{{0, 1}, {0, -1}}};
   // Every tile by the text of its index; arrows are not in it.
-  std::map<std::string, Handle<FlipCell>> cellGrid;
+  std::unordered_map<std::string, Handle<FlipCell>> cellGrid;
   std::map<std::string, Handle<Object>> horizontalArrow;
   std::map<std::string, Handle<Object>> verticalArrow;
   Handle<Object> subPowerOptions;

@@ -96,6 +96,85 @@ TEST_F(LifecycleTest, TemplatesCloneComponentsAndChildrenAndWakeInALiveScene) {
   EXPECT_EQ(journal.size(), 6u);  // two starts and two frames
 }
 
+// A Start that changes the tree it is part of: it hides a sibling, adds a child with its own
+// recorder, or destroys its own object.
+struct Meddler : ComponentOf<Meddler> {
+  enum class Does { HideSibling, AddChild, DestroySelf } does = Does::HideSibling;
+  void Start() override {
+    if (gJournal) gJournal->push_back("start meddler");
+    Object& self = object();
+    if (does == Does::HideSibling) self.parent()->Find("sibling")->SetActive(false);
+    if (does == Does::AddChild) self.CreateChild("late").Add<Recorder>("late");
+    if (does == Does::DestroySelf) self.Destroy();
+  }
+};
+
+TEST_F(LifecycleTest, ACloneStartsInTreeOrderBeforeItsFirstFrameWhateverItsStartsChange) {
+  struct Case {
+    const char* what;
+    Meddler::Does does;
+    std::vector<std::string> journal;
+  };
+  const Case cases[] = {
+      {"a start hides the next sibling: it neither starts nor runs",
+       Meddler::Does::HideSibling,
+       {"awake root", "awake sibling", "start root", "start meddler", "update root"}},
+      {"a start adds a child: it wakes at once and starts before its first frame",
+       Meddler::Does::AddChild,
+       {"awake root", "awake sibling", "start root", "start meddler", "awake late", "start late",
+        "start sibling", "update root", "update late", "update sibling"}},
+      {"a start destroys its own object: the rest of the copy still starts",
+       Meddler::Does::DestroySelf,
+       {"awake root", "awake sibling", "start root", "start meddler", "start sibling",
+        "update root", "update sibling"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto tmpl = Object::MakeTemplate("tile");
+    tmpl->Add<Recorder>("root");
+    tmpl->CreateChild("meddling").Add<Meddler>().does = c.does;
+    tmpl->CreateChild("sibling").Add<Recorder>("sibling");
+    Object* board = nullptr;
+    Load("A", [&](Scene& s) { board = &s.CreateRoot("board"); });
+    Frames(1);
+    journal.clear();
+    Object::Instantiate(*tmpl, *board);
+    Frames(1);
+    EXPECT_EQ(journal, c.journal);
+  }
+}
+
+TEST_F(LifecycleTest, AHandleFirstTakenToADestroyedObjectReadsAsGone) {
+  // Grab takes its first handle to a recorder of a child in its own destruction step: the child
+  // is gone by then (children go first) but its memory is not released yet.
+  struct Grab : ComponentOf<Grab> {
+    Handle<Recorder>* into = nullptr;
+    void OnDestroy() override { *into = Handle<Recorder>(object().child(0)->Get<Recorder>()); }
+  };
+  Object* root = nullptr;
+  Object* other = nullptr;
+  Load("A", [&](Scene& s) {
+    root = &s.CreateRoot("root");
+    root->CreateChild("kid").Add<Recorder>("kid");
+    other = &s.CreateRoot("other");
+    other->CreateChild("victim").Add<Recorder>("victim");
+  });
+  Object* kid = root->Find("kid");
+  Handle<Object> early(kid);
+  kid->Destroy();
+  Handle<Object> late(kid);  // within the frame the object is still there
+  EXPECT_TRUE(early);
+  EXPECT_TRUE(late);
+  Handle<Recorder> fromDestroy;
+  other->Add<Grab>().into = &fromDestroy;
+  other->Destroy();
+  Frames(1);
+  EXPECT_FALSE(early);
+  EXPECT_FALSE(late);
+  EXPECT_FALSE(fromDestroy);
+  EXPECT_EQ(journal.back(), "destroy victim");
+}
+
 TEST_F(LifecycleTest, LoadingASceneReplacesItButKeepsSurvivors) {
   Handle<Object> keeper, plain;
   engine.RegisterScene("B", 1, [](Scene& s) { s.CreateRoot("fromB"); });
