@@ -266,10 +266,12 @@ TEST_F(SolverSolve, ColourFlipTapsEachTileOnToItsColour) {
 }
 
 TEST_F(SolverSolve, ManyFreePressesStillGiveAValidSolution) {
-  // A press switches its tile and the one above or below: on two rows each column has one free
-  // press, 24 in all, more than are tried in every combination.
+  // A press switches its tile, the one above or below, and the same two in the next column: on
+  // two rows each column has one free press, 24 in all, more than are tried in every combination.
+  // With only the first column dark the presses chain along the whole board.
   SolverBoard board = LightOutBoard(2, 24);
-  board.press = {{0, 0, 1}, {0, 1, 1}, {0, -1, 1}};
+  board.press = {{0, 0, 1}, {0, 1, 1}, {0, -1, 1}, {1, 0, 1}, {1, 1, 1}, {1, -1, 1}};
+  for (int t = 0; t < 48; ++t) board.current[t] = t % 24 == 0 ? 0 : 1;
   PuzzleSolver solver;
   ASSERT_TRUE(solver.InitMatrix(board));
   const std::optional<PuzzleSolution> own = solver.SolveToGoal();
@@ -277,37 +279,59 @@ TEST_F(SolverSolve, ManyFreePressesStillGiveAValidSolution) {
   EXPECT_EQ(solver.n - solver.r, 24);
   EXPECT_TRUE(Reaches(board, own->presses, -1));
   EXPECT_FALSE(own->fewest);
-  EXPECT_EQ(own->total, 24);  // each column needs exactly one press
+  EXPECT_EQ(own->total, 24);  // one press in every column
   EXPECT_TRUE(engine::Log::Contains("24 free presses are too many"));
 }
 
 TEST_F(SolverSolve, ManyFreePressesAreOnlyCalledUncertainWhenFewerPressesCouldExist) {
-  SolverBoard board = LightOutBoard(2, 24);
-  board.press = {{0, 0, 1}, {0, 1, 1}, {0, -1, 1}};
+  // Two rows, 24 columns, every column one free press (more than are tried in every combination).
+  // Columns: a press switches its own column. Pairs: it switches its column and the next one, so
+  // the search cannot tell how far a lone column's chain of presses really has to run.
+  SolverBoard columns = LightOutBoard(2, 24);
+  columns.press = {{0, 0, 1}, {0, 1, 1}, {0, -1, 1}};
+  SolverBoard pairs = LightOutBoard(2, 24);
+  pairs.press = {{0, 0, 1}, {0, 1, 1}, {0, -1, 1}, {1, 0, 1}, {1, 1, 1}, {1, -1, 1}};
   struct Case {
     const char* what;
-    int lit;  // tiles already showing the second state, from the first
+    const SolverBoard* board;
+    int dark;  // columns from the left that still show the first state; the others show the goal
     long long presses;
     bool fewest;
   };
-  // At the goal: no presses, and none can do better. One column off: one press, which no
-  // solution can undercut either. Two columns off: the search is not proven, so it says so.
-  const Case cases[] = {{"at the goal", 48, 0, true},
-                        {"one column to go", 46, 1, true},
-                        {"two columns to go", 44, 2, false}};
+  // A press moves at most two tiles of `columns` and four of `pairs`, so no solution can take
+  // fewer presses than the tiles away from the goal divided by that.
+  const Case cases[] = {
+      {"at the goal", &columns, 0, 0, true},
+      {"one column to go", &columns, 1, 1, true},
+      {"two columns to go: two tiles a press", &columns, 2, 2, true},
+      {"every column to go", &columns, 24, 24, true},
+      {"every column of pairs to go: four tiles a press", &pairs, 24, 12, true},
+      {"one column of pairs to go: a chain of 24 presses, against at least one", &pairs, 1, 24,
+       false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SolverBoard board = *c.board;
     // Tiles column by column: column k holds tiles k and 24 + k.
-    for (int t = 0; t < 48; ++t) board.current[t] = (t % 24) < c.lit / 2 ? 1 : 0;
+    for (int t = 0; t < 48; ++t) board.current[t] = (t % 24) < c.dark ? 0 : 1;
     engine::Log::ClearRecent();
     PuzzleSolver solver;
     ASSERT_TRUE(solver.InitMatrix(board));
     const std::optional<PuzzleSolution> own = solver.SolveToGoal();
     ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(solver.n - solver.r, 24);
     EXPECT_TRUE(Reaches(board, own->presses, -1));
     EXPECT_EQ(own->total, c.presses);
     EXPECT_EQ(own->fewest, c.fewest);
     EXPECT_EQ(engine::Log::Contains("may take more presses than needed"), !c.fewest);
+    // The common goal "all lit" is the same goal here, read from the sweep of both goals.
+    engine::Log::ClearRecent();
+    const std::vector<PuzzleSolution> common = solver.Solve();
+    const PuzzleSolution* lit = Find(common, 1);
+    ASSERT_NE(lit, nullptr);
+    EXPECT_TRUE(Reaches(board, lit->presses, 1));
+    EXPECT_EQ(lit->total, c.presses);
+    EXPECT_EQ(lit->fewest, c.fewest);
   }
 }
 

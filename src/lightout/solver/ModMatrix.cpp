@@ -26,3 +26,22 @@ void ModMatrix::SwapRows(int a, int b) {
     std::swap_ranges(Row(a), Row(a) + cols_, Row(b));
   }
 }
+
+void ModMatrix::CopyColumns(const ModMatrix& source, int columns) {
+  columns = std::min({columns, cols_, source.cols_});
+  if (columns <= 0 || packed_ != source.packed_) return;
+  const int rows = std::min(rows_, source.rows_);
+  for (int i = 0; i < rows; ++i) {
+    if (!packed_) {
+      std::copy(source.Row(i), source.Row(i) + columns, Row(i));
+      continue;
+    }
+    const int whole = columns / 64;
+    std::copy(source.BitRow(i), source.BitRow(i) + whole, BitRow(i));
+    if (const int rest = columns % 64) {
+      const std::uint64_t mask = (std::uint64_t{1} << rest) - 1;
+      std::uint64_t& word = BitRow(i)[whole];
+      word = (word & ~mask) | (source.BitRow(i)[whole] & mask);
+    }
+  }
+}

@@ -29,6 +29,9 @@ class ModMatrix {
   }
 
   void SwapRows(int a, int b);
+  // The first `columns` columns of every row of `source` (as many rows as both have, same
+  // packing); the other entries stay as they are.
+  void CopyColumns(const ModMatrix& source, int columns);
 
   // Packed rows: Words() words per row, bit j of the row is column j.
   int Words() const { return words_; }

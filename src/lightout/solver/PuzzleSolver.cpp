@@ -168,6 +168,7 @@ bool PuzzleSolver::InitMatrix(const SolverBoard& board) {
   }
   board_ = board;
   described_ = true;
+  reach_ = 0;
   colcount = board.cols;
   rowcount = board.rows;
   imgCount = board.modulus;
@@ -195,16 +196,55 @@ bool PuzzleSolver::InitMatrix(const SolverBoard& board) {
         system_.Set(tile, press,
                     Reduce(static_cast<long long>(system_.Get(tile, press)) + effect.steps));
       }
+      reach_ = std::max(reach_, TilesMovedBy(pc, pw));
     }
   }
   InitMatrix();
   return true;
 }
 
+int PuzzleSolver::TilesMovedBy(int pc, int pw) const {
+  const int press = pc + colcount * pw;
+  std::vector<int> moved;
+  for (const PressEffect& effect : board_.press) {
+    const long long tc = static_cast<long long>(pc) + effect.dc;
+    const long long tw = static_cast<long long>(pw) + effect.dr;
+    if (tc < 0 || tc >= colcount || tw < 0 || tw >= rowcount) continue;
+    const int tile = static_cast<int>(tc + colcount * tw);
+    // Two effects on one tile may add up to a whole turn of the states, and move it not at all.
+    if (system_.Get(tile, press) == 0) continue;
+    if (std::find(moved.begin(), moved.end(), tile) == moved.end()) moved.push_back(tile);
+  }
+  return static_cast<int>(moved.size());
+}
+
+long long PuzzleSolver::FewestPossible(int goal, const std::vector<int>& side) const {
+  if (!described_) {
+    // Without the board only the system is known: with every free press at 0, a pivot press left
+    // needed means at least one press.
+    for (int p = 0; p < r; ++p) {
+      if (side[p] != 0) return 1;
+    }
+    return 0;
+  }
+  long long away = 0;
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) {
+      const int tile = c + colcount * w;
+      if (holes_[tile]) continue;
+      const long long target = goal < 0 ? board_.goal[tile] : goal;
+      if (Reduce(target - cells[c][w]) != 0) ++away;
+    }
+  }
+  if (away == 0 || reach_ == 0) return 0;
+  return (away + reach_ - 1) / reach_;
+}
+
 void PuzzleSolver::InitMatrix() {
   if (!described_) return;
   m = n = colcount * rowcount;
-  np = n + 1;
+  rightSides_ = 1;
+  np = n + rightSides_;
   mat = system_;
   cols.resize(np);
   std::iota(cols.begin(), cols.end(), 0);
@@ -240,10 +280,10 @@ bool PuzzleSolver::Consistent() const {
     engine::Log::Error(fmt::format("PuzzleSolver: {} states leave nothing to solve", imgCount));
     return false;
   }
-  if (m < 0 || n < 0 || np != n + 1 || mat.Rows() != m || mat.Cols() != np) {
+  if (m < 0 || n < 0 || np != n + rightSides_ || mat.Rows() != m || mat.Cols() != np) {
     engine::Log::Error(
         fmt::format("PuzzleSolver: the matrix is {} x {}, not {} x {} with {} presses", mat.Rows(),
-                    mat.Cols(), m, np, n));
+                    mat.Cols(), m, n + rightSides_, n));
     return false;
   }
   if (mat.Packed() && imgCount != 2) {
@@ -263,7 +303,8 @@ bool PuzzleSolver::Consistent() const {
       }
     }
   }
-  bool permutation = static_cast<int>(cols.size()) == np && cols[n] == n;
+  bool permutation = static_cast<int>(cols.size()) == np;
+  for (int k = n; permutation && k < np; ++k) permutation = cols[k] == k;
   std::vector<bool> seen(permutation ? np : 0, false);
   for (int j = 0; permutation && j < np; ++j) {
     permutation = cols[j] >= 0 && cols[j] < np && !seen[cols[j]];
@@ -271,30 +312,73 @@ bool PuzzleSolver::Consistent() const {
   }
   if (!permutation) {
     engine::Log::Error(fmt::format(
-        "PuzzleSolver: cols is not an order of the columns 0 .. {} ending in {}", n, n));
+        "PuzzleSolver: cols is not an order of the columns 0 .. {} ending in {}", np - 1, n));
     return false;
   }
   return true;
 }
 
 std::vector<PuzzleSolution> PuzzleSolver::Solve() {
-  // Each sweep reduces the matrix in place, so the next goal must start from the system again: a
-  // described board is rebuilt by SolveProblem, a matrix filled by hand is restored from this copy.
-  const bool restore = !described_;
-  const ModMatrix startMat = restore ? mat : ModMatrix{};
-  const std::vector<int> startCols = restore ? cols : std::vector<int>{};
+  if (BoardStillDescribed()) return SolveEveryGoalInOneSweep();
+  // Each sweep reduces the matrix in place, so the next goal starts from this copy of the matrix
+  // filled by hand.
+  const ModMatrix startMat = mat;
+  const std::vector<int> startCols = cols;
   const int startMaxr = maxr;
   std::vector<PuzzleSolution> solutions;
   for (int goal = 0; goal < imgCount; ++goal) {
-    if (restore && goal > 0) {
+    if (goal > 0) {
       mat = startMat;
       cols = startCols;
       maxr = startMaxr;
     }
     if (!SolveProblem(goal)) continue;
-    solutions.push_back(ReadSolution(goal));
+    solutions.push_back(ReadSolution(goal, RightSide(n)));
   }
   return solutions;
+}
+
+// Goal g asks every tile to move g - current steps: that is the right-hand side "- current" plus g
+// times "1 on every tile". Both sides go through one sweep, and each goal's reduced right-hand side
+// is read as the same sum afterwards.
+std::vector<PuzzleSolution> PuzzleSolver::SolveEveryGoalInOneSweep() {
+  InitMatrix();
+  if (!Consistent()) return {};
+  rightSides_ = 2;
+  np = n + rightSides_;
+  mat.Reset(m, np, system_.Packed());
+  mat.CopyColumns(system_, n);
+  cols.resize(np);
+  std::iota(cols.begin(), cols.end(), 0);
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) {
+      const int tile = c + colcount * w;
+      if (holes_[tile]) continue;
+      mat.Set(tile, n, Reduce(-static_cast<long long>(cells[c][w])));
+      mat.Set(tile, n + 1, Reduce(1));
+    }
+  }
+  std::vector<PuzzleSolution> solutions;
+  if (!Sweep()) return solutions;
+  const std::vector<int> fromCurrent = RightSide(n);
+  const std::vector<int> perGoal = RightSide(n + 1);
+  std::vector<int> side(fromCurrent.size());
+  for (int goal = 0; goal < imgCount; ++goal) {
+    bool reachable = true;
+    for (std::size_t p = 0; p < side.size(); ++p) {
+      side[p] = Reduce(fromCurrent[p] + static_cast<long long>(goal) * perGoal[p]);
+      // Rows past the rank say 0 = side: a goal whose side is not 0 there cannot be reached.
+      if (static_cast<int>(p) >= r && side[p] != 0) reachable = false;
+    }
+    if (reachable) solutions.push_back(ReadSolution(goal, side));
+  }
+  return solutions;
+}
+
+std::vector<int> PuzzleSolver::RightSide(int column) const {
+  std::vector<int> side(static_cast<std::size_t>(std::max(m, 0)));
+  for (int p = 0; p < m; ++p) side[p] = mat.Get(p, column);
+  return side;
 }
 
 std::optional<PuzzleSolution> PuzzleSolver::SolveToGoal() {
@@ -307,7 +391,7 @@ std::optional<PuzzleSolution> PuzzleSolver::SolveToGoal() {
     return std::nullopt;
   }
   if (!PrepareAndSweep(0, &board_.goal)) return std::nullopt;
-  return ReadSolution(-1);
+  return ReadSolution(-1, RightSide(n));
 }
 
 bool PuzzleSolver::SolveProblem(int goal) {
@@ -402,8 +486,9 @@ bool PuzzleSolver::StepAtRow() {
     }
   }
   // The rest of the coefficients is zero: r is the rank, and every remaining equation must already
-  // be satisfied.
+  // be satisfied. With several right-hand sides each goal's combination is checked by its reader.
   maxr = r;
+  if (rightSides_ > 1) return true;
   for (int k = n; k < np; ++k) {
     for (int j = r; j < m; ++j) {
       if (mat.Get(j, cols[k]) != 0) return false;
@@ -457,7 +542,7 @@ void PuzzleSolver::ClearPivotColumn() {
   }
 }
 
-PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
+PuzzleSolution PuzzleSolver::ReadSolution(int goal, const std::vector<int>& side) const {
   PuzzleSolution solution;
   solution.goal = goal;
   solution.presses.assign(n, 0);
@@ -468,7 +553,7 @@ PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
   for (int c = 0; c < colcount; ++c) {
     for (int w = 0; w < rowcount; ++w) {
       const int p = ix[c + colcount * w];
-      if (p < r) solution.presses[c + colcount * w] = A(p, n);
+      if (p < r) solution.presses[c + colcount * w] = side[p];
     }
   }
 
@@ -491,7 +576,7 @@ PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
                                                  std::vector<std::uint64_t>(words, 0));
     for (int p = 0; p < r; ++p) {
       const std::uint64_t bit = std::uint64_t{1} << (p & 63);
-      if (A(p, n)) base[p >> 6] |= bit;
+      if (side[p]) base[p >> 6] |= bit;
       for (std::size_t f = 0; f < freeColumns.size(); ++f) {
         if (A(p, freeColumns[f])) free[f][p >> 6] |= bit;
       }
@@ -499,7 +584,7 @@ PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
     choice = ChooseFewestPressesBits(r, base, free);
   } else {
     std::vector<int> base(r);
-    for (int p = 0; p < r; ++p) base[p] = A(p, n);
+    for (int p = 0; p < r; ++p) base[p] = side[p];
     std::vector<FreePress> free(freeColumns.size());
     for (std::size_t f = 0; f < freeColumns.size(); ++f) {
       for (int p = 0; p < r; ++p) {
@@ -517,11 +602,9 @@ PuzzleSolution PuzzleSolver::ReadSolution(int goal) const {
     solution.presses[cols[freeColumns[f]]] = choice.freeValues[f];
   }
   solution.total = choice.total;
-  // However many free presses were left untried, nothing beats no presses, nor one press when the
-  // board is not at its goal yet (all free presses at 0 leave some pivot press needed).
-  bool atGoal = true;
-  for (int p = 0; p < r && atGoal; ++p) atGoal = A(p, n) == 0;
-  if (choice.total <= (atGoal ? 0 : 1)) choice.fewest = true;
+  // However many free presses were left untried, no solution takes fewer presses than the least
+  // that could touch every tile still away from its goal.
+  if (choice.total <= FewestPossible(goal, side)) choice.fewest = true;
   solution.fewest = choice.fewest;
   if (!choice.fewest) {
     engine::Log::Info(fmt::format(

@@ -25,11 +25,11 @@ class PuzzleSolver {
   int m = 0;                            // matrix rows (equations)
   int n = 0;                            // variables (presses)
   int r = 0;                            // the current pivot row during a sweep
-  int np = 0;                           // matrix columns; column n is the right-hand side
-  ModMatrix mat;                        // [row][physical column]
-  std::vector<int> cols;                // logical column j is stored in physical column cols[j]
-  int maxr = 0;                         // pivot steps a sweep may take; lowered to the rank
-  std::vector<std::string> nums;        // no rule reads or writes it
+  int np = 0;  // matrix columns; columns n and up are right-hand sides (one, except inside Solve)
+  ModMatrix mat;                  // [row][physical column]
+  std::vector<int> cols;          // logical column j is stored in physical column cols[j]
+  int maxr = 0;                   // pivot steps a sweep may take; lowered to the rank
+  std::vector<std::string> nums;  // no rule reads or writes it
 
   // Every goal state from 0 to imgCount - 1 in turn; the solutions of those that have one.
   std::vector<PuzzleSolution> Solve();
@@ -70,7 +70,15 @@ class PuzzleSolver {
   bool Consistent() const;
   bool BoardStillDescribed();
   void Forget();
-  PuzzleSolution ReadSolution(int goal) const;
+  std::vector<PuzzleSolution> SolveEveryGoalInOneSweep();
+  // Column `column` of the swept matrix, row by row.
+  std::vector<int> RightSide(int column) const;
+  // The solution of a goal from its reduced right-hand side (one entry per matrix row).
+  PuzzleSolution ReadSolution(int goal, const std::vector<int>& side) const;
+  // A number of presses no solution of the goal can go below: every tile away from its goal needs
+  // a press that moves it, and one press moves at most reach_ tiles.
+  long long FewestPossible(int goal, const std::vector<int>& side) const;
+  int TilesMovedBy(int pc, int pw) const;
   int Reduce(long long x) const;
 
   bool described_ = false;
@@ -78,6 +86,8 @@ class PuzzleSolver {
   SolverBoard board_;
   std::vector<bool> holes_;      // per tile index; empty without a described board
   ModMatrix system_;             // the described board's matrix before any sweep
+  int reach_ = 0;                // most tiles one press of the described board moves
+  int rightSides_ = 1;           // right-hand side columns of the matrix being swept
   std::vector<int> products_;    // products modulo small moduli: products_[a * imgCount + b]
   int productsModulus_ = 0;      // the modulus products_ was built for
   std::vector<int> rowTerms_;    // scratch: physical columns where the pivot row is not 0
