@@ -13,13 +13,13 @@ void CaptionRow::Update() {
   engine::Object& o = object();
   engine::Label* label = o.Get<engine::Label>();
   if (!label) return;
-  if (fittedWidth_ < 0) fittedWidth_ = o.transform.size.x;
+  const float box = o.transform.size.x;
   const engine::TextStyle& style = label->style;
   float text = label->text.empty()
                    ? 0
                    : engine().render().MeasureText(label->text, style.size, style.bold, 0).x;
   // A caption wider than its box is shrunk into it when drawn.
-  text = std::min(text, fittedWidth_);
+  text = std::min(text, box);
   engine::Object* picture = nullptr;
   for (auto& b : beside) {
     if (b && b->activeSelf()) {
@@ -31,7 +31,7 @@ void CaptionRow::Update() {
   float row = text + (picture ? gap + pictureWidth : 0);
   float left = centreX - row / 2;
   // The caption keeps its box, placed so that its right-aligned text ends where the row needs it.
-  o.transform.position.x = left + text - fittedWidth_ / 2;
+  o.transform.position.x = left + text - box / 2;
   if (picture) picture->transform.position.x = left + text + gap + pictureWidth / 2;
 }
 

@@ -21,9 +21,6 @@ class CaptionRow : public engine::ComponentOf<CaptionRow> {
   void RemapReferences(const engine::CloneMap& map) override {
     for (auto& b : beside) map.Remap(b);
   }
-
- private:
-  float fittedWidth_ = -1;  // the caption box the row was placed for
 };
 
 // On a label's object: its children (a clock beside a best time) are shown only while the label
