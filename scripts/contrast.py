@@ -60,6 +60,10 @@ def report():
                               ("soft ink on linen", art.INK2, art.LINEN), ("ink on a card", art.INK, art.CARD)):
         ratios = [art.contrast_ratio(as_seen(ink, w), as_seen(ground, w)) for w in VIEWS]
         print(f"  {name:<21}" + "".join(f"{r:>14.2f}" for r in ratios))
+    print("edge arrow rim")
+    for name, ground in (("on linen", art.LINEN), ("on the board's backing", art.BOARD)):
+        ratios = [art.contrast_ratio(as_seen(art.ACCENT_DEEP_LIP, w), as_seen(ground, w)) for w in VIEWS]
+        print(f"  {name:<21}" + "".join(f"{r:>14.2f}" for r in ratios))
     print("lightness (WCAG luminance) of the tile colours, in order")
     lum = sorted((art.luminance(as_seen(art.PALETTE[v], "colour")), v) for v in range(1, len(art.PALETTE)))
     print("  " + "  ".join(f"{v}:{l:.3f}" for l, v in lum))

@@ -564,6 +564,9 @@ def arrow_image(size=96):
     pts = [(x * u, y * u) for x, y in pts]
     body = polygon(pts, 3 * u)
     cv.draw(offset(body, 0, 2.5 * u), BLACK, 0.25, blur=2.5 * u)
+    # A deep outline all round: the bright accent alone hardly stands out from the board's backing.
+    with_lip = union(body, offset(body, 0, 2 * u))
+    cv.draw(lambda X, Y: with_lip(X, Y) - 2.5 * u, ACCENT_DEEP_LIP)
     cv.draw(offset(body, 0, 2 * u), ACCENT_DARK)
     cv.draw(body, lambda X, Y: np.clip(ACCENT * (1.04 - 0.08 * smooth((Y - 16 * u) / (64 * u)))[..., None], 0, 1))
     inner = offset_polygon(pts, 7 * u)

@@ -463,6 +463,35 @@ TEST(Contrast, GlyphsStandOutFromTheirCloth) {
   }
 }
 
+// The edge arrows are controls: their rim stands 3 : 1 from the linen and the board's backing
+// they lie on, along every side the finger may come from.
+TEST(Contrast, EdgeArrowsStandOutFromWhatTheyLieOn) {
+  const Picture arrow = LoadSprite("Tiles/Arrow");
+  ASSERT_TRUE(arrow.Loaded());
+  const Rgba grounds[] = {Opaque(theme::kLinen), Opaque(FromHex(0xC9B59B))};
+  // From the middle of each side inwards, the first solid pixel is the rim.
+  struct Walk {
+    int x, y, dx, dy;
+  };
+  const Walk walks[] = {{0, arrow.h / 2, 1, 0},
+                        {arrow.w / 4, 0, 0, 1},
+                        {arrow.w / 4, arrow.h - 1, 0, -1},
+                        {arrow.w - 1, arrow.h / 2, -1, 0}};
+  for (const Walk& w : walks) {
+    int x = w.x, y = w.y;
+    while (x >= 0 && y >= 0 && x < arrow.w && y < arrow.h && arrow.At(x, y).a < 255) {
+      x += w.dx;
+      y += w.dy;
+    }
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < arrow.w && y < arrow.h)
+        << "no rim from " << w.x << "," << w.y;
+    for (const Rgba& ground : grounds) {
+      EXPECT_GE(Contrast(arrow.At(x, y), ground), 3.0)
+          << "rim " << Hex(arrow.At(x, y)) << " at " << x << "," << y << " on " << Hex(ground);
+    }
+  }
+}
+
 // Type on the look's surfaces: small text needs 4.5 : 1; headings and button captions (bold,
 // 34 px and up) are large text, which needs 3 : 1.
 TEST(Contrast, TypeReadsOnEverySurface) {
