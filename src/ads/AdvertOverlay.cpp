@@ -3,8 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "src/ads/LocalAdverts.h"
 #include "engine/core/Engine.h"
+#include "src/ads/LocalAdverts.h"
 #include "src/localisation/ApplicationLanguage.h"
 
 namespace {
@@ -25,6 +25,12 @@ std::string WithValue(std::string text, const std::string& value) {
 void AdvertOverlay::ShowBanner(bool shown) {
   if (engine::Object* b = banner.get()) b->SetActive(shown);
   SetText(bannerText, ApplicationLanguage::Text_label_houseBanner);
+}
+
+void AdvertOverlay::Update() {
+  engine::Label* l = bannerText.get();
+  if (l && l->text != ApplicationLanguage::Text_label_houseBanner)
+    l->text = ApplicationLanguage::Text_label_houseBanner;
 }
 
 void AdvertOverlay::OpenCard(const std::string& card, bool rewarded) {

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/NullBackend.h"
+#include "engine/log/Log.h"
 #include "src/ads/AdvertOverlay.h"
 #include "src/ads/AdvertSettings.h"
 #include "src/ads/LocalAdverts.h"
 #include "src/ads/rules/RetryDelay.h"
-#include "engine/core/Engine.h"
-#include "engine/core/NullBackend.h"
-#include "engine/log/Log.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/ClassWide.h"
+#include "src/localisation/ApplicationLanguage.h"
 #include "tests/support/Frames.h"
 
 namespace {
@@ -162,6 +163,20 @@ TEST_F(LocalAdvertsTest, TheBannerHidesAndComesBack) {
   EXPECT_FALSE(Overlay().banner->activeSelf()) << "hidden before it loaded, it stays hidden";
   ads.Show(AdKind::Banner);
   EXPECT_TRUE(Overlay().banner->activeSelf());
+}
+
+// The catalogue is read again when the player picks a language; the banner on screen follows.
+TEST_F(LocalAdvertsTest, TheBannerShowsTheLanguageChosenWhileItIsUp) {
+  LocalAdverts& ads = Make();
+  ads.Load(AdKind::Banner, "unit", {});
+  Seconds(1.1f);
+  ads.Show(AdKind::Banner);
+  ASSERT_TRUE(Overlay().banner->activeSelf());
+  for (const char* text : {"New in Quiltra", "Nouveau dans Quiltra"}) {
+    ApplicationLanguage::Text_label_houseBanner = text;
+    Frames(1);
+    EXPECT_EQ(Overlay().bannerText->text, text);
+  }
 }
 
 TEST(AdvertSettings, TheShippedFileReadsWithoutProblems) {
