@@ -417,6 +417,10 @@ TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
       return nullptr;
     }
     if (synthBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    // Light hinting fits outlines to the pixel grid vertically only, without running the face's
+    // own hinting program: at our sizes it looks the same, and loading glyphs (which fitting a
+    // text to its box does at several sizes) costs a quarter of a first start less.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     fonts.sizes.push_back({font, px, 0});
     pick = &fonts.sizes.back();
   } else if (!pick) {
