@@ -3,7 +3,7 @@
 # with debug information, so the game library itself is not built here.
 set(fuzz_levels_deps game_levels)
 set(fuzz_powers_deps engine_core engine_data)
-set(fuzz_powers_sources src/powers/PowerData.cpp src/board/TavroPower.cpp)
+set(fuzz_powers_sources src/powers/PowerData.cpp src/profile/rules/TavroPower.cpp)
 set(fuzz_languages_deps engine_services)
 set(fuzz_strings_deps engine_services)
 set(fuzz_script_deps engine_headless)

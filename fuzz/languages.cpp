@@ -4,11 +4,11 @@
 #include <set>
 #include <string_view>
 
-#include "FuzzSupport.h"
 #include "engine/core/NullBackend.h"
 #include "engine/core/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/services/StringTables.h"
+#include "fuzz/FuzzSupport.h"
 
 using fuzzsupport::Check;
 

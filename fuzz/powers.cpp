@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "engine/log/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "src/powers/PowerData.h"
 
 using fuzzsupport::Check;

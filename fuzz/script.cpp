@@ -4,11 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/headless/ScriptRunner.h"
 #include "engine/log/Log.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

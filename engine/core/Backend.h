@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

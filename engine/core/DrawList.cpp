@@ -1,11 +1,11 @@
 // Recording a frame, finding where it differs from the last one, and replaying it there.
-#include "DrawList.h"
+#include "engine/core/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {

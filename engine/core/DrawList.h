@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Backend.h"
+#include "engine/core/Backend.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The frame loop: clocks, input routing, lifecycle steps, sequences, destruction, scene switches
 // and drawing.
-#include "Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 

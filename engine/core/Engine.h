@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "Backend.h"
-#include "DeviceTime.h"
-#include "DrawList.h"
-#include "Random.h"
-#include "Resources.h"
-#include "Scene.h"
-#include "Sequence.h"
+#include "engine/core/Backend.h"
+#include "engine/core/DeviceTime.h"
+#include "engine/core/DrawList.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sequence.h"
 
 namespace engine {
 

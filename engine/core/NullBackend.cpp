@@ -1,5 +1,5 @@
 // The null backends: PNG sizes from the file header, text sizes from a rough average glyph width.
-#include "NullBackend.h"
+#include "engine/core/NullBackend.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Scene objects: the tree, activation, cloning, deferred destruction and owned sequences.
-#include "Object.h"
+#include "engine/core/Object.h"
 
 #include <algorithm>
 
-#include "Engine.h"
-#include "Scene.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 
 namespace engine {

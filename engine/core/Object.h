@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Handle.h"
-#include "Math.h"
-#include "Sequence.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
 
 namespace engine {
 

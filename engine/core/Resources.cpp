@@ -1,5 +1,5 @@
 // Resource lookup by path: the first existing file among the known extensions, cached per path.
-#include "Resources.h"
+#include "engine/core/Resources.h"
 
 #include <filesystem>
 #include <fstream>

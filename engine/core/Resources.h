@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "Backend.h"
+#include "engine/core/Backend.h"
 
 namespace engine {
 

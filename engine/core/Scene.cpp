@@ -1,9 +1,9 @@
 // Scenes own their root objects.
-#include "Scene.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 
-#include "Engine.h"
+#include "engine/core/Engine.h"
 
 namespace engine {
 

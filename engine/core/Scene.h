@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The scheduler of timed sequences: a flat list of waits, resumed on the frame loop.
-#include "Sequence.h"
+#include "engine/core/Sequence.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "Coro.h"
+#include "engine/core/Coro.h"
 
 namespace engine {
 

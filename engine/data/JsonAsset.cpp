@@ -1,5 +1,5 @@
 // Checked JSON assets: limits before parsing, typed fields after.
-#include "JsonAsset.h"
+#include "engine/data/JsonAsset.h"
 
 #include <cmath>
 #include <string>

@@ -1,5 +1,5 @@
 // Notify and CloseNotification on org.freedesktop.Notifications through sd-bus.
-#include "DbusNotifications.h"
+#include "engine/dbus/DbusNotifications.h"
 
 #include <fmt/format.h>
 #include <systemd/sd-bus.h>

@@ -1,5 +1,5 @@
 // Script parsing and playback on the fixed frame step.
-#include "ScriptRunner.h"
+#include "engine/headless/ScriptRunner.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // spdlog behind our three-level log, with a bounded buffer of recent lines for tests.
-#include "Log.h"
+#include "engine/log/Log.h"
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>

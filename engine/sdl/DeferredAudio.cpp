@@ -1,5 +1,5 @@
 // Recording sound requests until the device opens, then replaying them.
-#include "DeferredAudio.h"
+#include "engine/sdl/DeferredAudio.h"
 
 #include <filesystem>
 

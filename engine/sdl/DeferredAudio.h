@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "SdlAudio.h"
 #include "engine/core/Backend.h"
+#include "engine/sdl/SdlAudio.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Finding SDL_mixer's entry points at run time.
-#include "MixerLibrary.h"
+#include "engine/sdl/MixerLibrary.h"
 
 #include <SDL2/SDL.h>
 
@@ -20,26 +20,26 @@ bool Find(void* handle, const char* name, F& out) {
 }  // namespace
 
 // Every entry point the sound backend uses: the field, then SDL_mixer's function.
-#define QUILTRA_MIXER_ENTRY_POINTS(X)                                                            \
-  X(OpenAudio, Mix_OpenAudio)                                                                     \
-  X(AllocateChannels, Mix_AllocateChannels)                                                       \
-  X(CloseAudio, Mix_CloseAudio)                                                                   \
-  X(LoadWAV_RW, Mix_LoadWAV_RW)                                                                   \
-  X(LoadMUS, Mix_LoadMUS)                                                                         \
-  X(FreeChunk, Mix_FreeChunk)                                                                     \
-  X(FreeMusic, Mix_FreeMusic)                                                                     \
-  X(PlayChannelTimed, Mix_PlayChannelTimed)                                                       \
-  X(PlayMusic, Mix_PlayMusic)                                                                     \
-  X(HaltChannel, Mix_HaltChannel)                                                                 \
-  X(HaltMusic, Mix_HaltMusic)                                                                     \
-  X(Playing, Mix_Playing)                                                                         \
-  X(PlayingMusic, Mix_PlayingMusic)                                                               \
-  X(GroupOldest, Mix_GroupOldest)                                                                 \
-  X(Volume, Mix_Volume)                                                                           \
-  X(VolumeMusic, Mix_VolumeMusic)                                                                 \
-  X(PauseChannel, Mix_Pause)                                                                      \
-  X(ResumeChannel, Mix_Resume)                                                                    \
-  X(PauseMusic, Mix_PauseMusic)                                                                   \
+#define QUILTRA_MIXER_ENTRY_POINTS(X)       \
+  X(OpenAudio, Mix_OpenAudio)               \
+  X(AllocateChannels, Mix_AllocateChannels) \
+  X(CloseAudio, Mix_CloseAudio)             \
+  X(LoadWAV_RW, Mix_LoadWAV_RW)             \
+  X(LoadMUS, Mix_LoadMUS)                   \
+  X(FreeChunk, Mix_FreeChunk)               \
+  X(FreeMusic, Mix_FreeMusic)               \
+  X(PlayChannelTimed, Mix_PlayChannelTimed) \
+  X(PlayMusic, Mix_PlayMusic)               \
+  X(HaltChannel, Mix_HaltChannel)           \
+  X(HaltMusic, Mix_HaltMusic)               \
+  X(Playing, Mix_Playing)                   \
+  X(PlayingMusic, Mix_PlayingMusic)         \
+  X(GroupOldest, Mix_GroupOldest)           \
+  X(Volume, Mix_Volume)                     \
+  X(VolumeMusic, Mix_VolumeMusic)           \
+  X(PauseChannel, Mix_Pause)                \
+  X(ResumeChannel, Mix_Resume)              \
+  X(PauseMusic, Mix_PauseMusic)             \
   X(ResumeMusic, Mix_ResumeMusic)
 
 #ifdef __EMSCRIPTEN__
@@ -52,7 +52,9 @@ bool MixerLibrary::Load() {
   return true;
 }
 
-void MixerLibrary::Unload() { handle_ = nullptr; }
+void MixerLibrary::Unload() {
+  handle_ = nullptr;
+}
 #else
 bool MixerLibrary::Load() {
   if (handle_) return true;

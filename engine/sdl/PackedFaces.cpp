@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "SdlText.h"
 #include "engine/log/Log.h"
+#include "engine/sdl/SdlText.h"
 
 namespace engine {
 

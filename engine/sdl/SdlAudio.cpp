@@ -1,5 +1,5 @@
 // SDL2_mixer behind the sound backend, with the silent-driver fallback.
-#include "SdlAudio.h"
+#include "engine/sdl/SdlAudio.h"
 
 #include <SDL2/SDL.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "MixerLibrary.h"
 #include "engine/core/Backend.h"
+#include "engine/sdl/MixerLibrary.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -2,15 +2,15 @@
 //
 // Touch: SDL turns each touch into mouse events as well as finger events. Presses are taken once,
 // through the mouse events (synthesised ones included); finger events are ignored.
-#include "SdlLoop.h"
+#include "engine/sdl/SdlLoop.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "SdlRender.h"
 #include "engine/log/Log.h"
+#include "engine/sdl/SdlRender.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The SDL2 drawing backend: window or off-screen surface, pictures, nine-slices, clips and text.
-#include "SdlRender.h"
+#include "engine/sdl/SdlRender.h"
 
 #include <cstring>
 
@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "SdlText.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/sdl/SdlText.h"
 
 namespace engine {
 namespace {
@@ -133,9 +133,8 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
     SDL_GetDisplayUsableBounds(0, &usable);
     size = DefaultWindowSize(usable.w, usable.h);
   }
-  window_ =
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       size.width, size.height, kWindowFlags);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height, kWindowFlags);
   if (!window_) {
     Log::Error(std::string("window could not be made: ") + SDL_GetError());
     return false;

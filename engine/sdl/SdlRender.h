@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "View.h"
 #include "engine/core/Backend.h"
+#include "engine/sdl/View.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,5 +1,5 @@
 // Opening addresses and the clipboard through SDL.
-#include "SdlSystem.h"
+#include "engine/sdl/SdlSystem.h"
 
 #include <SDL2/SDL.h>
 

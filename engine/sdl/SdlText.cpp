@@ -1,5 +1,5 @@
 // Faces from fontconfig, line breaking, shrink-to-fit and the text texture cache.
-#include "SdlText.h"
+#include "engine/sdl/SdlText.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 // Stop signals through a pipe: the handler only writes the signal's number, a watching thread
 // does the rest outside signal context.
-#include "StopSignals.h"
+#include "engine/sdl/StopSignals.h"
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>

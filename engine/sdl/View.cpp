@@ -1,5 +1,5 @@
 // Letterbox arithmetic, pointer mapping, window size and frame step for the SDL backend.
-#include "View.h"
+#include "engine/sdl/View.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Notification delivery of the advert service, and the hand-driven service of the tests.
-#include "Adverts.h"
+#include "engine/services/Adverts.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The desktop schedule over the preference store, kept as one JSON text so that every change is one
 // write.
-#include "DesktopNotifications.h"
+#include "engine/services/DesktopNotifications.h"
 
 #include <fmt/format.h>
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "DeviceClock.h"
-#include "Notifications.h"
+#include "engine/services/DeviceClock.h"
+#include "engine/services/Notifications.h"
 #include "engine/storage/PrefStore.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Local time from the IANA zone data through date/tz (the C library's reading when there is none);
 // text forms with Howard Hinnant's date.
-#include "DeviceClock.h"
+#include "engine/services/DeviceClock.h"
 
 #include <date/date.h>
 #ifndef QUILTRA_NO_ZONE_DATA

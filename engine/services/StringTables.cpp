@@ -1,6 +1,6 @@
 // String tables from JSON resources: parsed without exceptions, refused whole when their shape is
 // wrong.
-#include "StringTables.h"
+#include "engine/services/StringTables.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

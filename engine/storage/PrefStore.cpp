@@ -1,5 +1,5 @@
 // The preference store on SQLite: one table of typed values, damaged files moved aside at open.
-#include "PrefStore.h"
+#include "engine/storage/PrefStore.h"
 
 #include <sstream>
 

@@ -1,5 +1,5 @@
 // Tween playback on the animation part of a transform, in game time times the playback speed.
-#include "Animator.h"
+#include "engine/ui/Animator.h"
 
 #include <algorithm>
 

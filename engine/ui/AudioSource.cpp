@@ -1,5 +1,5 @@
 // Audio sources over the backend's mixer.
-#include "AudioSource.h"
+#include "engine/ui/AudioSource.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,5 +1,5 @@
 // Button presses: a small squash while held, the actions on release inside.
-#include "Button.h"
+#include "engine/ui/Button.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // Point tests through the inverse of the object's world map.
-#include "Collider.h"
+#include "engine/ui/Collider.h"
 
 #include <cmath>
 
-#include "Image.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 

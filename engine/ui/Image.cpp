@@ -1,5 +1,5 @@
 // Drawing of pictures and fills.
-#include "Image.h"
+#include "engine/ui/Image.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Label drawing and dump.
-#include "Label.h"
+#include "engine/ui/Label.h"
 
-#include "Image.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // Grid placement and scrolling, in reference pixels.
-#include "Layout.h"
+#include "engine/ui/Layout.h"
 
 #include <algorithm>
 #include <cmath>

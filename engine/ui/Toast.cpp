@@ -1,5 +1,5 @@
 // The toast's fade, in real time so that it also runs while the game is paused.
-#include "Toast.h"
+#include "engine/ui/Toast.h"
 
 #include <algorithm>
 

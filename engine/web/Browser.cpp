@@ -1,6 +1,6 @@
 // The browser glue. Events the page sees while it is hidden (no animation frames run then) reach
 // the engine at once through exported functions, so a pause is handled before the tab sleeps.
-#include "Browser.h"
+#include "engine/web/Browser.h"
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>

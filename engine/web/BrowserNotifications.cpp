@@ -1,5 +1,5 @@
 // The Notifications API, reached from C++ through small pieces of the page's JavaScript.
-#include "BrowserNotifications.h"
+#include "engine/web/BrowserNotifications.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 // The coin store on the real scenes: free coins from the menu and from the colour-flip scene, the
 // one store object, the back key, and the game held while an advert covers it.
-#include "AdsScene.h"
+#include "tests/ads/AdsScene.h"
 
 #include "engine/ui/Button.h"
 #include "src/screens/FlipGameController.h"

@@ -2,8 +2,8 @@
 // screen, and a win that is processed once.
 #include <limits>
 
-#include "BoardScene.h"
 #include "src/board/rules/LevelTexts.h"
+#include "tests/board/BoardScene.h"
 
 using namespace boardtest;
 

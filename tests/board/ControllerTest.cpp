@@ -3,8 +3,8 @@
 #include <functional>
 #include <limits>
 
-#include "BoardScene.h"
 #include "src/screens/LevelSelection.h"
+#include "tests/board/BoardScene.h"
 
 using namespace boardtest;
 

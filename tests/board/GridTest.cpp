@@ -3,7 +3,7 @@
 #include <fstream>
 #include <set>
 
-#include "BoardScene.h"
+#include "tests/board/BoardScene.h"
 
 using namespace boardtest;
 

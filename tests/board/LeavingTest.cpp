@@ -3,7 +3,7 @@
 // every way out of the board.
 #include <functional>
 
-#include "BoardScene.h"
+#include "tests/board/BoardScene.h"
 #include "tests/support/RefusedKey.h"
 
 using namespace boardtest;

@@ -1,5 +1,5 @@
 // The rate prompt: every fifth level start, the clock held at zero behind it, and its two answers.
-#include "BoardScene.h"
+#include "tests/board/BoardScene.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The tap rule: the colour cycle, the 0.1 s change, taps that overlap, changes dropped by a
 // rebuild, and what a solved board, an arrow or a finger does.
-#include "BoardScene.h"
+#include "tests/board/BoardScene.h"
 
 using namespace boardtest;
 

@@ -1,6 +1,6 @@
 // The level timer: its label, the clock hand, the power countdown, registration across scenes and
 // the back key.
-#include "BoardScene.h"
+#include "tests/board/BoardScene.h"
 
 using namespace boardtest;
 

@@ -2,11 +2,11 @@
 // taking drags.
 #include <vector>
 
-#include "Fixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "tests/core/Fixture.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Fixture.h"
+#include "tests/core/Fixture.h"
 
 using namespace engine;
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Fixture.h"
 #include "engine/log/Log.h"
 #include "engine/services/DeviceClock.h"
+#include "tests/core/Fixture.h"
 
 #include <date/date.h>
 #include <unistd.h>

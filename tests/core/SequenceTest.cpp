@@ -2,7 +2,7 @@
 // AddressSanitizer in CI).
 #include <vector>
 
-#include "Fixture.h"
+#include "tests/core/Fixture.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 // game is paused, and a second message restarting the first.
 #include "engine/ui/Toast.h"
 
-#include "Fixture.h"
+#include "tests/core/Fixture.h"
 
 using namespace engine;
 

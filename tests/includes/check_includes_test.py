@@ -61,12 +61,20 @@ class CheckIncludesTest(unittest.TestCase):
              "src/stray/Thing.cpp", "has no quiltra_game line"),
             ("rules the build takes for components", "src/localisation/rules/Count.cpp",
              "// nothing\n", "src/localisation/rules/Count.cpp", "has no quiltra_game line"),
+            ("an engine header written from its own folder", "engine/core/Stray.cpp",
+             '#include "Stray.h"\n', "engine/core/Stray.cpp:",
+             'write project headers from the top, "engine/core/Stray.h", not "Stray.h"'),
+            ("a test fixture written from its own folder", "tests/board/StrayTest.cpp",
+             '#include "Stray.h"\n', "tests/board/StrayTest.cpp:",
+             'write project headers from the top, "tests/board/Stray.h", not "Stray.h"'),
         ]
         for what, path, text, where, message in cases:
             with self.subTest(what):
                 self.tearDown()
                 self.setUp()
                 self.plant(path, text)
+                if "Stray" in path:
+                    self.plant(str(pathlib.Path(path).parent / "Stray.h"), "#pragma once\n")
                 code, out = self.run_check()
                 self.assertEqual(code, 1, out)
                 lines = [l for l in out.splitlines() if message in l]

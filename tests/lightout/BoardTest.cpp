@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 
-#include "LightOutScene.h"
+#include "tests/lightout/LightOutScene.h"
 
 namespace lightouttest {
 namespace {

@@ -1,5 +1,5 @@
 // The light-out scene's views: the list with its locks and best times, replay, next level, leaving.
-#include "LightOutScene.h"
+#include "tests/lightout/LightOutScene.h"
 #include "tests/support/RefusedKey.h"
 
 namespace lightouttest {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "LocalisationFixture.h"
 #include "src/localisation/StringExtensions.h"
+#include "tests/localisation/LocalisationFixture.h"
 
 using namespace engine;
 using nlohmann::ordered_json;

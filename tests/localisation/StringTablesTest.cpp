@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "LocalisationFixture.h"
+#include "tests/localisation/LocalisationFixture.h"
 
 using namespace engine;
 

@@ -1,6 +1,6 @@
 // The choice of plus, row and column, the board's preparation for each, the plus outline, the
 // edge arrows, the order in which lines change, and a pending power replaced or carried over.
-#include "PowerScene.h"
+#include "tests/powers/PowerScene.h"
 
 using namespace powertest;
 

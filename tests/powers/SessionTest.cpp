@@ -1,7 +1,7 @@
 // The session across the real scenes: the main menu's choice outlives "Main", whose controller then
 // reads as gone.
-#include "PowerScene.h"
 #include "src/screens/GameController.h"
+#include "tests/powers/PowerScene.h"
 
 using namespace powertest;
 

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include "PowerScene.h"
 #include "src/localisation/ApplicationLanguage.h"
+#include "tests/powers/PowerScene.h"
 
 using namespace powertest;
 

@@ -1,7 +1,7 @@
 // The drag powers acting on every tile a finger enters during their countdown, and the magic tile
 // fixing a tile with its neighbours.
-#include "PowerScene.h"
 #include "src/board/rules/Rewards.h"
+#include "tests/powers/PowerScene.h"
 
 using namespace powertest;
 

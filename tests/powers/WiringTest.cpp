@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "PowerScene.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/screens/GameController.h"
+#include "tests/powers/PowerScene.h"
 
 using namespace powertest;
 

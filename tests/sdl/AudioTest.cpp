@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "SdlFixture.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlAudio.h"
+#include "tests/sdl/SdlFixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "SdlFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "tests/sdl/SdlFixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // PNG with or without alpha, and the screen is drawn on as before once it is done.
 #include <gtest/gtest.h>
 
-#include "SdlFixture.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
+#include "tests/sdl/SdlFixture.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <limits>
 
-#include "SdlFixture.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
+#include "tests/sdl/SdlFixture.h"
 
 namespace {
 

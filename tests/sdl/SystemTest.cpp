@@ -2,9 +2,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "SdlFixture.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlSystem.h"
+#include "tests/sdl/SdlFixture.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "SdlFixture.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
 #include "engine/sdl/SdlText.h"
+#include "tests/sdl/SdlFixture.h"
 
 namespace {
 

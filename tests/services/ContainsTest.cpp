@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "ServiceFixture.h"
 #include "src/services/Contains.h"
+#include "tests/services/ServiceFixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ServiceFixture.h"
 #include "engine/services/DesktopNotifications.h"
+#include "tests/services/ServiceFixture.h"
 
 using namespace std::chrono;
 using engine::DesktopNotifications;

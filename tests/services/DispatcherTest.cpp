@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ServiceFixture.h"
+#include "tests/services/ServiceFixture.h"
 
 using namespace engine;
 using ActionID = ActionEnums::ActionID;

@@ -4,7 +4,6 @@
 #include <regex>
 #include <string>
 
-#include "ServiceFixture.h"
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/DeviceClock.h"
 #include "engine/services/Notifications.h"
@@ -12,6 +11,7 @@
 #include "src/services/ApplicationManager.h"
 #include "src/services/LocalNotification.h"
 #include "src/services/rules/RetentionSchedule.h"
+#include "tests/services/ServiceFixture.h"
 
 using namespace std::chrono;
 

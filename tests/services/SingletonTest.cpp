@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "ServiceFixture.h"
+#include "tests/services/ServiceFixture.h"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 #include <random>
 #include <vector>
 
-#include "SolverKit.h"
 #include "engine/log/Log.h"
 #include "src/lightout/solver/FewestPresses.h"
 #include "src/lightout/solver/PuzzleSolver.h"
+#include "tests/solver/SolverKit.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The level editor scene: cells, painting, writing, reading, picture requests and refusals.
-#include "EditorScene.h"
+#include "tests/tools/EditorScene.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "EditorScene.h"
+#include "tests/tools/EditorScene.h"
 
 namespace editortest {
 namespace {
