@@ -21,13 +21,11 @@
 #include "src/layout/Scenes.h"
 #include "src/profile/Keys.h"
 #include "src/profile/PlayerData.h"
-#include "tests/support/Frames.h"
+#include "tests/support/GameScene.h"
 #include "tests/support/RefusedKey.h"
-#include "tests/support/TempFolder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono;
 using engine::Object;
 
@@ -38,31 +36,15 @@ system_clock::time_point At(int y, unsigned mo, unsigned d, int h, int mi = 0) {
 const system_clock::time_point kStampTime = At(2026, 12, 20, 9);
 const std::string kStamp = "2026-12-20T09:00:00.0000000+00:00";
 
-class GiftSceneTest : public ::testing::Test {
+class GiftSceneTest : public testsupport::GameScene {
  protected:
-  void SetUp() override {
-    engine::Log::SetQuiet(true);
-    engine::Log::ClearRecent();
-    store_ = engine::PrefStore::Open(folder_.File("prefs.db"));
-    ASSERT_NE(store_, nullptr);
-    layout::ResetClassWideValues();
-    PlayerData::store = store_.get();
-  }
+  GiftSceneTest() : GameScene("gift") {}
 
-  void TearDown() override {
-    engine_.reset();
-    layout::ResetClassWideValues();
-    store_.reset();
-  }
+  void BeforeScenes(engine::Engine& engine) override { engine.SetClock(&clock_); }
 
   // A start of the game (the main menu scene, as at launch), with `seed` for the random source.
   void Launch(uint32_t seed = 7) {
-    engine_.reset();
-    layout::ResetClassWideValues();
-    PlayerData::store = store_.get();
-    engine_ = std::make_unique<engine::Engine>(resources_, render_, audio_, seed);
-    engine_->SetClock(&clock_);
-    layout::RegisterScenes(*engine_);
+    GameScene::Launch(seed);
     engine_->LoadSceneNow("Main");
     Frames(1);
   }
@@ -72,23 +54,9 @@ class GiftSceneTest : public ::testing::Test {
     store_->SetString(keys::kLastRewardTime, stamp);
     Launch(seed);
   }
-  // Content with a prize table of our own in place of the shipped one.
-  void UseRewardTable(const std::string& json) {
-    fs::path root = folder_.Path() / "Resources";
-    fs::create_directories(root / "Data");
-    for (const auto& entry : fs::directory_iterator(QUILTRA_RESOURCES)) {
-      if (entry.path().filename() != "Data")
-        fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-    }
-    fs::copy_file(fs::path(QUILTRA_RESOURCES) / "Data" / "powers.json",
-                  root / "Data" / "powers.json");
-    std::ofstream(root / "Data" / "rewards.json") << json;
-    resources_ = root.string();
-  }
+  // A prize table of our own in place of the shipped one.
+  void UseRewardTable(const std::string& json) { UseDataFile("rewards.json", json); }
 
-  void Frames(int n) { testsupport::Frames(*engine_, n); }
-  void Seconds(float s) { testsupport::Seconds(*engine_, s); }
-  Object* Find(const std::string& path) const { return engine_->FindObject(path); }
   bool Shown(const std::string& path) const {
     Object* o = Find(path);
     return o && o->activeInHierarchy();
@@ -127,13 +95,7 @@ class GiftSceneTest : public ::testing::Test {
     return {r};
   }
 
-  testsupport::TempFolder folder_{"gift"};
-  std::string resources_ = QUILTRA_RESOURCES;
-  std::unique_ptr<engine::PrefStore> store_;
   engine::TestClock clock_{kStampTime};
-  engine::NullRenderBackend render_;
-  engine::NullAudioBackend audio_;
-  std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(GiftSceneTest, TheFirstStartStampsTheDeviceClockAndOffersNothing) {
@@ -418,7 +380,6 @@ TEST_F(GiftSceneTest, AMissingEmptyOrBrokenPrizeTableOffersNoGiftAndSaysWhy) {
     EXPECT_FALSE(Shown("DailyRewardCanvas")) << c.json;
     EXPECT_TRUE(engine::Log::Contains(c.log)) << c.json;
     EXPECT_TRUE(engine::Log::Contains("a gift is due but")) << c.json;
-    fs::remove_all(folder_.Path() / "Resources");
   }
 }
 

@@ -151,6 +151,11 @@ TEST_F(PowerTest, AThreeByFiveBoardShowsTheArrowsItRegistered) {
     EXPECT_FALSE(stray->activeSelf());
     EXPECT_EQ(stray->transform.rotation, 0);
   }
+  // A column from its top arrow walks down, from its bottom arrow up.
+  EXPECT_EQ(Keys(board->SelectVerticalLine(*Arrow(2, 3)->Get<FlipCell>())),
+            (std::vector<std::string>{"[2,2]", "[2,1]", "[2,0]"}));
+  EXPECT_EQ(Keys(board->SelectVerticalLine(*Arrow(4, -1)->Get<FlipCell>())),
+            (std::vector<std::string>{"[4,0]", "[4,1]", "[4,2]"}));
   TapWorld(*Arrow(2, 3));
   Seconds(0.1f);
   EXPECT_EQ(AtTarget(), (std::vector<std::string>{"[2,0]", "[2,1]", "[2,2]"}));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,11 +39,7 @@ class GameScene : public ::testing::Test {
     MakeContent();
     store_ = engine::PrefStore::Open(folder_.File("prefs.db"));
     ASSERT_NE(store_, nullptr);
-    // Class-wide values outlive an engine: start each test as a new run of the game.
-    layout::ResetClassWideValues();
-    PlayerData::store = store_.get();
-    engine_ = std::make_unique<engine::Engine>(Content().string(), render, audio, 7);
-    layout::RegisterScenes(*engine_);
+    Launch();
   }
 
   void TearDown() override {
@@ -50,6 +47,33 @@ class GameScene : public ::testing::Test {
     layout::ResetClassWideValues();
     PlayerData::store = nullptr;
     store_.reset();
+  }
+
+  // A start of the game on this store: class-wide values, which outlive an engine, reset as for a
+  // new run, a new engine drawing from `seed`, the scenes registered and none loaded yet.
+  void Launch(uint32_t seed = 7) {
+    engine_.reset();
+    layout::ResetClassWideValues();
+    PlayerData::store = store_.get();
+    engine_ = std::make_unique<engine::Engine>(Content().string(), render, audio, seed);
+    BeforeScenes(*engine_);
+    layout::RegisterScenes(*engine_);
+  }
+  // What a fixture gives the engine before any scene starts (a set clock, an advert service).
+  virtual void BeforeScenes(engine::Engine&) {}
+
+  // Data/<name> becomes the test's own text; the other data assets stay the shipped ones.
+  void UseDataFile(const std::string& name, const std::string& text) const {
+    namespace fs = std::filesystem;
+    const fs::path data = Content() / "Data";
+    if (fs::is_symlink(data)) {
+      fs::remove(data);
+      fs::create_directory(data);
+      for (const auto& entry : fs::directory_iterator(fs::path(QUILTRA_RESOURCES) / "Data"))
+        fs::create_symlink(entry.path(), data / entry.path().filename());
+    }
+    fs::remove(data / name);
+    std::ofstream(data / name, std::ios::binary) << text;
   }
 
   // The resource folder of this test.
