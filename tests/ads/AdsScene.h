@@ -33,20 +33,6 @@ class AdsScene : public testsupport::GameScene {
     Frames(1);
   }
 
-  bool Active(const std::string& path) const {
-    Object* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  void TapObject(const std::string& path) {
-    Object* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    engine::Vec2 at = engine_->ScreenRectOf(*o).Centre();
-    engine_->PointerDown(at);
-    Frames(1);
-    engine_->PointerUp(at);
-    Frames(1);
-  }
   int Coins() const { return PlayerData::LoadPref(PlayerData::KeyCoins, -1); }
   std::string Text(const std::string& path) const {
     Object* o = Find(path);

@@ -57,20 +57,6 @@ class GiftSceneTest : public testsupport::GameScene {
   // A prize table of our own in place of the shipped one.
   void UseRewardTable(const std::string& json) { UseDataFile("rewards.json", json); }
 
-  bool Shown(const std::string& path) const {
-    Object* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  // A finger on the object's centre and off again, as a player taps.
-  void Tap(const std::string& path) {
-    Object* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    engine::Vec2 at = engine_->ScreenRectOf(*o).Centre();
-    engine_->PointerDown(at);
-    Frames(1);
-    engine_->PointerUp(at);
-    Frames(1);
-  }
   DailyRewardController& Controller() const {
     auto* c = engine_->FindComponent<DailyRewardController>();
     EXPECT_NE(c, nullptr);
@@ -83,7 +69,7 @@ class GiftSceneTest : public testsupport::GameScene {
   }
   // Opens the screen and box `box`, and waits for the prize.
   const RewardData& OpenBox(int box) {
-    Tap("DailyRewardCanvas/Card/GiftScreen/Gift" + std::to_string(box));
+    TapObject("DailyRewardCanvas/Card/GiftScreen/Gift" + std::to_string(box));
     Seconds(DailyRewardController::kOpenSeconds + 0.05f);
     return Controller().rewards[size_t(Controller().rewardNo)];
   }
@@ -103,13 +89,13 @@ TEST_F(GiftSceneTest, TheFirstStartStampsTheDeviceClockAndOffersNothing) {
   Launch();
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-20T10:00:00.0000000+01:00");
   EXPECT_EQ(store_->GetInt(keys::kFirstInstall), 1);
-  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
   EXPECT_TRUE(engine::Log::Contains(" Last claim was 0 hours ago."));
   // A day after installing, the first gift.
   clock_.Advance(hours(24));
   engine_->LoadSceneNow("Main");
   Frames(1);
-  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(Active("DailyRewardCanvas"));
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-20T10:00:00.0000000+01:00")
       << "a later start does not stamp again";
 }
@@ -131,15 +117,15 @@ TEST_F(GiftSceneTest, TheScreenOpensAWholeDayFromTheStampOnEitherSide) {
     engine::Log::ClearRecent();
     clock_.Set(kStampTime + c.since);
     LaunchWithStamp(kStamp);
-    EXPECT_EQ(Shown("DailyRewardCanvas"), c.offered) << c.log;
+    EXPECT_EQ(Active("DailyRewardCanvas"), c.offered) << c.log;
     EXPECT_TRUE(engine::Log::Contains(c.log)) << c.log;
     EXPECT_EQ(engine::Log::Contains("No Reward"), true) << "written at every check";
     if (c.offered) {
-      EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
-      EXPECT_FALSE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+      EXPECT_TRUE(Active("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
+      EXPECT_FALSE(Active("DailyRewardCanvas/Card/ClaimScreen"));
       for (int i = 0; i < 3; ++i) {
         std::string box = "DailyRewardCanvas/Card/GiftScreen/Gift" + std::to_string(i);
-        ASSERT_TRUE(Shown(box)) << box;
+        ASSERT_TRUE(Active(box)) << box;
         EXPECT_NE(Find(box)->Get<engine::Image>()->picture, nullptr) << "each box has its picture";
       }
     }
@@ -152,21 +138,21 @@ TEST_F(GiftSceneTest, ATapOpensThatBoxAndThePrizeShowsAfterTheOpening) {
   DailyRewardController& c = Controller();
   EXPECT_EQ(Text("DailyRewardCanvas/Card/GiftScreen/ChooseText"), "Pick a gift box");
   EXPECT_EQ(Text("DailyRewardCanvas/Card/DailyBonusText"), "Daily bonus");
-  Tap("DailyRewardCanvas/Card/GiftScreen/Gift2");
+  TapObject("DailyRewardCanvas/Card/GiftScreen/Gift2");
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i);
-    EXPECT_FALSE(Shown("DailyRewardCanvas/Card/GiftScreen/Gift" + n));
-    EXPECT_EQ(Shown("DailyRewardCanvas/Card/GiftScreen/AnimatedGift" + n), i == 2);
+    EXPECT_FALSE(Active("DailyRewardCanvas/Card/GiftScreen/Gift" + n));
+    EXPECT_EQ(Active("DailyRewardCanvas/Card/GiftScreen/AnimatedGift" + n), i == 2);
   }
   EXPECT_EQ(Find("DailyRewardCanvas/Card/GiftScreen/AnimatedGift2")->Get<engine::Image>()->picture,
             Find("DailyRewardCanvas/Card/GiftScreen/Gift2")->Get<engine::Image>()->picture)
       << "the box that opens is the box that was tapped";
-  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
+  EXPECT_FALSE(Active("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
   Seconds(1.0f);
-  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/ClaimScreen")) << "the box is still opening";
+  EXPECT_FALSE(Active("DailyRewardCanvas/Card/ClaimScreen")) << "the box is still opening";
   Seconds(0.2f);
-  ASSERT_TRUE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
-  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/GiftScreen"));
+  ASSERT_TRUE(Active("DailyRewardCanvas/Card/ClaimScreen"));
+  EXPECT_FALSE(Active("DailyRewardCanvas/Card/GiftScreen"));
   const RewardData& prize = c.rewards[size_t(c.rewardNo)];
   EXPECT_EQ(Text("DailyRewardCanvas/Card/ClaimScreen/RewardText"),
             "+" + std::to_string(prize.rewardCount));
@@ -187,15 +173,15 @@ TEST_F(GiftSceneTest, ACoinPrizeLandsWithTheStampAndShowsOnTheMenuAtOnce) {
   OpenBox(0);
   // The claim is stamped with the clock read at the scene's start, not at the tap.
   clock_.Advance(minutes(40));
-  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
-  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
   EXPECT_EQ(store_->GetInt(keys::kCoins), before + 50);
   EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), std::to_string(before + 50));
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T10:00:00.0000000+00:00");
   EXPECT_EQ(store_->GetInt(keys::kDebugTime, -1), 0);
   // Claimed: the next start offers nothing until a day has passed again.
   Launch();
-  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
 }
 
 TEST_F(GiftSceneTest, AClaimWhosePrizeIsNotStoredStampsNothing) {
@@ -206,14 +192,14 @@ TEST_F(GiftSceneTest, AClaimWhosePrizeIsNotStoredStampsNothing) {
   OpenBox(0);
   // The coins' write fails after the stamp's went through.
   testsupport::RefuseKey(store_->Path(), keys::kCoins);
-  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
   EXPECT_TRUE(engine::Log::Contains("the claim could not be stored; the gift stays due"));
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);
   EXPECT_EQ(store_->GetInt(keys::kCoins), coins);
   EXPECT_EQ(PlayerData::coins, coins);
   EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), std::to_string(coins));
   Launch();
-  EXPECT_TRUE(Shown("DailyRewardCanvas")) << "the gift is offered again";
+  EXPECT_TRUE(Active("DailyRewardCanvas")) << "the gift is offered again";
 }
 
 TEST_F(GiftSceneTest, APowerPrizeAddsToItsStockAndLeavesTheCoinsAlone) {
@@ -235,7 +221,7 @@ TEST_F(GiftSceneTest, APowerPrizeAddsToItsStockAndLeavesTheCoinsAlone) {
     int coins = store_->GetInt(keys::kCoins);
     std::string label = Text("MainCanvas/CoinPill/CoinText");
     OpenBox(1);
-    Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+    TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
     EXPECT_EQ(store_->GetInt(c.key), stock + 2) << c.key;
     EXPECT_EQ(store_->GetInt(keys::kCoins), coins) << c.key;
     EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), label) << c.key;
@@ -245,22 +231,22 @@ TEST_F(GiftSceneTest, APowerPrizeAddsToItsStockAndLeavesTheCoinsAlone) {
 TEST_F(GiftSceneTest, ADebugShiftCountsAsTimeAndTheClaimStoresItAgain) {
   clock_.Set(kStampTime + hours(1));
   LaunchWithStamp(kStamp);
-  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
   store_->SetInt(keys::kDebugTime, 48);
   Launch();
-  ASSERT_TRUE(Shown("DailyRewardCanvas"));
+  ASSERT_TRUE(Active("DailyRewardCanvas"));
   EXPECT_TRUE(engine::Log::Contains(" Last claim was 49 hours ago."));
   OpenBox(0);
-  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-22T10:00:00.0000000+00:00");
   EXPECT_EQ(store_->GetInt(keys::kDebugTime), 48);
   // From the shifted stamp on, real elapsed time counts.
   clock_.Advance(hours(23));
   Launch();
-  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
   clock_.Advance(hours(1));
   Launch();
-  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(Active("DailyRewardCanvas"));
 }
 
 TEST_F(GiftSceneTest, AStampWrittenInOneZoneIsTheSameInstantInAnother) {
@@ -269,15 +255,15 @@ TEST_F(GiftSceneTest, AStampWrittenInOneZoneIsTheSameInstantInAnother) {
   ASSERT_TRUE(clock_.SetZone("America/New_York"));
   clock_.Set(kStampTime + hours(23) + minutes(59));
   LaunchWithStamp(tokyo);
-  EXPECT_FALSE(Shown("DailyRewardCanvas"));
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
   EXPECT_TRUE(engine::Log::Contains(" Last claim was 23 hours ago."));
   EXPECT_EQ(Controller().lastRewardTime.utc, kStampTime);
   EXPECT_EQ(Controller().lastRewardTime.offset, -hours(5)) << "seen in the device's zone";
   clock_.Advance(minutes(1));
   Launch();
-  EXPECT_TRUE(Shown("DailyRewardCanvas"));
+  EXPECT_TRUE(Active("DailyRewardCanvas"));
   OpenBox(0);
-  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T04:00:00.0000000-05:00");
 }
 
@@ -287,7 +273,7 @@ TEST_F(GiftSceneTest, AStampInAnyOtherFormEndsTheCheckWithALogLine) {
                           "2026-12-20T09:00:00.0000000+02:00:00"}) {
     engine::Log::ClearRecent();
     LaunchWithStamp(bad);
-    EXPECT_FALSE(Shown("DailyRewardCanvas")) << bad;
+    EXPECT_FALSE(Active("DailyRewardCanvas")) << bad;
     EXPECT_TRUE(engine::Log::Contains("which is not a stamp of the form")) << bad;
     EXPECT_FALSE(engine::Log::Contains("Last claim was")) << bad;
     EXPECT_EQ(store_->GetString(keys::kLastRewardTime), bad) << "the stored text is kept";
@@ -322,12 +308,12 @@ TEST_F(GiftSceneTest, ATableOverAHundredPercentKeepsTheBoxesClosed) {
     c.rewards.push_back(r);
   }
   c.rewards[3].ProbabilityPercent = 10.5f;
-  Tap("DailyRewardCanvas/Card/GiftScreen/Gift1");
+  TapObject("DailyRewardCanvas/Card/GiftScreen/Gift1");
   Seconds(1.5f);
   EXPECT_TRUE(engine::Log::Contains("Overall probability is greater than 1"));
-  EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/Gift1"));
-  EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
-  EXPECT_FALSE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+  EXPECT_TRUE(Active("DailyRewardCanvas/Card/GiftScreen/Gift1"));
+  EXPECT_TRUE(Active("DailyRewardCanvas/Card/GiftScreen/ChooseText"));
+  EXPECT_FALSE(Active("DailyRewardCanvas/Card/ClaimScreen"));
   EXPECT_EQ(c.rewards[0].rewardCount, 13) << "the table was sorted before the draw failed";
 }
 
@@ -336,10 +322,10 @@ TEST_F(GiftSceneTest, LeavingBeforeTheClaimLeavesTheGiftDue) {
   LaunchWithStamp(kStamp);
   int coins = store_->GetInt(keys::kCoins);
   OpenBox(0);
-  ASSERT_TRUE(Shown("DailyRewardCanvas/Card/ClaimScreen"));
+  ASSERT_TRUE(Active("DailyRewardCanvas/Card/ClaimScreen"));
   Launch();  // the game was closed with the prize on screen
-  EXPECT_TRUE(Shown("DailyRewardCanvas"));
-  EXPECT_TRUE(Shown("DailyRewardCanvas/Card/GiftScreen/Gift0"));
+  EXPECT_TRUE(Active("DailyRewardCanvas"));
+  EXPECT_TRUE(Active("DailyRewardCanvas/Card/GiftScreen/Gift0"));
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);
   EXPECT_EQ(store_->GetInt(keys::kCoins), coins);
 }
@@ -354,7 +340,7 @@ TEST_F(GiftSceneTest, BackInTheForegroundTheClaimIsStampedWithTheClockThen) {
   clock_.Advance(hours(3));
   engine_->ApplicationPause(false);
   Frames(1);
-  Tap("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T13:00:00.0000000+00:00");
 }
 
@@ -377,7 +363,7 @@ TEST_F(GiftSceneTest, AMissingEmptyOrBrokenPrizeTableOffersNoGiftAndSaysWhy) {
     engine::Log::ClearRecent();
     UseRewardTable(c.json);
     LaunchWithStamp(kStamp);
-    EXPECT_FALSE(Shown("DailyRewardCanvas")) << c.json;
+    EXPECT_FALSE(Active("DailyRewardCanvas")) << c.json;
     EXPECT_TRUE(engine::Log::Contains(c.log)) << c.json;
     EXPECT_TRUE(engine::Log::Contains("a gift is due but")) << c.json;
   }

@@ -107,12 +107,7 @@ class PowerTest : public testsupport::GameScene {
     Frames(1);
   }
   void TapWorld(const Object& o) { TapScreen(engine_->camera().WorldToScreen(o.WorldPosition())); }
-  void TapObject(const std::string& path) {
-    Object* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    TapScreen(engine_->ScreenRectOf(*o).Centre());
-  }
+
   // Slot 2, then an option of the choice panel: "PlusOption", "RowOption" or "ColumnOption".
   void Choose(const std::string& option) {
     TapObject("PowerButton2");

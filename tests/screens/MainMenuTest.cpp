@@ -28,22 +28,8 @@ struct MainMenuTest : testsupport::GameScene {
     ASSERT_NE(gc, nullptr);
   }
 
-  bool Active(const std::string& path) const {
-    Object* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  void Tap(const std::string& path) {
-    Object* o = Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->activeInHierarchy()) << path;
-    engine::Vec2 at = engine_->ScreenRectOf(*o).Centre();
-    engine_->PointerDown(at);
-    Frames(1);
-    engine_->PointerUp(at);
-    Frames(1);
-  }
   void OpenFan() {
-    Tap("QuickButton");
+    TapObject("QuickButton");
     Seconds(3);
   }
   std::string Picture(const std::string& path) const {
@@ -59,15 +45,15 @@ struct MainMenuTest : testsupport::GameScene {
 TEST_F(MainMenuTest, TheFanOpensTheLanguagePickerWithOneClickAndTheChoiceShowsInSettings) {
   OpenFan();
   int clicks = Clicks();
-  Tap("QuickLanguage");
+  TapObject("QuickLanguage");
   EXPECT_EQ(Clicks(), clicks + 1);
   Seconds(0.3f);
   ASSERT_TRUE(Active("LanguageScreen/Hub"));
-  Tap("Language_fr");
+  TapObject("Language_fr");
   // The picker stores the language's own name with its code: settings shows both.
   EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyDefaultLanguage, std::string()), "fr");
   EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyNativeLanguage, std::string()), "Français");
-  Tap("LanguageScreen/Hub/Card/CloseButton");
+  TapObject("LanguageScreen/Hub/Card/CloseButton");
   Seconds(0.6f);
   EXPECT_FALSE(Active("LanguageScreen/Hub"));
   EXPECT_FALSE(Active("SettingScreen")) << "opened from the fan, the picker goes back to the menu";
@@ -75,7 +61,7 @@ TEST_F(MainMenuTest, TheFanOpensTheLanguagePickerWithOneClickAndTheChoiceShowsIn
 
   // The fan folded behind the picker.
   EXPECT_FALSE(Active("QuickScrim"));
-  Tap("SettingsButton");
+  TapObject("SettingsButton");
   Seconds(0.3f);
   EXPECT_EQ(LabelAt("LanguageButton/Label")->text, "Français");
   EXPECT_EQ(Picture("LanguageButton/Icon"), "Sprites/Flags/fr");
@@ -84,7 +70,7 @@ TEST_F(MainMenuTest, TheFanOpensTheLanguagePickerWithOneClickAndTheChoiceShowsIn
 TEST_F(MainMenuTest, TheFanSharesTheStorePageAsTheSettingsPanelDoes) {
   OpenFan();
   int clicks = Clicks();
-  Tap("QuickShare");
+  TapObject("QuickShare");
   EXPECT_EQ(Clicks(), clicks + 1);
   EXPECT_EQ(Logged("share: Quiltra | Hey!!! Checkout New Puzzle Game \\n"
                    "https://play.google.com/store/apps/details?id=app.quiltra.game"),
@@ -115,19 +101,19 @@ TEST_F(MainMenuTest, EverySoundAndMusicButtonShowsTheSwitchWhicheverSetTurnedIt)
     if (fan) {
       OpenFan();
     } else {
-      Tap("SettingsButton");
+      TapObject("SettingsButton");
       Seconds(0.3f);
     }
-    Tap(c.turn);
+    TapObject(c.turn);
     EXPECT_EQ(PlayerData::LoadPref(c.key, -1), 0);
     // The other set is hidden now; it shows the switch when it is seen next.
     EXPECT_EQ(Picture(std::string(c.turn) + "/Icon"), c.off);
     EXPECT_EQ(Picture(std::string(c.other) + "/Icon"), c.off);
-    Tap(c.turn);
+    TapObject(c.turn);
     EXPECT_EQ(PlayerData::LoadPref(c.key, -1), 1);
     EXPECT_EQ(Picture(std::string(c.other) + "/Icon"), c.on);
     if (fan) {
-      Tap("QuickButton");
+      TapObject("QuickButton");
     } else {
       gc->OnClick_CloseSettingScreen();
     }
@@ -140,7 +126,7 @@ TEST_F(MainMenuTest, TheCoinBalanceOpensTheCoinStoreWithAClickAndNoBanner) {
   ASSERT_NE(store, nullptr);
   PlayerData::SavePref(PlayerData::KeyCoins, 345);
   int clicks = Clicks();
-  Tap("CoinPill");
+  TapObject("CoinPill");
   EXPECT_EQ(Clicks(), clicks + 1);
   EXPECT_TRUE(StoreManager::Showing());
   EXPECT_FALSE(Active("AdvertOverlay/Banner"));

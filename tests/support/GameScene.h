@@ -90,6 +90,21 @@ class GameScene : public ::testing::Test {
   void Seconds(float seconds) { testsupport::Seconds(*engine_, seconds); }
 
   engine::Object* Find(const std::string& path) const { return engine_->FindObject(path); }
+  bool Active(const std::string& path) const {
+    engine::Object* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  // A finger on a shown object's centre and off again a frame later, as a player taps.
+  void TapObject(const std::string& path) {
+    engine::Object* o = Find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_TRUE(o->activeInHierarchy()) << path;
+    engine::Vec2 at = engine_->ScreenRectOf(*o).Centre();
+    engine_->PointerDown(at);
+    Frames(1);
+    engine_->PointerUp(at);
+    Frames(1);
+  }
   engine::Label* LabelAt(const std::string& path) const {
     engine::Object* o = Find(path);
     return o ? o->Get<engine::Label>() : nullptr;
