@@ -36,7 +36,6 @@
 #include "src/layout/Solve.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
-#include "src/services/Contains.h"
 #include "src/services/LocalNotification.h"
 #include "src/services/SceneNames.h"
 #include "src/tools/CaptureTargets.h"
@@ -243,10 +242,8 @@ int main(int argc, char** argv) {
   } else {
 #ifdef __EMSCRIPTEN__
     // Never returns: the page calls the frames from now on.
-    engine::RunInBrowser(engine, render, [&deferred] {
-      deferred->Start();
-      if (Contains::IsNotificationOn()) engine::BrowserNotifications::AskPermission();
-    });
+    engine.system().askNotifications = engine::BrowserNotifications::AskPermission;
+    engine::RunInBrowser(engine, render, [&deferred] { deferred->Start(); });
 #else
     result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
 #endif

@@ -42,6 +42,11 @@ bool Engine::Share(const std::string& subject, const std::string& text) {
   return system_.share ? system_.share(subject, text) : false;
 }
 
+void Engine::AskNotificationPermission() {
+  Log::Info("notifications: the system is asked to let the game show them");
+  if (system_.askNotifications) system_.askNotifications();
+}
+
 void Engine::RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build) {
   entries_.push_back({std::move(name), buildIndex, std::move(build)});
 }

@@ -65,12 +65,14 @@ struct InputState {
   Vec2 position;  // reference pixels
 };
 
-// What the game may ask of the system: open a web address, share a text, end the application. The
-// backend fills these in; without one an address is only logged and sharing does nothing.
+// What the game may ask of the system: open a web address, share a text, end the application, let
+// the game show notifications. The backend fills these in; without one an address is only logged,
+// sharing does nothing and notifications need no permission.
 struct SystemActions {
   std::function<bool(const std::string& url)> openUrl;
   std::function<bool(const std::string& subject, const std::string& text)> share;
   std::function<void()> quit;
+  std::function<void()> askNotifications;
 };
 
 class Engine {
@@ -96,6 +98,8 @@ class Engine {
   bool OpenUrl(const std::string& url);
   // Hands a text to the system's share sheet; the line logged says what was shared.
   bool Share(const std::string& subject, const std::string& text);
+  // Asks the system for permission to show notifications (a browser asks the player, once); logged.
+  void AskNotificationPermission();
   // The advert service, owned by whoever made the engine; none means no advert ever loads.
   AdvertService* adverts() const { return adverts_; }
   void SetAdverts(AdvertService* service) { adverts_ = service; }

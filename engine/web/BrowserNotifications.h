@@ -11,8 +11,8 @@ class BrowserNotifications : public NotificationPoster {
   std::optional<uint32_t> Post(const DesktopNotification& notification) override;
   void Close(uint32_t shownId) override;
 
-  // Browsers ask the player once, and only during a tap: the page asks at the first touch while
-  // the player's notification switch is on.
+  // Browsers ask the player once, and only during a tap: the page asks when the player turns the
+  // notification switch on.
   static void AskPermission();
 };
 

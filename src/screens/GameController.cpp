@@ -219,6 +219,9 @@ engine::Sequence GameController::CloseSettings(engine::Handle<GameController> se
 void GameController::InteractNotification() {
   Contains::IsNotificationOn(!Contains::IsNotificationOn());
   RefreshNotificationUI(false);
+  // Asked when the player turns them on, with the switch just tapped: the moment the question
+  // makes sense (a browser also asks only during a tap).
+  if (Contains::IsNotificationOn()) engine().AskNotificationPermission();
 }
 
 void GameController::RefreshNotificationUI(bool /*isAnimation*/) {
