@@ -216,6 +216,11 @@ bool ScriptRunner::RunLine(const std::string& line) {
     return true;
   }
   if (verb == "expect") return Expect(args);
+  if (verb == "log") {
+    if (args != "mark") return Fail("log takes mark");
+    logFrom_ = Log::Written();
+    return true;
+  }
   if (verb == "key") {
     if (args != "back") return Fail("unknown key: " + args);
     engine_.BackKey();
@@ -374,7 +379,9 @@ bool ScriptRunner::Expect(const std::string& args) {
     return true;
   }
   if (t.size() >= 2 && t[0] == "log") {
-    if (!Log::Contains(t[1])) return Fail("no log line contains \"" + t[1] + "\"");
+    std::optional<uint64_t> line = Log::Find(t[1], logFrom_);
+    if (!line) return Fail("no log line since the last match or mark contains \"" + t[1] + "\"");
+    logFrom_ = *line + 1;
     return true;
   }
   if (t.size() == 4 && t[0] == "png") {
@@ -387,7 +394,8 @@ bool ScriptRunner::Expect(const std::string& args) {
   if (t.size() < 2 || t[0].empty() || t[0][0] != '@') return Fail("cannot read this expectation");
   Object* o = engine_.FindObject(t[0].substr(1));
   const std::string& what = t[1];
-  if (!o) return what == "inactive" ? true : Fail("actual: no such object");
+  if (what == "absent") return o ? Fail("actual: present") : true;
+  if (!o) return Fail("actual: no such object");
   if (what == "active" || what == "inactive") {
     bool active = o->activeInHierarchy();
     if (active != (what == "active"))

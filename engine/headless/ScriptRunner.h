@@ -1,25 +1,30 @@
 // The headless script runner: plays a plain-text script of taps, drags, waits, screenshots, dumps
-// and expectations.
+// and expectations. One command a line:
 //
-//   tap X Y | tap @Name          press and release (reference pixels, or the centre of a named
-//   object) drag P P ...                 press on the first point, move through the rest, release
-//   (P: X,Y or @Name) key back                     the back key wait SECONDS | frames N advance
-//   game time by fixed 1/60 s frames pause | resume               the application's pause events
-//   shot FILE.png | dump FILE    a screenshot, a dump of every object of the loaded scenes
-//   expect @Name text "..." | active | inactive | interactable | disabled
-//   expect @Name at X Y          the centre of its rectangle on screen, within 1.5 pixels
-//   expect pref KEY VALUE | expect log "fragment"
-//   expect png FILE W H          a PNG picture of that size is at FILE
-//   pref text|int|float KEY VALUE  store a preference (then `load Main` to start over with it)
-//   load SCENE                   load a scene by name
-//   advert finish|close          the full-screen advert runs to its end and closes, or closes now
-//   advert fail banner|interstitial|rewarded   the load of that advert in progress (or the next)
+// - tap X Y | tap @Name: press and release (reference pixels, or the centre of a named object)
+// - drag P P ...: press on the first point, move through the rest, release (P: X,Y or @Name)
+// - key back: the back key
+// - wait SECONDS | frames N: advance game time by fixed 1/60 s frames
+// - pause | resume: the application's pause events
+// - shot FILE.png | dump FILE: a screenshot, a dump of every object of the loaded scenes
+// - expect @Name active | inactive | absent | interactable | disabled | text "..."
+//   (inactive: the object exists and is hidden; absent: no such object)
+// - expect @Name at X Y: the centre of its rectangle on screen, within 1.5 pixels
+// - expect pref KEY VALUE
+// - expect log "fragment": a line after the one the previous `expect log` matched (or after the
+//   last `log mark`) contains it; a line matched once never satisfies a later check
+// - log mark: later `expect log` lines look only at what is logged from here on
+// - expect png FILE W H: a PNG picture of that size is at FILE
+// - pref text|int|float KEY VALUE: store a preference (then `load Main` to start over with it)
+// - load SCENE: load a scene by name
+// - advert finish|close: the full-screen advert runs to its end and closes, or closes now
+// - advert fail banner|interstitial|rewarded: the load of that advert in progress (or the next)
 //   fails
-//   solve                        tap what solves the board in play (the game's own solving taps)
-//   quit                         end the game (a window closes)
-//   clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
-//   clock zone Europe/Paris | clock zone system | clock system
-//                                hold, move or zone the device clock (`clock system` runs it again)
+// - solve: tap what solves the board in play (the game's own solving taps)
+// - quit: end the game (a window closes)
+// - clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
+// - clock zone Europe/Paris | clock zone system | clock system: hold, move or zone the device
+//   clock (`clock system` runs it again)
 #pragma once
 
 #include <functional>
@@ -96,6 +101,8 @@ class ScriptRunner {
   std::string current_;
   int lineNo_ = 0;
   int stoppedBy_ = 0;
+  // The first log line the next `expect log` may match.
+  uint64_t logFrom_ = 0;
   std::string name_;
   ScriptPace pace_;
 };

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   std::vector<LogLine> recent;
+  uint64_t written = 0;  // lines written over the run; the last of them are in `recent`
   bool quiet = false;
 };
 
@@ -73,6 +75,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     state.recent.erase(state.recent.begin(), state.recent.begin() + kRecentLimit / 2);
   }
   state.recent.push_back({level, std::string(message)});
+  ++state.written;
   if (!state.quiet) state.console->log(ToSpd(level), "{}", message);
   if (state.file) state.file->log(ToSpd(level), "{}", message);
 }
@@ -85,6 +88,19 @@ const std::vector<LogLine>& Log::Recent() {
 }
 void Log::ClearRecent() {
   State().recent.clear();
+}
+
+uint64_t Log::Written() {
+  return State().written;
+}
+
+std::optional<uint64_t> Log::Find(std::string_view fragment, uint64_t from) {
+  const LogState& state = State();
+  const uint64_t first = state.written - state.recent.size();
+  for (uint64_t n = std::max(from, first); n < state.written; ++n) {
+    if (state.recent[size_t(n - first)].text.find(fragment) != std::string::npos) return n;
+  }
+  return std::nullopt;
 }
 
 bool Log::Contains(std::string_view fragment) {

@@ -1,6 +1,8 @@
 // The game's log: information, warning and error lines to standard error and a rotating file.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ class Log {
   static const std::vector<LogLine>& Recent();
   static void ClearRecent();
   static bool Contains(std::string_view fragment);
+  // Lines are numbered from 0 in the order written, over the whole run. Written() is the number
+  // the next line will get; Find gives the first kept line from number `from` on that contains the
+  // fragment.
+  static uint64_t Written();
+  static std::optional<uint64_t> Find(std::string_view fragment, uint64_t from);
 };
 
 }  // namespace engine
