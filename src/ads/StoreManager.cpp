@@ -111,6 +111,8 @@ void StoreManager::CollectAdReward() {
   if (!reward.Commit()) {
     PlayerData::ReloadBalances();
     LogGame::Alert("store: the free coins were not stored");
+  } else if (AudioManager* audio = coinAudio.get()) {
+    audio->CoinCollectionSound();
   }
   ShowBalance();
   Show(claimFreeScreen, false);

@@ -11,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "src/profile/rules/TavroPower.h"
 #include "src/services/Singleton.h"
+#include "src/services/SoundManager.h"
 
 class StoreManager : public Singleton<StoreManager> {
  public:
@@ -20,6 +21,8 @@ class StoreManager : public Singleton<StoreManager> {
   engine::Handle<engine::Object> storeCanvas;
   engine::Handle<engine::Object> freeCoinScreen;  // its first child carries the animator
   engine::Handle<engine::Object> claimFreeScreen;
+  // Plays the coin sound when the free coins are paid.
+  engine::Handle<AudioManager> coinAudio;
   engine::Handle<engine::Label> coinTxt;
   engine::Handle<engine::Button> claimAd;
   engine::Handle<engine::Button> claim;

@@ -74,10 +74,11 @@ engine::Sequence ChangeCell(Handle<FlipBoard> board, Handle<FlipCell> cell, Chan
   board->GameOver();
 }
 
-void StarSound() {
+// Star n's chime, one step higher for each star.
+void StarSound(int n) {
   FlipBoard* board = FlipBoard::flipboardInstance.get();
   if (board && !board->InPlay()) return;
-  if (auto* s = Sounds()) s->StarSound();
+  if (auto* s = Sounds()) s->StarSound(n);
 }
 
 }  // namespace
@@ -499,7 +500,7 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board) {
   for (int i = 0; i < count; ++i) {
     if (i > 0) co_await engine::Wait{1};
     Show(shown[i], true);
-    StarSound();
+    StarSound(i + 1);
   }
   // Fewer than three stars hold the last one a second before the reward shows.
   if (count < 3) co_await engine::Wait{1};
@@ -513,6 +514,7 @@ void FlipBoard::OpenCoinScreen(int coins) {
   // Stars counted after the player went back to a list open nothing over it.
   if (!InPlay()) return;
   Show(ClaimCoinScreen, true);
+  if (auto* audio = coinAudio.get()) audio->CoinCollectionSound();
   if (auto* screen = ClaimCoinScreen.get()) {
     if (auto* animator = screen->GetInChildren<engine::Animator>())
       animator->SetTrigger("OpenClaim");

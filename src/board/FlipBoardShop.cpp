@@ -232,7 +232,10 @@ RewardSink FlipBoard::AdRewardSink() {
 void FlipBoard::CollectAdReward() {
   if (currentRewardID == RewardItem::Coins) {
     // The level's coins once more, once: a second payout of the same video finds nothing.
-    if (CoinX2 > 0) PlayerData::AddCoins(CoinX2);
+    if (CoinX2 > 0) {
+      PlayerData::AddCoins(CoinX2);
+      if (auto* audio = coinAudio.get()) audio->CoinCollectionSound();
+    }
     CoinX2 = 0;
     ClaimCoin();
   } else if (int slot = powers::SlotPaying(currentRewardID); slot >= 0) {

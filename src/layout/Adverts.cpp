@@ -155,6 +155,7 @@ AdvertOverlay& BuildAdvertOverlay(engine::Scene& scene) {
 void BuildStore(engine::Scene& scene) {
   Object& root = ui::Canvas(scene, "Store", kStoreOrder);
   StoreManager& store = root.Add<StoreManager>();
+  store.coinAudio = &root.Add<AudioManager>();
   engine::Handle<StoreManager> self(&store);
 
   Object& canvas =

@@ -50,6 +50,11 @@ void SoundManager::StarSound() {
   PlayEffect(starAudioClip);
 }
 
+void SoundManager::StarSound(int n) {
+  const bool stepped = n >= 1 && n <= int(starStepClips.size()) && starStepClips[size_t(n - 1)];
+  PlayEffect(stepped ? starStepClips[size_t(n - 1)] : starAudioClip);
+}
+
 void SoundManager::ClickSound() {
   PlayEffect(clickAudioClip);
 }
@@ -85,6 +90,8 @@ SoundManager& SoundManager::Build(engine::Object& object, bool persistent) {
   manager.bgAudioClip = music.clip;
   manager.flipAudioClip = resources.LoadSound("Audio/Flip");
   manager.starAudioClip = resources.LoadSound("Audio/Star");
+  for (size_t i = 0; i < manager.starStepClips.size(); ++i)
+    manager.starStepClips[i] = resources.LoadSound("Audio/Star" + std::to_string(i + 1));
   manager.clickAudioClip = resources.LoadSound("Audio/Click");
   manager.gameOverAudioClip = resources.LoadSound("Audio/GameOver");
   // Outside a scene build the creation step has already run, before the flag was set.

@@ -1,6 +1,7 @@
 // The game's music and effects, and the settings-screen switches that turn them on and off.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ class SoundManager : public Singleton<SoundManager> {
   engine::SoundRef starAudioClip;
   engine::SoundRef clickAudioClip;
   engine::SoundRef gameOverAudioClip;
+  // The chime of the first, second and third star, each a step higher ("Audio/Star1" to "Star3").
+  std::array<engine::SoundRef, 3> starStepClips;
 
   static inline const std::string& KeySoundOn = keys::kIsSoundOn;
   static inline const std::string& KeyMusicOn = keys::kIsMusicOn;
@@ -36,6 +39,9 @@ class SoundManager : public Singleton<SoundManager> {
   // Each is a one-shot, so a new effect does not cut off one still sounding.
   void FlipSound();
   void StarSound();
+  // The chime of star n (1 to 3) of a result; the plain star chime for any other n or a missing
+  // clip.
+  void StarSound(int n);
   void ClickSound();
   void GameOverSound();
 

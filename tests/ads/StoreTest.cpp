@@ -31,8 +31,10 @@ TEST_F(Store, AFreeCoinVideoInTheMenuPaysFiftyOnceAndShowsItOnBothLabels) {
   ASSERT_TRUE(Active("ClaimFreeScreen"));
   EXPECT_FALSE(Active("FreeCoinScreen"));
   EXPECT_EQ(Coins(), 1000) << "nothing is paid before the claim";
+  const int coinSounds = Played("Audio/Coin-collect");
   TapObject("ClaimFreeScreen/Card/Claim");
   EXPECT_EQ(Coins(), 1050);
+  EXPECT_EQ(Played("Audio/Coin-collect"), coinSounds + 1);
   EXPECT_EQ(Text("StoreCanvas/StoreCard/Balance/CoinText"), "1050");
   EXPECT_EQ(GameController::gcInstance->coinTxt->text, "1050");
   EXPECT_FALSE(Active("StoreCanvas"));
@@ -154,7 +156,8 @@ TEST_F(Store, TheDoubleRewardPaysTheLevelRewardAgainOnlyForAWholeVideo) {
     const char* name;
     bool watched;
     int paid;
-  } cases[] = {{"watched", true, 100}, {"closed early", false, 50}};
+    int coinSounds;
+  } cases[] = {{"watched", true, 100, 1}, {"closed early", false, 50, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerData::SavePref(PlayerData::KeyCoins, 0);
@@ -165,6 +168,7 @@ TEST_F(Store, TheDoubleRewardPaysTheLevelRewardAgainOnlyForAWholeVideo) {
     ASSERT_TRUE(board->isGameOver);
     EXPECT_EQ(Coins(), 50) << "the first clear is stored with the solve";
     VideoReady();
+    const int coinSounds = Played("Audio/Coin-collect");
     board->claimAd->Click();
     if (c.watched) {
       fake.WatchToEnd();
@@ -173,6 +177,7 @@ TEST_F(Store, TheDoubleRewardPaysTheLevelRewardAgainOnlyForAWholeVideo) {
     }
     Frames(1);
     EXPECT_EQ(Coins(), c.paid);
+    EXPECT_EQ(Played("Audio/Coin-collect"), coinSounds + c.coinSounds);
     // A second payout of a watched offer, and leaving the board, add nothing.
     if (c.watched) board->CollectAdReward();
     board->ClaimCoin();

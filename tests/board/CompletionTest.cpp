@@ -99,7 +99,9 @@ TEST_F(BoardTest, StarsFollowTheTimeLimits) {
     EXPECT_EQ(board->coinText->text, std::to_string(c.coins));
     EXPECT_EQ(PlayerData::LoadPref("FlipLevel1_stars", 0), c.stars);
     EXPECT_EQ(StarsShown(*board), c.stars);
-    EXPECT_EQ(Played("Audio/Star"), c.stars);
+    // Each star its own chime, a step higher; the coins of the strip their sound.
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(Played("Audio/Star" + std::to_string(n)), n <= c.stars);
+    EXPECT_EQ(Played("Audio/Coin-collect"), 1);
     EXPECT_EQ(Logged(c.line), 1);
     EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel1_besttime", 0.f), c.t);
     EXPECT_EQ(board->patternBestTimeTxt->text, " " + leveltexts::ClockText(c.t));
