@@ -74,28 +74,28 @@ std::function<void()> Call(Handle<GameController> c, void (GameController::*op)(
 
 void BuildSettings(Object& canvas, GameController& gc) {
   Handle<GameController> c = &gc;
-  Panel p = MakePanel(canvas, "SettingScreen", {0, -30}, {640, 1080}, "OpenSettingScreen",
+  Panel p = MakePanel(canvas, "SettingScreen", {0, -30}, {640, 1000}, "OpenSettingScreen",
                       "CloseSettingScreen", GameController::kSettingCloseSeconds);
   gc.settingScreen = &p.root;
   Object& card = p.card;
-  gc._LabelSetting = Heading(card, -470);
-  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {244, -470}, 88,
+  gc._LabelSetting = Heading(card, -430);
+  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {244, -430}, 88,
                  Call(c, &GameController::OnClick_CloseSettingScreen));
   engine::Label* label = nullptr;
-  RowButton(card, "HowToPlayButton", "Sprites/Icons/Help", {0, -360}, {560, 96},
+  RowButton(card, "HowToPlayButton", "Sprites/Icons/Help", {0, -320}, {560, 96},
             Call(c, &GameController::OnClick_HowToPlay), &label);
   gc._LabelHowToPlay = label;
-  RowButton(card, "CreditsButton", "Sprites/Icons/Info", {0, -256}, {560, 96},
+  RowButton(card, "CreditsButton", "Sprites/Icons/Info", {0, -216}, {560, 96},
             Call(c, &GameController::OnClick_Credits), &label);
   gc._LabelButtonCredits = label;
-  Object& language = RowButton(card, "LanguageButton", "Sprites/Icons/Check", {0, -152}, {560, 96},
+  Object& language = RowButton(card, "LanguageButton", "Sprites/Icons/Check", {0, -112}, {560, 96},
                                Call(c, &GameController::OpenLanguage), &label);
   gc._LabelLanguagename = label;
   Object& flag = *language.Find("Icon");
   flag.transform.size = {66, 44};
   gc._flag = flag.Get<engine::Image>();
 
-  Object& notify = ui::Sliced(card, "NotificationButton", "Sprites/UI/ButtonLight", {0, -48},
+  Object& notify = ui::Sliced(card, "NotificationButton", "Sprites/UI/ButtonLight", {0, -8},
                               {560, 96}, 32, 0.6f);
   notify.Add<engine::Button>().AddListener(Call(c, &GameController::InteractNotification));
   ui::LocalText(notify, "Label", AL::Text_label_notifications, {-60, 0}, {380, 76}, theme::kButton,
@@ -111,14 +111,14 @@ void BuildSettings(Object& canvas, GameController& gc) {
   Handle<AudioManager> a = &audio;
   engine::Resources& res = canvas.engine().resources();
   Object& sound = RowButton(
-      card, "SoundButton", "Sprites/Icons/SoundOn", {-146, 56}, {284, 96},
+      card, "SoundButton", "Sprites/Icons/SoundOn", {-146, 96}, {284, 96},
       [a] {
         if (a) a->TurnSoundOnOff();
       },
       nullptr);
   ui::Localise(sound, AL::Text_label_sound);
   Object& music = RowButton(
-      card, "MusicButton", "Sprites/Icons/MusicOn", {146, 56}, {284, 96},
+      card, "MusicButton", "Sprites/Icons/MusicOn", {146, 96}, {284, 96},
       [a] {
         if (a) a->TurnMusicOnOff();
       },
@@ -131,21 +131,21 @@ void BuildSettings(Object& canvas, GameController& gc) {
   audio.musicOn = res.LoadPicture("Sprites/Icons/MusicOn");
   audio.musicOff = res.LoadPicture("Sprites/Icons/MusicOff");
 
-  Object& rate = RowButton(card, "RateButton", "Sprites/Icons/Star", {-146, 160}, {284, 96},
+  Object& rate = RowButton(card, "RateButton", "Sprites/Icons/Star", {-146, 200}, {284, 96},
                            Call(c, &GameController::RateUs), nullptr);
   ui::Localise(rate, AL::Text_label_rateUs);
-  Object& share = RowButton(card, "ShareButton", "Sprites/Icons/Share", {146, 160}, {284, 96},
+  Object& share = RowButton(card, "ShareButton", "Sprites/Icons/Share", {146, 200}, {284, 96},
                             Call(c, &GameController::Share), nullptr);
   ui::Localise(share, AL::Text_label_share);
 
-  ui::LocalText(card, "FollowUs", AL::Text_label_followUs, {-110, 270}, {300, 60}, theme::kBody,
+  ui::LocalText(card, "FollowUs", AL::Text_label_followUs, {-110, 310}, {300, 60}, theme::kBody,
                 theme::kInkSoft, true, engine::HAlign::Left);
-  ui::IconButton(card, "FacebookButton", "Sprites/Icons/Facebook", {120, 270}, 96,
+  ui::IconButton(card, "FacebookButton", "Sprites/Icons/Facebook", {120, 310}, 96,
                  Call(c, &GameController::OnClick_Facebook));
-  ui::IconButton(card, "TwitterButton", "Sprites/Icons/Bird", {232, 270}, 96,
+  ui::IconButton(card, "TwitterButton", "Sprites/Icons/Bird", {232, 310}, 96,
                  Call(c, &GameController::OnClick_Twitter));
 
-  Object& privacy = RowButton(card, "PrivacyButton", "Sprites/Icons/Shield", {0, 384}, {560, 88},
+  Object& privacy = RowButton(card, "PrivacyButton", "Sprites/Icons/Shield", {0, 424}, {560, 88},
                               Call(c, &GameController::OnClick_PrivacyPolicy), nullptr);
   ui::Localise(privacy, AL::Text_label_privacyPolicy);
 }
