@@ -139,3 +139,25 @@ TEST_F(MainMenuTest, TheCoinBalanceOpensTheCoinStoreWithAClickAndNoBanner) {
   gc->OpenCoinStore();
   EXPECT_TRUE(StoreManager::Showing());
 }
+
+TEST_F(MainMenuTest, TheSettingsCardLeavesNoEmptyBandUnderItsLastRow) {
+  for (const char* language : {"en", "fr", "de", "ru", "vi", "zh-CHS"}) {
+    SCOPED_TRACE(language);
+    PlayerData::SavePref(PlayerData::KeyDefaultLanguage, std::string(language));
+    engine_->LoadSceneNow(scenes::kMain);
+    Frames(2);
+    GameController::gcInstance->OnClick_Setting();
+    Seconds(0.5f);
+    Object* card = Find("SettingScreen/Card");
+    Object* heading = Find("SettingScreen/Card/Heading");
+    Object* last = Find("SettingScreen/Card/PrivacyButton");
+    ASSERT_TRUE(card && heading && last);
+    const engine::Rect c = engine_->ScreenRectOf(*card);
+    const engine::Rect h = engine_->ScreenRectOf(*heading);
+    const engine::Rect l = engine_->ScreenRectOf(*last);
+    const float above = h.y - c.y;
+    const float below = (c.y + c.h) - (l.y + l.h);
+    EXPECT_GT(below, 16) << "the last row keeps a margin";
+    EXPECT_NEAR(below, above, 16) << "as much card under the last row as over the heading";
+  }
+}
