@@ -66,4 +66,4 @@ add_test(NAME includes.layers COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURC
   --root ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME includes.check COMMAND Python3::Interpreter
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/includes/check_includes_test.py ${CMAKE_CURRENT_SOURCE_DIR})
-quiltra_tests(rules game_board_rules game_lightout_rules game_powers_rules game_screens_rules)
+quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules)

@@ -12,7 +12,6 @@
 #include "src/board/FlipCell.h"
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
-#include "src/board/rules/LevelTexts.h"
 #include "src/layout/BoardBacking.h"
 #include "src/layout/CaptionRow.h"
 #include "src/layout/LevelList.h"
@@ -229,7 +228,7 @@ void BuildNormalList(Scene& s) {
     cell.Add<engine::Button>().AddListener([c, size] {
       if (c) c->SelectGridSize(size);
     });
-    std::string caption = leveltexts::FillIn(AL::Text_label_boardSize, std::to_string(size));
+    std::string caption = AL::FillIn(AL::Text_label_boardSize, std::to_string(size));
     ui::Text(cell, "Caption", caption, {0, -30}, {164, 64}, theme::kHeading, theme::kInk, true);
     Object& best =
         ui::Text(cell, "BestTime", "", {20, 48}, {120, 36}, theme::kSmall, theme::kInkSoft);

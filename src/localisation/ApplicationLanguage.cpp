@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
-#include "src/board/rules/LevelTexts.h"
+#include "src/localisation/rules/TextFill.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/ActionEventDispatcher.h"
 #include "src/services/SoundManager.h"
@@ -155,11 +155,11 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
 #undef QUILTRA_TEXT
 
 std::string ApplicationLanguage::FillIn(std::string text, const std::string& value) {
-  return leveltexts::FillIn(std::move(text), value);
+  return textfill::FillIn(std::move(text), value);
 }
 
 std::string ApplicationLanguage::LevelCaption(int levelNo) {
-  return leveltexts::LevelCaption(Text_label_level, levelNo);
+  return textfill::LevelCaption(Text_label_level, levelNo);
 }
 
 void ApplicationLanguage::Awake() {

@@ -59,8 +59,8 @@ class CheckIncludesTest(unittest.TestCase):
              "src/profile/PlayerData.cpp:", "is for the engine's backends only"),
             ("a folder the build does not know", "src/stray/Thing.cpp", "// nothing\n",
              "src/stray/Thing.cpp", "has no quiltra_game line"),
-            ("rules the build takes for components", "src/localisation/rules/Count.cpp",
-             "// nothing\n", "src/localisation/rules/Count.cpp", "has no quiltra_game line"),
+            ("rules the build takes for components", "src/layout/rules/Count.cpp",
+             "// nothing\n", "src/layout/rules/Count.cpp", "has no quiltra_game line"),
             ("an engine header written from its own folder", "engine/core/Stray.cpp",
              '#include "Stray.h"\n', "engine/core/Stray.cpp:",
              'write project headers from the top, "engine/core/Stray.h", not "Stray.h"'),
@@ -110,6 +110,18 @@ class CheckIncludesTest(unittest.TestCase):
         code, out = self.run_check()
         self.assertEqual(code, 1, out)
         self.assertIn("folders use each other in a circle", out)
+        self.assertIn("services -> board", out.replace("\n", " "))
+
+    def test_subsystems_that_use_each_other_through_their_rules_fail(self):
+        cmake = self.dir / "CMakeLists.txt"
+        original = cmake.read_text()
+        text = original.replace("quiltra_game(services USES services/rules profile)",
+                                "quiltra_game(services USES services/rules profile board/rules)")
+        self.assertNotEqual(text, original, "the services line was not found")
+        cmake.write_text(text)
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("subsystems use each other in a circle", out)
         self.assertIn("services -> board", out.replace("\n", " "))
 
 

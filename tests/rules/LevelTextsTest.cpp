@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/board/rules/LevelTexts.h"
+#include "src/localisation/rules/TextFill.h"
 #include "src/screens/rules/LevelList.h"
 
 namespace {
@@ -60,18 +61,18 @@ TEST(LevelTexts, EveryStoredValueReadsAsATimeOrAsNone) {
 }
 
 TEST(LevelTexts, CaptionsAndNumbersInTexts) {
-  EXPECT_EQ(leveltexts::LevelCaption("Level", 3), "Level 3");
-  EXPECT_EQ(leveltexts::LevelCaption("第 {0} 关", 12), "第 12 关");
-  EXPECT_EQ(leveltexts::LevelCaption("", 1), " 1");
+  EXPECT_EQ(textfill::LevelCaption("Level", 3), "Level 3");
+  EXPECT_EQ(textfill::LevelCaption("第 {0} 关", 12), "第 12 关");
+  EXPECT_EQ(textfill::LevelCaption("", 1), " 1");
   const std::pair<const char*, const char*> patterns[] = {
       {"{0} × {0}", "10 × 10"}, {"{0}", "10"},        {"no number", "no number"},
       {"{0}{0}{0}", "101010"},  {"{1} {0", "{1} {0"}, {"", ""},
   };
   for (const auto& [pattern, text] : patterns)
-    EXPECT_EQ(leveltexts::FillIn(pattern, "10"), text) << pattern;
+    EXPECT_EQ(textfill::FillIn(pattern, "10"), text) << pattern;
   // A value is never searched again: one holding "{0}" stays as it came.
-  EXPECT_EQ(leveltexts::FillIn("{0}0}", "1"), "10}");
-  EXPECT_EQ(leveltexts::FillIn("a {0} b {0}", "{0}"), "a {0} b {0}");
+  EXPECT_EQ(textfill::FillIn("{0}0}", "1"), "10}");
+  EXPECT_EQ(textfill::FillIn("a {0} b {0}", "{0}"), "a {0} b {0}");
 }
 
 TEST(LevelList, AButtonFromItsStoredProgress) {

@@ -1,4 +1,4 @@
-// How times and level numbers read on the play screens, the result screens and the level lists,
+// How times read on the play screens, the result screens and the level lists,
 // and which stored times are times at all. Plain values in, plain text out.
 #pragma once
 
@@ -24,11 +24,5 @@ std::string ClockText(float seconds);
 std::string ListTime(float seconds);
 // A Normal-list size card's best time: the clock text, or nothing when no real time is stored.
 std::string SizeCardTime(std::optional<float> stored);
-
-// "Level 3": the catalogue's text for a level and the number after a space, or the number put in
-// the text's "{0}" where a language says it another way round ("第 {0} 关" -> "第 3 关").
-std::string LevelCaption(const std::string& levelText, int level);
-// The text with every "{0}" replaced by the value ("{0} × {0}" -> "6 × 6").
-std::string FillIn(std::string text, const std::string& value);
 
 }  // namespace leveltexts

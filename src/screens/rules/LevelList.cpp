@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "src/board/rules/LevelTexts.h"
+#include "src/localisation/rules/TextFill.h"
 
 namespace levellist {
 
 Entry EntryFor(int level, const std::string& levelWord, const Stored& stored) {
   Entry entry;
-  entry.caption = leveltexts::LevelCaption(levelWord, level);
+  entry.caption = textfill::LevelCaption(levelWord, level);
   entry.open = level == 1 || stored.unlock == 1;
   entry.bestTime = leveltexts::ListTime(leveltexts::RealTime(stored.bestTime).value_or(0.f));
   entry.stars = std::clamp(stored.stars.value_or(0), 0, kMostStars);
