@@ -100,30 +100,27 @@ class CheckIncludesTest(unittest.TestCase):
         self.assertIn("the rules of board/rules may use only other rules and pure libraries, "
                       "not profile", out)
 
-    def test_folders_that_use_each_other_fail(self):
-        cmake = self.dir / "CMakeLists.txt"
-        original = cmake.read_text()
-        text = original.replace("quiltra_game(services USES services/rules profile)",
-                                         "quiltra_game(services USES services/rules profile board)")
-        self.assertNotEqual(text, original, "the services line was not found")
-        cmake.write_text(text)
-        code, out = self.run_check()
-        self.assertEqual(code, 1, out)
-        self.assertIn("folders use each other in a circle", out)
-        self.assertIn("services -> board", out.replace("\n", " "))
-
-    def test_subsystems_that_use_each_other_through_their_rules_fail(self):
-        cmake = self.dir / "CMakeLists.txt"
-        original = cmake.read_text()
-        text = original.replace("quiltra_game(services USES services/rules profile)",
-                                "quiltra_game(services USES services/rules profile board/rules)")
-        self.assertNotEqual(text, original, "the services line was not found")
-        cmake.write_text(text)
-        code, out = self.run_check()
-        self.assertEqual(code, 1, out)
-        self.assertIn("subsystems use each other in a circle", out)
-        self.assertIn("services -> board", out.replace("\n", " "))
-
+    def test_folders_or_subsystems_that_use_each_other_fail(self):
+        # services sits below board; a line that lets it use board, or only board's rules, closes a
+        # circle between the two.
+        cases = [
+            ("a folder", "board", "folders use each other in a circle"),
+            ("a subsystem through its rules", "board/rules", "subsystems use each other in a circle"),
+        ]
+        for what, used, message in cases:
+            with self.subTest(what):
+                self.tearDown()
+                self.setUp()
+                cmake = self.dir / "CMakeLists.txt"
+                original = cmake.read_text()
+                text = original.replace("quiltra_game(services USES services/rules profile)",
+                                        f"quiltra_game(services USES services/rules profile {used})")
+                self.assertNotEqual(text, original, "the services line was not found")
+                cmake.write_text(text)
+                code, out = self.run_check()
+                self.assertEqual(code, 1, out)
+                self.assertIn(message, out)
+                self.assertIn("services -> board", out.replace("\n", " "))
 
 if __name__ == "__main__":
     unittest.main()
