@@ -18,7 +18,7 @@ using namespace boxes;
 
 class PlayScreenLayout : public powertest::PowerTest {};
 
-TEST_F(PlayScreenLayout, TheRewardStripHidesEveryPowerTagUnderIt) {
+TEST_F(PlayScreenLayout, TheRewardStripHidesEveryPowerTagAndNameUnderIt) {
   Play(modes::kColorFlip, 4);
   Object* strip = Find("ClaimCoinScreen/Card");
   ASSERT_NE(strip, nullptr);
@@ -29,6 +29,10 @@ TEST_F(PlayScreenLayout, TheRewardStripHidesEveryPowerTagUnderIt) {
     // Overlapping the strip's height, a tag must lie wholly within its face, not beside it.
     EXPECT_TRUE(Inside(BoxOf(*tag), face, 1))
         << "tag " << slot << " " << Describe(BoxOf(*tag)) << " strip " << Describe(face);
+    Object* caption = Find("PowerButton" + std::to_string(slot) + "/Caption");
+    ASSERT_NE(caption, nullptr) << slot;
+    EXPECT_TRUE(Inside(BoxOf(*caption), face, 1))
+        << "caption " << slot << " " << Describe(BoxOf(*caption)) << " strip " << Describe(face);
   }
 }
 
