@@ -6,6 +6,7 @@
 
 #include "engine/ui/Animator.h"
 #include "src/dailyreward/DailyRewardController.h"
+#include "src/layout/CardFit.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
@@ -20,6 +21,13 @@ constexpr int kBoxes = 3;
 constexpr int kBoxPictures = 4;
 constexpr float kBoxSize = 184;
 constexpr float kBoxStep = 200;
+// Places on the card as tall as the prize needs; the box row sits a little higher than the prize,
+// under the line that asks for a pick.
+constexpr float kBoxY = -20;
+// The card while the boxes wait for a pick: as much room under the boxes as over the heading. It
+// grows to the full height as a box opens, so the burst and then the prize have room.
+constexpr float kCardHeight = 760;
+constexpr float kChoosingHeight = 496;
 
 engine::Label* L(Object& o) {
   return o.Get<engine::Label>();
@@ -75,7 +83,7 @@ void BuildGiftScreen(Object& card, DailyRewardController& c) {
   c._LabelGift = L(choose);
   for (int i = 0; i < kBoxes; ++i) {
     float x = kBoxStep * (float(i) - 1);
-    Object& box = ui::Node(gift, "Gift" + std::to_string(i), {x, 10}, {kBoxSize, kBoxSize});
+    Object& box = ui::Node(gift, "Gift" + std::to_string(i), {x, kBoxY}, {kBoxSize, kBoxSize});
     box.Add<engine::Image>().preserveAspect = true;
     box.Add<engine::Button>().AddListener([self, i] {
       if (DailyRewardController* d = self.get()) d->SelectGift(i);
@@ -83,7 +91,7 @@ void BuildGiftScreen(Object& card, DailyRewardController& c) {
     c.gifts.push_back(&box);
 
     Object& opening =
-        ui::Node(gift, "AnimatedGift" + std::to_string(i), {x, 10}, {kBoxSize, kBoxSize});
+        ui::Node(gift, "AnimatedGift" + std::to_string(i), {x, kBoxY}, {kBoxSize, kBoxSize});
     opening.Add<engine::Image>().preserveAspect = true;
     opening.Add<engine::Animator>().Define("OpenGift", OpenBox());
     opening.Add<PlayOnShow>("OpenGift");
@@ -134,7 +142,7 @@ Object& BuildDailyReward(engine::Scene& scene, Handle<engine::Label> coinTxt) {
   Object& canvas = ui::Canvas(scene, "DailyRewardCanvas", 20);
   c.dailyRewardCanvas = &canvas;
   ui::Scrim(canvas, "Scrim");
-  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 0}, {640, 760});
+  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 0}, {640, kCardHeight});
   card.Add<engine::Animator>().Define("OpenDailyReward", engine::clips::RiseIn(0.25f, 24));
   card.Add<PlayOnShow>("OpenDailyReward");
   ui::Picture(card, "Ribbon", "Sprites/Icons/Gift", {0, -378}, {96, 96});
@@ -142,6 +150,10 @@ Object& BuildDailyReward(engine::Scene& scene, Handle<engine::Label> coinTxt) {
                                   theme::kInk, true));
   BuildGiftScreen(card, c);
   BuildClaimScreen(card, c);
+  CardFit& fit = card.Add<CardFit>();
+  fit.stops.push_back({c.claimScreen, kCardHeight});
+  for (const Handle<Object>& opening : c.AnimatedGift) fit.stops.push_back({opening, kCardHeight});
+  fit.stops.push_back({c.giftScreen, kChoosingHeight});
   return canvas;
 }
 

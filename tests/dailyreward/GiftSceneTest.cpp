@@ -165,6 +165,44 @@ TEST_F(GiftSceneTest, ATapOpensThatBoxAndThePrizeShowsAfterTheOpening) {
       << "nothing is stored before the claim";
 }
 
+TEST_F(GiftSceneTest, TheCardFitsTheBoxesThenGrowsForThePrize) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  const Object* card = Find("DailyRewardCanvas/Card");
+  const Object* heading = Find("DailyRewardCanvas/Card/DailyBonusText");
+  ASSERT_TRUE(card && heading);
+  auto rect = [&](const Object& o) { return engine_->ScreenRectOf(o); };
+  auto headingBelowTop = [&] { return rect(*heading).y - rect(*card).y; };
+  // Measured on the first frame: the card takes its height as it is shown, with no glide.
+  const float above = headingBelowTop();
+  const float choosing = rect(*card).h;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const engine::Rect box =
+        rect(*Find("DailyRewardCanvas/Card/GiftScreen/Gift" + std::to_string(i)));
+    const engine::Rect c = rect(*card);
+    EXPECT_GE(box.x, c.x);
+    EXPECT_LE(box.x + box.w, c.x + c.w);
+    EXPECT_NEAR((c.y + c.h) - (box.y + box.h), above, 16)
+        << "as much card under the boxes as over the heading";
+  }
+
+  TapObject("DailyRewardCanvas/Card/GiftScreen/Gift1");
+  Seconds(0.1f);
+  EXPECT_GT(rect(*card).h, choosing + 8) << "the card grows as the box opens";
+  EXPECT_NEAR(headingBelowTop(), above, 1) << "the heading moves with the top edge";
+  Seconds(0.3f);
+  const float full = rect(*card).h;
+  EXPECT_GT(full, choosing + 100);
+  Seconds(DailyRewardController::kOpenSeconds);
+  ASSERT_TRUE(Active("DailyRewardCanvas/Card/ClaimScreen"));
+  EXPECT_EQ(rect(*card).h, full) << "the prize shows in the card the opening grew";
+  const engine::Rect button = rect(*Find("DailyRewardCanvas/Card/ClaimScreen/ClaimButton"));
+  const engine::Rect c = rect(*card);
+  EXPECT_GT((c.y + c.h) - (button.y + button.h), 16) << "the claim button keeps a margin";
+  EXPECT_NEAR(headingBelowTop(), above, 1);
+}
+
 TEST_F(GiftSceneTest, ACoinPrizeLandsWithTheStampAndShowsOnTheMenuAtOnce) {
   clock_.Set(kStampTime + hours(25));
   LaunchWithStamp(kStamp);
