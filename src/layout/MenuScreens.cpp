@@ -111,14 +111,14 @@ void BuildSettings(Object& canvas, GameController& gc) {
   Handle<AudioManager> a = &audio;
   engine::Resources& res = canvas.engine().resources();
   Object& sound = RowButton(
-      card, "SoundButton", "Sprites/Icons/SoundOn", {-146, 96}, {284, 96},
+      card, "SoundButton", "Sprites/Icons/SoundOn", {-142, 96}, {276, 96},
       [a] {
         if (a) a->TurnSoundOnOff();
       },
       nullptr);
   ui::Localise(sound, AL::Text_label_sound);
   Object& music = RowButton(
-      card, "MusicButton", "Sprites/Icons/MusicOn", {146, 96}, {284, 96},
+      card, "MusicButton", "Sprites/Icons/MusicOn", {142, 96}, {276, 96},
       [a] {
         if (a) a->TurnMusicOnOff();
       },
@@ -131,10 +131,10 @@ void BuildSettings(Object& canvas, GameController& gc) {
   audio.musicOn = res.LoadPicture("Sprites/Icons/MusicOn");
   audio.musicOff = res.LoadPicture("Sprites/Icons/MusicOff");
 
-  Object& rate = RowButton(card, "RateButton", "Sprites/Icons/Star", {-146, 200}, {284, 96},
+  Object& rate = RowButton(card, "RateButton", "Sprites/Icons/Star", {-142, 200}, {276, 96},
                            Call(c, &GameController::RateUs), nullptr);
   ui::Localise(rate, AL::Text_label_rateUs);
-  Object& share = RowButton(card, "ShareButton", "Sprites/Icons/Share", {146, 200}, {284, 96},
+  Object& share = RowButton(card, "ShareButton", "Sprites/Icons/Share", {142, 200}, {276, 96},
                             Call(c, &GameController::Share), nullptr);
   ui::Localise(share, AL::Text_label_share);
 

@@ -305,7 +305,7 @@ void BuildPatternList(Scene& s) {
 Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool pattern) {
   Object& panel = ui::Node(canvas, name, {0, 0}, {720, 1280});
   // A picture level's card has its stars and the next-level button; a Normal card only the times.
-  float h = pattern ? 780.f : 420.f;
+  float h = pattern ? 720.f : 420.f;
   float top = -h / 2, bottom = h / 2;
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -60}, {600, h});
   PanelClips(card, "Open", "Close");

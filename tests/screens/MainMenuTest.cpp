@@ -161,3 +161,37 @@ TEST_F(MainMenuTest, TheSettingsCardLeavesNoEmptyBandUnderItsLastRow) {
     EXPECT_NEAR(below, above, 16) << "as much card under the last row as over the heading";
   }
 }
+
+TEST_F(MainMenuTest, TheSettingsRowsShareTheirEdgesAndPairsKeepAGapBetween) {
+  GameController::gcInstance->OnClick_Setting();
+  Seconds(0.5f);
+  auto rect = [&](const char* row) {
+    Object* o = Find(std::string("SettingScreen/Card/") + row);
+    EXPECT_NE(o, nullptr) << row;
+    return o ? engine_->ScreenRectOf(*o) : engine::Rect{};
+  };
+  const engine::Rect wide = rect("HowToPlayButton");
+  // Each line of the card: its leftmost and rightmost button (the follow-us line starts with a
+  // caption set in line with the rows' icons, so only its right end is measured).
+  const struct {
+    const char* left;
+    const char* right;
+  } kLines[] = {{"CreditsButton", "CreditsButton"},
+                {"LanguageButton", "LanguageButton"},
+                {"NotificationButton", "NotificationButton"},
+                {"SoundButton", "MusicButton"},
+                {"RateButton", "ShareButton"},
+                {nullptr, "TwitterButton"},
+                {"PrivacyButton", "PrivacyButton"}};
+  for (const auto& line : kLines) {
+    SCOPED_TRACE(line.right);
+    const engine::Rect r = rect(line.right);
+    EXPECT_NEAR(r.x + r.w, wide.x + wide.w, 0.5f);
+    if (!line.left) continue;
+    const engine::Rect l = rect(line.left);
+    EXPECT_NEAR(l.x, wide.x, 0.5f);
+    if (line.left != line.right) {
+      EXPECT_GE(r.x - (l.x + l.w), 8) << "a gap between a pair";
+    }
+  }
+}

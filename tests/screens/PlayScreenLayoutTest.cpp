@@ -53,6 +53,27 @@ TEST_F(PlayScreenLayout, CardsHoldTheirContentsWithAMargin) {
   }
 }
 
+// The picture level's solved card stacks stars, times, the next-level button and the icon row
+// with like gaps: no empty band in the middle of the card.
+TEST_F(PlayScreenLayout, TheSolvedCardLeavesNoEmptyBandBetweenItsRows) {
+  Play(modes::kPatternFlip, 2);
+  auto box = [&](const char* part) {
+    Object* o = Find(std::string("PatternFlipGameOver/Card/") + part);
+    EXPECT_NE(o, nullptr) << part;
+    return o ? BoxOf(*o) : Box{};
+  };
+  const Box rows[] = {box("Star1"), box("TimeLabel"), box("BestTimeLabel"), box("NextLevelButton"),
+                      box("ReplayButton")};
+  float smallest = 1e9f, largest = 0;
+  for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+    const float gap = rows[i + 1].top - rows[i].bottom;
+    EXPECT_GE(gap, 0) << "row " << i << " runs into row " << i + 1;
+    smallest = std::min(smallest, gap);
+    largest = std::max(largest, gap);
+  }
+  EXPECT_LE(largest, 72) << "a gap of " << largest << " px (the smallest is " << smallest << ")";
+}
+
 // The x2 button's two lines keep inside its stitched seam, clear of its video icon.
 TEST_F(PlayScreenLayout, TheClaimButtonsLinesKeepClearOfItsEdgesAndIcon) {
   Play(modes::kColorFlip, 4);
