@@ -2,7 +2,10 @@
 // when it dies.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "engine/core/Pool.h"
 
 namespace engine {
 
@@ -18,11 +21,18 @@ class Tracked {
   Tracked& operator=(const Tracked&) { return *this; }
   virtual ~Tracked() { MarkGone(); }
 
+  // Objects and components live in the pool: a board's tiles are built and freed by thousands.
+  // The size released is the whole object's, through the virtual destructor.
+  static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept {
+    pool::Release(block, bytes);
+  }
+
   // Made the first time a handle is taken: most objects and components (a tile's picture, its
   // collider) are never held through one, and a board builds thousands of them.
   const std::shared_ptr<LifeToken>& lifeToken() const {
     if (!token_) {
-      token_ = std::make_shared<LifeToken>();
+      token_ = std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>{});
       token_->alive = !gone_;
     }
     return token_;

@@ -133,15 +133,18 @@ std::unique_ptr<Object> Object::DetachChild(Object& child) {
 }
 
 std::vector<std::unique_ptr<Object>> Object::DetachQueuedChildren() {
+  // One pass that keeps the staying children in order and needs no scratch list.
   std::vector<std::unique_ptr<Object>> gone;
-  auto kept =
-      std::stable_partition(children_.begin(), children_.end(),
-                            [](const std::unique_ptr<Object>& c) { return !c->destroyQueued_; });
-  for (auto it = kept; it != children_.end(); ++it) {
-    (*it)->parent_ = nullptr;
-    gone.push_back(std::move(*it));
+  size_t kept = 0;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i]->destroyQueued_) {
+      children_[i]->parent_ = nullptr;
+      gone.push_back(std::move(children_[i]));
+    } else if (kept++ != i) {
+      children_[kept - 1] = std::move(children_[i]);
+    }
   }
-  children_.erase(kept, children_.end());
+  children_.erase(children_.begin() + std::ptrdiff_t(kept), children_.end());
   return gone;
 }
 

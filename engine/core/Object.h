@@ -10,6 +10,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pool.h"
 #include "engine/core/Sequence.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ namespace engine {
 class Engine;
 class Scene;
 class Object;
+class Component;
 class RenderBackend;
 
 // World objects are measured in world units with y up and seen through the camera; screen objects
@@ -81,6 +83,11 @@ class CloneMap {
   size_t inPlace_ = 0;
   std::vector<std::pair<const void*, void*>> more_;
 };
+
+// An object's children and components, kept in the pool beside the objects themselves.
+using ObjectList = std::vector<std::unique_ptr<Object>, PoolAllocator<std::unique_ptr<Object>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 class Component : public Tracked {
  public:
@@ -173,7 +180,7 @@ class Object : public Tracked {
   Object* parent() const { return parent_; }
   Scene* scene() const { return scene_; }
   Engine& engine() const;
-  const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
   int childCount() const { return int(children_.size()); }
   Object* child(int index) const;
   // A direct child by name, or a path "A/B" of names.
@@ -221,7 +228,7 @@ class Object : public Tracked {
     }
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // Timed sequences owned by this object: started at once, ended when the object is destroyed.
   int Run(Sequence sequence);
@@ -268,8 +275,8 @@ class Object : public Tracked {
   bool pendingDestroy_ = false;
   bool destroyQueued_ = false;  // in the engine's queue itself (not only through a parent)
   bool sweepQueued_ = false;    // a parent whose queued children go in this frame's sweep
-  std::vector<std::unique_ptr<Object>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectList children_;
+  ComponentList components_;
   struct Running {
     int id;
     Sequence sequence;

@@ -280,7 +280,8 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
   cellGrid.reserve(tiles);
   for (int r = -1; r <= rows; ++r) {
     for (int c = -1; c <= cols; ++c) {
-      std::string name = "Cell" + CubeIndex{c, r}.ToString();
+      std::string key = CubeIndex{c, r}.ToString();
+      std::string name = "Cell" + key;
       bool ring = r == -1 || c == -1 || c == cols || r == rows;
       if (ring) {
         bool corner = (r == -1 || r == rows) && (c == -1 || c == cols);
@@ -293,7 +294,6 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
           cell->index = {c, r};
           cell->isArrowType = true;
         }
-        std::string key = CubeIndex{c, r}.ToString();
         // The first matching test wins; on a non-square board some ring cells match none.
         if (r == -1 && c > r) {
           arrow.transform.rotation = 90;
@@ -325,7 +325,7 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
       face->name = name;
       cell->index = {c, r};
       cell->isArrowType = false;
-      cellGrid[cell->index.ToString()] = cell;
+      cellGrid[std::move(key)] = cell;
       cell->currentcolor = d;
       ShowColor(*cell, d);
       if (levelName == modes::kColorFlip) cell->targetcolor = targetColor;

@@ -126,8 +126,12 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
       {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}};
   std::array<CubeIndex, 2> hozDirection{{{1, 0}, {-1, 0}}};
   std::array<CubeIndex, 2> verDirection{{{0, 1}, {0, -1}}};
-  // Every tile by the text of its index; arrows are not in it.
-  std::unordered_map<std::string, Handle<FlipCell>> cellGrid;
+  // Every tile by the text of its index; arrows are not in it. Its entries live in the pool beside
+  // the tiles.
+  std::unordered_map<std::string, Handle<FlipCell>, std::hash<std::string>,
+                     std::equal_to<std::string>,
+                     engine::PoolAllocator<std::pair<const std::string, Handle<FlipCell>>>>
+      cellGrid;
   std::map<std::string, Handle<Object>> horizontalArrow;
   std::map<std::string, Handle<Object>> verticalArrow;
   Handle<Object> subPowerOptions;
