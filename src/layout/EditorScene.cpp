@@ -191,7 +191,7 @@ LevelGenerator& BuildBoard(engine::Scene& scene) {
 }  // namespace
 
 void BuildLevelEditor(engine::Scene& scene) {
-  BuildServices(scene, /*withCatalogue=*/false);
+  BuildServices(scene, /*withCatalogue=*/false, /*withAdverts=*/false);
   ui::LinenBackground(scene);
   LevelGenerator& generator = BuildBoard(scene);
   Object& root = scene.CreateRoot("LevelEditorController");

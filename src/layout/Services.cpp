@@ -21,7 +21,7 @@ void BuildApplicationManager(engine::Scene& scene) {
   manager._IsPersistent = true;
 }
 
-void BuildServices(engine::Scene& scene, bool withCatalogue) {
+void BuildServices(engine::Scene& scene, bool withCatalogue, bool withAdverts) {
   engine::Object& services = scene.CreateRoot("Services");
   services.CreateChild("StringTables").Add<engine::LocalisationService>();
   services.CreateChild("Events").Add<ActionEventDispatcher>();
@@ -30,7 +30,7 @@ void BuildServices(engine::Scene& scene, bool withCatalogue) {
   scene.CreateRoot("Timer").Add<Timer>();
   BuildApplicationManager(scene);
   BuildToast(scene);
-  scene.CreateRoot("Adverts").Add<AdManager>()._IsPersistent = true;
+  if (withAdverts) scene.CreateRoot("Adverts").Add<AdManager>()._IsPersistent = true;
 }
 
 }  // namespace layout

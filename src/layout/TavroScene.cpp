@@ -416,16 +416,17 @@ void BuildGameOver(Scene& s) {
 void BuildZoom(Scene& s, Object& targetButton) {
   Object& canvas = ui::Canvas(s.scene, "ZoomCanvas", 4);
   ui::Scrim(canvas, "Scrim");
-  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -20}, {640, 760});
-  card.Add<engine::Animator>().Define("Open", engine::clips::ScaleIn(0.25f));
-  ui::LocalText(card, "Title", AL::Text_label_target, {0, -320}, {560, 60}, theme::kHeading,
+  // The close button sits inside the card, under the picture, with the title's margin below it.
+  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 0}, {640, 880});
+  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  ui::LocalText(card, "Title", AL::Text_label_target, {0, -370}, {560, 60}, theme::kHeading,
                 theme::kInk, true);
-  Object& picture = ui::Picture(card, "Picture", "Sprites/PatternFlip/1", {0, 30}, {560, 560});
+  Object& picture = ui::Picture(card, "Picture", "Sprites/PatternFlip/1", {0, -20}, {560, 560});
   TargetPattern& zoom = targetButton.Add<TargetPattern>();
   zoom.TargetPatternPanel = &canvas;
   zoom.targetImg = picture.Get<engine::Image>();
   Handle<TargetPattern> z = &zoom;
-  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 400}, 96, [z] {
+  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 352}, 96, [z] {
     Click();
     if (z) z->CloseTargetImg();
   });

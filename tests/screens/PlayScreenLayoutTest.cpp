@@ -41,7 +41,7 @@ TEST_F(PlayScreenLayout, CardsHoldTheirContentsWithAMargin) {
   Play(modes::kColorFlip, 4);
   constexpr float kMargin = 16;
   for (const char* path : {"RateBox/Card", "ColorFlipGameOver/Card", "PatternFlipGameOver/Card",
-                           "ClaimCoinScreen/Card"}) {
+                           "ClaimCoinScreen/Card", "ZoomCanvas/Card"}) {
     Object* card = Find(path);
     ASSERT_NE(card, nullptr) << path;
     const Box face = FaceOf(*card);

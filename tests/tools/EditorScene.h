@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
+#include "engine/services/Adverts.h"
 #include "engine/services/StringTables.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -53,6 +54,7 @@ class EditorScene : public ::testing::Test {
     PlayerData::store = nullptr;
     layout::ResetClassWideValues();
     engine_ = std::make_unique<engine::Engine>(root_.string(), render_, audio_, 7);
+    engine_->SetAdverts(&adverts_);
     engine_->RegisterScene(scenes::kLevelEditor, scenes::kLevelEditorIndex,
                            layout::BuildLevelEditor);
     Reload();
@@ -139,6 +141,8 @@ class EditorScene : public ::testing::Test {
   fs::path root_;
   engine::NullRenderBackend render_;
   engine::NullAudioBackend audio_;
+  // The game's advert service, which the editor must leave alone.
+  engine::FakeAdverts adverts_;
   std::unique_ptr<engine::Engine> engine_;
   LevelGenerator* generator_ = nullptr;
   ScreenshotCapture* capture_ = nullptr;

@@ -33,6 +33,14 @@ TEST_F(EditorScene, NewCellsStartAsOneInEitherModeAndKeepZeroWithoutOne) {
   }
 }
 
+TEST_F(EditorScene, TheEditorAsksForNoAdvertSoNoBannerCoversItsButtons) {
+  Choose("PatternFlip");
+  Frames(120);
+  EXPECT_TRUE(adverts_.loads.empty()) << adverts_.loads.size() << " advert requests";
+  EXPECT_FALSE(adverts_.bannerVisible);
+  EXPECT_FALSE(adverts_.initialised);
+}
+
 TEST_F(EditorScene, LightOutTapMakesEveryNonTileATileAndATileAHole) {
   Choose("Invert");
   const int before[] = {0, 2, 9, 1};
