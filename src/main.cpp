@@ -119,12 +119,6 @@ int main(int argc, char** argv) {
 
   if (fresh) EmptyDataDir(dataDir);
   engine::Log::OpenFile(dataDir);
-  std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");
-  PlayerData::store = store.get();
-#ifdef __EMSCRIPTEN__
-  if (store) engine::KeepStoreInBrowser(*store);
-#endif
-
   if (!captureTargets.empty()) headless = true;
   engine::SdlRenderOptions options;
   options.headless = headless;
@@ -139,6 +133,13 @@ int main(int argc, char** argv) {
     engine::Log::Error("no window or renderer could be made");
     return 1;
   }
+  // The store opens once the window is up: on a first start it is created (its file, journal and
+  // table, each synced to disk), which the player should not wait for with nothing on screen.
+  std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");
+  PlayerData::store = store.get();
+#ifdef __EMSCRIPTEN__
+  if (store) engine::KeepStoreInBrowser(*store);
+#endif
   // Headless runs play silently at once; a window opens its sound device once its first frame is on
   // screen.
   std::unique_ptr<engine::SdlAudio> silent;
