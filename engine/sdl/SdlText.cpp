@@ -479,16 +479,34 @@ bool TextRenderer::LayoutWith(const std::string& language, std::string_view s, i
                               int wrapWidth, TextLayout& out) {
   TTF_Font* font = Font(language, bold, px);
   if (!font) return false;
-  std::string scratch;
+  // Measuring shapes the whole piece (HarfBuzz): the costly step of fitting a long text. A piece
+  // is measured once per layout; the lines found are the pieces measured last.
+  std::unordered_map<std::string, int> measured;
   auto width = [&](std::string_view piece) {
     if (piece.empty()) return 0;
-    scratch.assign(piece);
+    auto [at, added] = measured.try_emplace(std::string(piece), 0);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, scratch.c_str(), &w, &h) != 0) return 0;
-    return w;
+    if (added && TTF_SizeUTF8(font, at->first.c_str(), &w, &h) == 0) at->second = w;
+    return at->second;
+  };
+  // Where a line should break, guessed from the glyphs' advances alone.
+  auto estimate = [&](std::string_view piece) {
+    long long sum = 0;
+    size_t i = 0;
+    while (i < piece.size()) {
+      size_t length = 1;
+      char32_t c = text::Decode(piece, i, length);
+      i += length;
+      int advance = 0;
+      if (!text::IsBreakMark(c) &&
+          TTF_GlyphMetrics32(font, Uint32(c), nullptr, nullptr, nullptr, nullptr, &advance) == 0) {
+        sum += advance;
+      }
+    }
+    return sum;
   };
   out.px = std::clamp(px, 1, kMaxPx);
-  out.lines = BreakLines(s, wrapWidth, width);
+  out.lines = BreakLines(s, wrapWidth, width, estimate);
   out.width = 0;
   for (const std::string& line : out.lines) out.width = std::max(out.width, width(line));
   out.lineSkip = TTF_FontLineSkip(font);
@@ -526,15 +544,23 @@ int Estimate(const TextRequest& r, const TextLayout& l, bool wrapped) {
 
 // The largest size from `from` down to `to` that fits, found by halving the range: a layout costs
 // as much as the text is long, so trying the sizes one by one would cost sizes x length. When none
-// fits, out holds the layout at `to`.
+// fits, out holds the layout at `to`. `above`, when given, is the layout one size over `from`,
+// known not to fit: its overshoot points at the first size to try, and `from` is not laid out
+// first on its own.
 bool TextRenderer::ShrinkToFit(const std::string& language, const TextRequest& r, int from, int to,
-                               int wrapWidth, TextLayout& out) {
+                               int wrapWidth, TextLayout& out, const TextLayout* above) {
   if (from < to) return false;
-  if (!LayoutWith(language, r.text, from, r.bold, wrapWidth, out)) return false;
-  if (Fits(r, out)) return true;
-  // The overshoot at `from` usually points close to the answer: look there first.
-  int guess = std::clamp(Estimate(r, out, wrapWidth > 0), to, from - 1);
-  int low = to, high = from - 1;  // the answer, if any, lies in [low, high]
+  int guess = 0, high = from;  // the answer, if any, lies in [to, high]
+  if (above) {
+    guess = std::clamp(Estimate(r, *above, wrapWidth > 0), to, from);
+  } else {
+    if (!LayoutWith(language, r.text, from, r.bold, wrapWidth, out)) return false;
+    if (Fits(r, out)) return true;
+    // The overshoot at `from` usually points close to the answer: look there first.
+    high = from - 1;
+    guess = std::clamp(Estimate(r, out, wrapWidth > 0), to, high);
+  }
+  int low = to;
   bool found = false;
   TextLayout trial;
   while (low <= high) {
@@ -572,17 +598,21 @@ bool TextRenderer::FitWith(const std::string& language, const TextRequest& reque
   if (Fits(r, out)) return true;
   // First on one line, down to 80 %.
   int floorPx = std::max(1, int(std::ceil(base * kShrinkFloor)));
-  if (ShrinkToFit(language, r, base - 1, floorPx, 0, out)) return true;
+  const TextLayout atBase = out;
+  if (ShrinkToFit(language, r, base - 1, floorPx, 0, out, &atBase)) return true;
   // Then the larger of: one line shrunk further, or wrapped lines (shrunk as far as they must).
-  // In a box too low for two lines, wrapping never wins.
-  TextLayout single;
-  bool haveSingle = ShrinkToFit(language, r, floorPx - 1, kMinPx, 0, single);
+  // Wrapped lines are that one line wherever it fits (no paragraph is wider than the box), so the
+  // largest wrapped size that fits is the answer, and one line need not be tried on its own. In
+  // a box too low for two lines, that is the one line.
   bool wraps = r.wrap && r.boxWidth > 0;
-  int beat = haveSingle ? single.px + 1 : kMinPx;
-  if (wraps && ShrinkToFit(language, r, base, beat, r.boxWidth, out)) return true;
-  if (haveSingle) {
-    out = std::move(single);
-    return true;
+  if (wraps) {
+    if (ShrinkToFit(language, r, base, kMinPx, r.boxWidth, out)) return true;
+  } else {
+    TextLayout single;
+    if (ShrinkToFit(language, r, floorPx - 1, kMinPx, 0, single)) {
+      out = std::move(single);
+      return true;
+    }
   }
   // Nothing fits even at the smallest readable size: overflowing beats vanishing.
   return LayoutWith(language, r.text, std::min(base, kMinPx), r.bold, wraps ? r.boxWidth : 0, out);

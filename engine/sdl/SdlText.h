@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,13 @@ struct RenderedText {
 // break where it stands. Both marks are dropped from the lines. `width` measures a piece of text.
 template <class Measure>
 std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& width);
+// The same lines, found with fewer measurements: `estimate` guesses a piece's width cheaply (the
+// sum of its glyphs' advances, say) and must add up piece by piece; each line starts at its
+// estimated break and `width` only confirms it, or steps one break at a time to the right one.
+// With a width that grows as a line does, the lines are exactly those of the plain version.
+template <class Measure, class Estimate>
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& width,
+                                    Estimate&& estimate);
 
 class TextRenderer {
  public:
@@ -112,7 +120,7 @@ class TextRenderer {
   bool LayoutWith(const std::string& language, std::string_view text, int px, bool bold,
                   int wrapWidth, TextLayout& out);
   bool ShrinkToFit(const std::string& language, const TextRequest& request, int from, int to,
-                   int wrapWidth, TextLayout& out);
+                   int wrapWidth, TextLayout& out, const TextLayout* above = nullptr);
   bool FitWith(const std::string& language, const TextRequest& request, TextLayout& out);
   SDL_Surface* Render(TTF_Font* font, const TextLayout& layout, HAlign halign, Color color);
   void Evict();
@@ -173,8 +181,47 @@ std::vector<size_t> CharBoundaries(std::string_view text);
 
 }  // namespace text
 
-template <class Measure>
-std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& measure) {
+namespace text {
+
+// No estimate: every line is found by measuring from its first break on.
+struct NoEstimate {};
+
+// The last break of a line that starts at `start`, or breaks.size() when not even the first fits.
+// Breaks ending at or before `start` are skipped. `fits(k)` measures the line up to break k.
+template <class Fits, class Estimate>
+size_t LineEnd(std::string_view paragraph, const std::vector<Break>& breaks, size_t start,
+               int wrapWidth, Fits&& fits, Estimate&& estimate) {
+  size_t first = 0;
+  while (first < breaks.size() && breaks[first].end <= start) ++first;
+  if (first == breaks.size()) return breaks.size();
+  size_t k = first;
+  if constexpr (!std::is_same_v<std::decay_t<Estimate>, NoEstimate>) {
+    // The estimate runs on to the last break it thinks fits, piece by piece.
+    long long sum = estimate(paragraph.substr(start, breaks[first].end - start));
+    for (size_t next = first + 1; next < breaks.size(); ++next) {
+      sum +=
+          estimate(paragraph.substr(breaks[next - 1].end, breaks[next].end - breaks[next - 1].end));
+      if (sum > wrapWidth) break;
+      k = next;
+    }
+    if (!fits(k)) {
+      while (k > first) {
+        if (fits(--k)) return k;
+      }
+      return breaks.size();
+    }
+  } else if (!fits(k)) {
+    return breaks.size();
+  }
+  while (k + 1 < breaks.size() && fits(k + 1)) ++k;
+  return k;
+}
+
+}  // namespace text
+
+template <class Measure, class Estimate>
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& measure,
+                                    Estimate&& estimate) {
   // Pieces are measured as they will be drawn: without their break marks.
   auto width = [&](std::string_view piece) { return measure(text::WithoutBreakMarks(piece)); };
   std::vector<std::string> lines;
@@ -189,21 +236,23 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measur
       std::vector<text::Break> breaks = text::BreakOpportunities(paragraph);
       size_t start = 0;
       while (start < paragraph.size()) {
+        auto fits = [&](size_t k) {
+          return width(paragraph.substr(start, breaks[k].end - start)) <= wrapWidth;
+        };
         size_t end = std::string_view::npos, next = 0;
-        for (const text::Break& b : breaks) {
-          if (b.end <= start) continue;
-          if (width(paragraph.substr(start, b.end - start)) > wrapWidth) break;
-          end = b.end;
-          next = b.next;
+        size_t k = text::LineEnd(paragraph, breaks, start, wrapWidth, fits, estimate);
+        if (k < breaks.size()) {
+          end = breaks[k].end;
+          next = breaks[k].next;
         }
         if (end == std::string_view::npos) {
           // One word wider than the line: break it between characters, at least one per line.
           std::string_view rest = paragraph.substr(start);
           std::vector<size_t> bounds = text::CharBoundaries(rest);
           size_t fit = bounds.size() > 1 ? bounds[1] : rest.size();
-          for (size_t k = 2; k < bounds.size(); ++k) {
-            if (width(rest.substr(0, bounds[k])) > wrapWidth) break;
-            fit = bounds[k];
+          for (size_t b = 2; b < bounds.size(); ++b) {
+            if (width(rest.substr(0, bounds[b])) > wrapWidth) break;
+            fit = bounds[b];
           }
           end = next = start + fit;
         }
@@ -216,6 +265,11 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measur
     from = feed + 1;
   }
   return lines;
+}
+
+template <class Measure>
+std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measure&& measure) {
+  return BreakLines(text, wrapWidth, measure, text::NoEstimate{});
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
@@ -97,6 +98,54 @@ TEST(BreakLines, BreaksAtSpacesBetweenCjkAndInsideOverlongWordsOnly) {
   }
 }
 
+// The estimate only says where to look for a line's end: the lines are the same however wrong it
+// is, and with a good one a long paragraph is measured about twice a line, not at every break.
+TEST(BreakLines, AnEstimateFindsTheSameLinesWithAFewMeasurementsALine) {
+  const std::string paragraph =
+      "Tap a tile to turn it to the next colour; after the last colour it starts again from the "
+      "first. Every board can be solved, so it is a race against the clock!";
+  // 整列 / 都会 / 变成, words marked with zero-width spaces.
+  const std::string marked =
+      "\xE6\x95\xB4\xE5\x88\x97\xE2\x80\x8B\xE9\x83\xBD\xE4\xBC\x9A\xE2\x80\x8B"
+      "\xE5\x8F\x98\xE6\x88\x90";
+  struct Text {
+    std::string text;
+    int width;
+  };
+  const std::vector<Text> texts = {
+      {paragraph, 300},        {paragraph, 90},       {paragraph + "\n\n" + paragraph, 450},
+      {"ab cdefghij klm", 40}, {marked + marked, 30}, {"a   b", 10},
+  };
+  struct Guess {
+    const char* name;
+    double scale;
+    int perPiece;
+  };
+  const Guess guesses[] = {{"exact", 1, 0},
+                           {"half", 0.5, 0},
+                           {"double", 2, 0},
+                           {"a word too wide", 1, 50},
+                           {"none", 0, 0}};
+  for (const Text& t : texts) {
+    const std::vector<std::string> plain = engine::BreakLines(t.text, t.width, TenPerCodePoint);
+    for (const Guess& g : guesses) {
+      int measured = 0;
+      auto width = [&](std::string_view s) {
+        ++measured;
+        return TenPerCodePoint(s);
+      };
+      auto estimate = [&](std::string_view s) {
+        return (long long)std::lround(TenPerCodePoint(s) * g.scale) + g.perPiece;
+      };
+      EXPECT_EQ(engine::BreakLines(t.text, t.width, width, estimate), plain)
+          << g.name << " at " << t.width << ": " << t.text;
+      if (std::string_view(g.name) == "exact" && t.text == paragraph) {
+        EXPECT_LE(measured, int(2 * plain.size() + 1)) << t.width;
+      }
+    }
+  }
+}
+
 // --- with the real fonts ------------------------------------------------------------------------
 
 class TextTest : public ::testing::Test {
@@ -188,6 +237,9 @@ TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {
       {"no wrapping: shrinks on", label, natural.width / 2, 200, false, 1, 1, 0.3, 0.55},
       {"too long to wrap at full size", paragraph, 600, 150, true, 2, 6, 0.3, 0.8},
       {"too short a box: shrinks", label, 2000, natural.height / 2, true, 1, 1, 0.3, 0.55},
+      {"too low for two lines: one line shrunk", label, natural.width / 2 + 20, natural.height + 2,
+       true, 1, 1, 0.3, 0.65},
+      {"a long text in a low box", paragraph, 600, 70, true, 2, 3, 0.2, 0.6},
   };
   for (const Case& c : cases) {
     TextRequest r;
@@ -204,10 +256,12 @@ TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {
     EXPECT_LE(l.lines.size(), c.maxLines) << c.name;
     EXPECT_GE(l.px, int(40 * c.minScale)) << c.name;
     EXPECT_LE(l.px, int(40 * c.maxScale + 0.5)) << c.name;
-    // Shrunk on one line: the largest size that fits, not merely one that does.
-    if (l.lines.size() == 1 && l.px < 40) {
+    // Shrunk: the largest size that fits, on one line or wrapped as it came out, not merely one
+    // that does.
+    if (l.px < 40) {
       TextLayout bigger;
-      ASSERT_TRUE(text.Layout(c.text, l.px + 1, false, 0, bigger)) << c.name;
+      int wrapAt = l.lines.size() > 1 ? c.boxWidth : 0;
+      ASSERT_TRUE(text.Layout(c.text, l.px + 1, false, wrapAt, bigger)) << c.name;
       EXPECT_TRUE(bigger.width > c.boxWidth || bigger.height > c.boxHeight) << c.name;
     }
   }
