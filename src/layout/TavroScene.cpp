@@ -272,8 +272,18 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
   clock.transform.position = {-158, 0};
   clock.transform.size = {30, 30};
   clock.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Clock"));
+  // Three empty slots under the stars, so one star reads as one of three. They go with the best
+  // time, which only an open level shows (a locked level's lock stands where the last one would).
+  const Vec2 bestAt = best.transform.position;
+  auto starAt = [](int k) { return Vec2{120.f + float(k) * 58, 0}; };
   for (int k = 0; k < 3; ++k) {
-    Object& star = child("Star" + std::to_string(k + 1), {120.f + k * 58, 0}, {52, 52});
+    Object& slot = best.CreateChild("StarSlot" + std::to_string(k + 1));
+    slot.transform.position = starAt(k) - bestAt;
+    slot.transform.size = {52, 52};
+    slot.Add<engine::Image>(res.LoadPicture("Sprites/Icons/StarEmpty"));
+  }
+  for (int k = 0; k < 3; ++k) {
+    Object& star = child("Star" + std::to_string(k + 1), starAt(k), {52, 52});
     star.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Star"));
     record.stars.emplace_back(&star);
   }
