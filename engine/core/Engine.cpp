@@ -218,7 +218,11 @@ void Engine::FlushDestroys() {
       Object* parent = h.get();
       if (!parent) continue;
       parent->sweepQueued_ = false;
-      for (std::unique_ptr<Object>& owned : parent->DetachQueuedChildren()) owned->DestroyNow();
+      // Each child is freed right after its destruction steps, while its memory is still at hand.
+      for (std::unique_ptr<Object>& owned : parent->DetachQueuedChildren()) {
+        owned->DestroyNow();
+        owned.reset();
+      }
     }
     for (const Handle<Object>& h : roots) {
       Object* o = h.get();

@@ -26,12 +26,10 @@ constexpr std::size_t kGrain = 16;  // blocks are multiples of this, so aligned 
 constexpr std::size_t kClasses = kLargestBlock / kGrain;
 constexpr std::size_t kSlabBytes = 64 * 1024;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
 struct Pool {
-  std::array<FreeBlock*, kClasses> free{};
+  // Released blocks of each class, the last released on top. Kept apart from the blocks: taking
+  // one reads this list, not the cold block itself.
+  std::array<std::vector<void*>, kClasses> free;
   // Each class carves its current slab from the front as it needs blocks, so a slab's untouched
   // pages are never made resident.
   std::array<char*, kClasses> next{};
@@ -75,11 +73,11 @@ void* Allocate(std::size_t bytes) {
   }
   const std::size_t cls = ClassOf(bytes);
   ++pool.inUse;
-  if (FreeBlock* b = pool.free[cls]) {
-    pool.free[cls] = b->next;
-    return b;
-  }
-  return pool.Carve(cls);
+  std::vector<void*>& free = pool.free[cls];
+  if (free.empty()) return pool.Carve(cls);
+  void* b = free.back();
+  free.pop_back();
+  return b;
 }
 
 void Release(void* block, std::size_t bytes) noexcept {
@@ -94,11 +92,12 @@ void Release(void* block, std::size_t bytes) noexcept {
     --pool.inUse;
     return;
   }
-  const std::size_t cls = ClassOf(bytes);
-  auto* b = static_cast<FreeBlock*>(block);
-  b->next = pool.free[cls];
-  pool.free[cls] = b;
   --pool.inUse;
+  try {
+    pool.free[ClassOf(bytes)].push_back(block);
+  } catch (const std::bad_alloc&) {
+    // Out of memory even for the list: the block stays unused rather than lost mid-destruction.
+  }
 }
 
 bool Pooling() {
