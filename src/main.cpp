@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
     engine::Log::Error("no window or renderer could be made");
     return 1;
   }
+  stopSignals.StartWatching();  // not before: see StartWatching
   // The store opens once the window is up: on a first start it is created (its file, journal and
   // table, each synced to disk), which the player should not wait for with nothing on screen.
   std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");

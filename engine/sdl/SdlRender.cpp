@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlText.h"
 
 namespace engine {
@@ -217,15 +217,16 @@ bool PngSize(const std::string& file, int& w, int& h) {
   };
   w = be(16);
   h = be(20);
-  return w > 0 && h > 0 && w <= 16384 && h <= 16384;
+  return w > 0 && h > 0 && w <= kLargestPictureSide && h <= kLargestPictureSide;
 }
 
 }  // namespace
 
 SDL_Texture* SdlRender::Decode(const std::string& file) const {
-  SDL_Surface* surface = IMG_Load(file.c_str());
+  std::string error;
+  SDL_Surface* surface = ReadPng(file, error);
   if (!surface) {
-    Log::Warning("picture could not be read: " + file + " (" + IMG_GetError() + ")");
+    Log::Warning("picture could not be read: " + file + " (" + error + ")");
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -493,45 +494,14 @@ bool SdlRender::SaveFrame(const std::string& pngFile) {
       return false;
     }
   }
-  bool saved = IMG_SavePNG(shot, pngFile.c_str()) == 0;
-  if (!saved) Log::Warning("frame could not be saved to " + pngFile + ": " + IMG_GetError());
+  std::string error;
+  bool saved = WritePng(shot, pngFile, error);
+  if (!saved) Log::Warning("frame could not be saved to " + pngFile + ": " + error);
   if (shot != surface_) SDL_FreeSurface(shot);
   return saved;
 }
 
 // --- off-screen images ------------------------------------------------------------------------
-
-namespace {
-
-// An SDL stream that appends what is written to a byte vector, so a PNG can be encoded in memory.
-SDL_RWops* VectorWriter(std::vector<unsigned char>& bytes) {
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) return nullptr;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &bytes;
-  rw->size = [](SDL_RWops* self) -> Sint64 {
-    return Sint64(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
-  };
-  rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
-    // Only "where am I" is answered: the encoder never moves back.
-    auto* out = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
-    return whence == RW_SEEK_END || whence == RW_SEEK_CUR ? Sint64(out->size()) : -1;
-  };
-  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-    auto* out = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
-    const auto* from = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), from, from + size * count);
-    return count;
-  };
-  rw->close = [](SDL_RWops* self) -> int {
-    SDL_FreeRW(self);
-    return 0;
-  };
-  return rw;
-}
-
-}  // namespace
 
 bool SdlRender::BeginOffscreen(int width, int height, Color clear) {
   if (!renderer_ || offscreen_ || width <= 0 || height <= 0 || width > 8192 || height > 8192) {
@@ -568,11 +538,11 @@ std::optional<std::vector<unsigned char>> SdlRender::EndOffscreen(bool alpha) {
   std::optional<std::vector<unsigned char>> png;
   if (image && SDL_RenderReadPixels(renderer_, nullptr, format, image->pixels, image->pitch) == 0) {
     std::vector<unsigned char> bytes;
-    SDL_RWops* out = VectorWriter(bytes);
-    if (out && IMG_SavePNG_RW(image, out, 1) == 0) {
+    std::string error;
+    if (EncodePng(image, bytes, error)) {
       png = std::move(bytes);
     } else {
-      Log::Warning(std::string("off-screen image could not be encoded: ") + IMG_GetError());
+      Log::Warning("off-screen image could not be encoded: " + error);
     }
   } else {
     Log::Warning(std::string("off-screen image could not be read back: ") + SDL_GetError());

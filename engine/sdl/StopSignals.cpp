@@ -42,15 +42,21 @@ StopSignals::StopSignals() {
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+void StopSignals::StartWatching() {
+  if (pipe_[0] < 0 || watcher_.joinable()) return;
   watcher_ = std::thread([this] { Watch(); });
 }
 
 StopSignals::~StopSignals() {
-  if (!watcher_.joinable()) return;
+  if (pipe_[0] < 0) return;
   for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
-  const unsigned char done = 0;
-  [[maybe_unused]] ssize_t written = write(pipe_[1], &done, 1);
-  watcher_.join();
+  if (watcher_.joinable()) {
+    const unsigned char done = 0;
+    [[maybe_unused]] ssize_t written = write(pipe_[1], &done, 1);
+    watcher_.join();
+  }
   writeEnd = -1;
   close(pipe_[0]);
   close(pipe_[1]);

@@ -12,6 +12,7 @@ class StopSignals {
  public:
   // Takes both signals over for the life of this object. A first signal asks to stop (and wakes
   // a window that sleeps waiting for events); a second one while stopping ends the process at once.
+  // Signals that come before StartWatching wait in the pipe until it is called.
   StopSignals();
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;
@@ -19,6 +20,10 @@ class StopSignals {
 
   // The signal that asked to stop, or 0.
   int Received() const { return received_.load(); }
+  // Starts the thread that reads the pipe. Call it once the display is open: the first thread
+  // of a process makes every C stdio call take a lock from then on, and opening the display
+  // reads the input method's compose table a character at a time (a fifth of the start).
+  void StartWatching();
   // The exit status of a run a signal stopped: 128 + the signal, as shells report it.
   int ExitStatus() const { return 128 + received_.load(); }
 
