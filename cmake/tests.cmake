@@ -18,7 +18,7 @@ quiltra_tests(services game engine_headless)
 quiltra_tests(screens game engine_headless)
 quiltra_tests(localisation game engine_headless)
 quiltra_tests(sdl engine_sdl PkgConfig::SDL2_IMAGE)
-quiltra_tests(frames game engine_sdl engine_headless PkgConfig::SDL2_IMAGE)
+quiltra_tests(frames game engine_sdl engine_headless PkgConfig::SDL2_IMAGE quiltra_first_pictures)
 quiltra_tests(powers game engine_headless)
 quiltra_tests(cli engine_storage)
 # The real game killed while it plays (tests/kill): it runs the game binary.

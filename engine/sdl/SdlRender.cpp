@@ -4,6 +4,10 @@
 #include <cstring>
 
 #include <SDL2/SDL.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +53,9 @@ void Tint(SDL_Texture* texture, Color c) {
 }  // namespace
 
 SdlRender::SdlRender(const SdlRenderOptions& options)
-    : headless_(options.headless), startedAt_(options.startedAt.value_or(kLoadedAt)) {
+    : headless_(options.headless),
+      packed_(options.packedPictures),
+      startedAt_(options.startedAt.value_or(kLoadedAt)) {
   // Pictures are drawn smaller than their files (tiles, icons): filter them.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   bool opened = headless_ ? OpenSurface() : OpenWindow(options);
@@ -220,9 +226,37 @@ bool PngSize(const std::string& file, int& w, int& h) {
   return w > 0 && h > 0 && w <= kLargestPictureSide && h <= kLargestPictureSide;
 }
 
+// The packed picture for a file, when the file is still the one it was packed from.
+const PackedPicture* PackedFor(const PackedPictures& pictures, const std::string& file) {
+  const PackedPicture* packed = pictures.For(file);
+  if (!packed) return nullptr;
+  size_t size = 0;
+  void* bytes = SDL_LoadFile(file.c_str(), &size);
+  if (!bytes) return nullptr;
+  bool same = size == packed->fileSize &&
+              PictureFileHash(static_cast<const unsigned char*>(bytes), size) == packed->fileHash;
+  SDL_free(bytes);
+  return same ? packed : nullptr;
+}
+
+// Packed pixels are read once, into a texture: their pages go back to the file they came from
+// instead of staying in the process's memory.
+void ReleasePages(const unsigned char* pixels, size_t bytes) {
+#ifdef __linux__
+  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  uintptr_t from = (uintptr_t(pixels) + page - 1) / page * page;
+  uintptr_t to = (uintptr_t(pixels) + bytes) / page * page;
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
+}
+
 }  // namespace
 
 SDL_Texture* SdlRender::Decode(const std::string& file) const {
+  decoded_.push_back(file);
   std::string error;
   SDL_Surface* surface = ReadPng(file, error);
   if (!surface) {
@@ -240,8 +274,32 @@ SDL_Texture* SdlRender::Decode(const std::string& file) const {
   return texture;
 }
 
+SDL_Texture* SdlRender::Unpack(const PackedPicture& packed) const {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, packed.width, packed.height);
+  if (!texture || SDL_UpdateTexture(texture, nullptr, packed.pixels, packed.width * 4) != 0) {
+    Log::Warning(std::string("packed picture could not be made a texture: ") + packed.name + " (" +
+                 SDL_GetError() + ")");
+    if (texture) SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  if (packed_.inProgramFile) {
+    ReleasePages(packed.pixels, size_t(packed.width) * size_t(packed.height) * 4);
+  }
+  return texture;
+}
+
 bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
   if (!renderer_) return false;
+  if (const PackedPicture* packed = PackedFor(packed_, file)) {
+    out.id = int(pictures_.size());
+    out.width = packed->width;
+    out.height = packed->height;
+    pictures_.push_back({file, nullptr, packed, false});
+    return true;
+  }
   // A PNG is decoded when it is first drawn: pictures of panels not yet shown cost nothing at
   // start-up.
   int w = 0, h = 0;
@@ -254,13 +312,17 @@ bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
   out.id = int(pictures_.size());
   out.width = w;
   out.height = h;
-  pictures_.push_back({file, texture, false});
+  pictures_.push_back({file, texture, nullptr, false});
   return true;
 }
 
 SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
   if (picture.id < 0 || size_t(picture.id) >= pictures_.size()) return nullptr;
   PictureSlot& slot = pictures_[size_t(picture.id)];
+  if (!slot.texture && !slot.failed && slot.packed) {
+    slot.texture = Unpack(*slot.packed);
+    slot.packed = nullptr;  // its pages are given back; the file is decoded if this failed
+  }
   if (!slot.texture && !slot.failed) {
     slot.texture = Decode(slot.file);
     slot.failed = slot.texture == nullptr;

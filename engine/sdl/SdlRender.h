@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
+#include "engine/sdl/PackedPictures.h"
 #include "engine/sdl/View.h"
 
 struct SDL_Window;
@@ -41,6 +42,8 @@ struct SdlRenderOptions {
   std::string faceCacheFile;
   // Start of the process, for the first-frame log line (default: when the program was loaded).
   std::optional<std::chrono::steady_clock::time_point> startedAt;
+  // Pictures decoded when the program was built, drawn instead of decoding their files.
+  PackedPictures packedPictures;
 };
 
 class SdlRender : public RenderBackend {
@@ -88,6 +91,8 @@ class SdlRender : public RenderBackend {
   const FaceInfo& TextFace(bool bold);
   size_t cachedTexts() const;
   size_t scaledPictures() const;
+  // The picture files decoded so far (packed pictures are not decoded).
+  const std::vector<std::string>& decodedFiles() const { return decoded_; }
   std::string rendererName() const;
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -98,6 +103,7 @@ class SdlRender : public RenderBackend {
   bool OpenSurface();
   SDL_Texture* TextureOf(const Picture& picture) const;
   SDL_Texture* Decode(const std::string& file) const;
+  SDL_Texture* Unpack(const PackedPicture& packed) const;
   // The picture already scaled to w x h, made once it is asked for twice; the picture itself
   // where scaling costs nothing (a GPU) or the size is new.
   SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
@@ -121,10 +127,13 @@ class SdlRender : public RenderBackend {
   std::unique_ptr<TextRenderer> text_;
   struct PictureSlot {
     std::string file;
-    SDL_Texture* texture = nullptr;  // made at the first draw
+    SDL_Texture* texture = nullptr;         // made at the first draw
+    const PackedPicture* packed = nullptr;  // made from this instead of the file
     bool failed = false;
   };
   mutable std::vector<PictureSlot> pictures_;  // by picture id
+  PackedPictures packed_;
+  mutable std::vector<std::string> decoded_;
   // The software renderer scales with blending at about three times the cost of a plain copy:
   // pictures drawn again and again at one size (tiles, backgrounds) are kept scaled.
   struct ScaledPicture {
