@@ -124,12 +124,11 @@ int main(int argc, char** argv) {
   options.headless = headless;
   options.startedAt = kProcessStart;
   options.faceCacheFile = dataDir + "/fonts.cache";
-#ifndef __EMSCRIPTEN__
-  options.packedPictures = engine::FirstScreenPictures();
-#endif
 #ifdef __EMSCRIPTEN__
   engine::BrowserPageSize(options.width, options.height);
   options.faceCacheFile.clear();  // the page's faces are fixed files
+#else
+  options.packedPictures = engine::FirstScreenPictures();
 #endif
   engine::SdlRender render(options);
   if (!render.ok()) {
