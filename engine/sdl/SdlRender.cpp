@@ -539,6 +539,8 @@ void SdlRender::EndFrame() {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                   startedAt_);
   Log::Info("first frame presented after " + std::to_string(ms.count()) + " ms");
+  // The first frame's faces are found: what fontconfig holds to find more can go.
+  if (text_) text_->ReleaseFaceLookup();
 }
 
 bool SdlRender::SaveFrame(const std::string& pngFile) {

@@ -384,6 +384,7 @@ const FaceInfo& TextRenderer::FaceFor(const std::string& language, bool bold) {
     return faces_.emplace(key, cached->second.face).first->second;
   }
   FaceInfo face = FindFace(language, bold);
+  lookedUp_ = true;
   if (!faceCacheFile_.empty() && face.Found()) {
     faceCache_[key] = {face, FileStamp(face.file)};
     SaveFaceCache();
@@ -393,6 +394,14 @@ const FaceInfo& TextRenderer::FaceFor(const std::string& language, bool bold) {
 
 const FaceInfo& TextRenderer::Face(bool bold) {
   return FaceFor(language_, bold);
+}
+
+void TextRenderer::ReleaseFaceLookup() {
+  if (!lookedUp_) return;
+  lookedUp_ = false;
+#ifndef __EMSCRIPTEN__
+  FcFini();
+#endif
 }
 
 TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {

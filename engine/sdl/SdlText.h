@@ -95,6 +95,9 @@ class TextRenderer {
   // file changed or went away is looked up again.
   void UseFaceCache(const std::string& file);
   const FaceInfo& Face(bool bold);
+  // Lets go of fontconfig's configuration and font lists (a megabyte or so) once the faces in use
+  // are found; a face looked up later takes them up again.
+  void ReleaseFaceLookup();
 
   // Lines and size of text at px, wrapped at wrapWidth (0: no wrapping). False without a font.
   bool Layout(std::string_view text, int px, bool bold, int wrapWidth, TextLayout& out);
@@ -137,6 +140,7 @@ class TextRenderer {
   };
   std::map<std::string, CachedFace> faceCache_;
   std::map<std::string, FaceInfo> faces_;  // by language and weight
+  bool lookedUp_ = false;                  // fontconfig was started to find a face
   // A face's fonts at the sizes used lately. Changing a font's size reruns the face's hinting
   // program and drops its glyphs, so common sizes keep their own font; but each CJK font costs
   // about 3 MB, so only a few are kept, and a new size takes over the least recently used one.

@@ -179,6 +179,27 @@ TEST_F(TextTest, EachLanguageGetsAFaceThatCoversIt) {
   EXPECT_EQ(engine::FindFace("zh-CHS", false).index, zh.index);
 }
 
+// fontconfig is let go after the first frame; a language chosen later still finds its face, and
+// the faces already found stay as they were.
+TEST_F(TextTest, AFaceLookedUpAfterTheLookupsWereReleasedIsFoundAgain) {
+  TextRenderer text(render_.renderer());
+  const FaceInfo latin = text.Face(false);
+  ASSERT_TRUE(latin.covers);
+  for (int round = 0; round < 2; ++round) {
+    text.ReleaseFaceLookup();
+    text.SetLanguage(round == 0 ? "zh-CHS" : "zh-CHT");
+    const FaceInfo& cjk = text.Face(true);
+    EXPECT_TRUE(cjk.covers) << round;
+    EXPECT_NE(cjk.family.find("CJK"), std::string::npos) << cjk.family;
+  }
+  text.ReleaseFaceLookup();
+  text.SetLanguage("en");
+  EXPECT_EQ(text.Face(false).file, latin.file);
+  TextLayout l;
+  EXPECT_TRUE(text.Layout("Weiter", 30, false, 0, l));
+  EXPECT_GT(l.width, 0);
+}
+
 TEST_F(TextTest, FacesFoundOnceAreRememberedAndLookedUpAgainWhenTheCacheIsWrong) {
   testsupport::TempFolder folder("fonts");
   std::string cache = folder.File("fonts.cache");
