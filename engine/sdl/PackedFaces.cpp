@@ -27,5 +27,9 @@ FaceInfo FindFace(std::string_view language, bool bold) {
   return face;
 }
 
+FaceInfo FindUsualFace(std::string_view, bool) {
+  return {};
+}
+
 }  // namespace engine
 #endif  // __EMSCRIPTEN__

@@ -262,6 +262,47 @@ FaceInfo FindFace(std::string_view language, bool bold) {
   return face.Found() ? face : other;
 }
 
+namespace {
+
+// Where the font packages of common desktops put the faces asked for above. A collection (.ttc)
+// holds one face per region; the one wanted is found by its family name.
+std::vector<std::string> UsualFiles(std::string_view family, bool bold) {
+  const std::string weight = bold ? "Bold" : "Regular";
+  if (family.find("CJK") != std::string_view::npos) {
+    const std::string file = "NotoSansCJK-" + weight + ".ttc";
+    return {"/usr/share/fonts/opentype/noto/" + file, "/usr/share/fonts/noto-cjk/" + file};
+  }
+  const std::string file = "NotoSans-" + weight + ".ttf";
+  return {"/usr/share/fonts/truetype/noto/" + file, "/usr/share/fonts/noto/" + file,
+          "/usr/share/fonts/google-noto/" + file};
+}
+
+}  // namespace
+
+FaceInfo FindUsualFace(std::string_view language, bool bold) {
+  const LanguageFont want = ForLanguage(language);
+  if (TTF_WasInit() == 0) return {};
+  for (const std::string& file : UsualFiles(want.family, bold)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    for (int index = 0; index < 16; ++index) {
+      TTF_Font* font = TTF_OpenFontIndex(file.c_str(), 16, index);
+      if (!font) break;  // past the collection's last face, or not a font at all
+      const char* family = TTF_FontFaceFamilyName(font);
+      const char* style = TTF_FontFaceStyleName(font);
+      bool match = family && style && want.family == std::string_view(family) &&
+                   std::string_view(style) == (bold ? "Bold" : "Regular");
+      bool covers = match && std::all_of(want.probes.begin(), want.probes.end(), [&](char32_t c) {
+                      return TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
+                    });
+      TTF_CloseFont(font);
+      if (covers) return {file, index, want.family, bold, true};
+      if (match) break;
+    }
+  }
+  return {};
+}
+
 #endif  // __EMSCRIPTEN__
 
 // --- renderer ----------------------------------------------------------------------------------
@@ -383,8 +424,13 @@ const FaceInfo& TextRenderer::FaceFor(const std::string& language, bool bold) {
       FileStamp(cached->second.face.file) == cached->second.stamp) {
     return faces_.emplace(key, cached->second.face).first->second;
   }
-  FaceInfo face = FindFace(language, bold);
-  lookedUp_ = true;
+  // A first start has no remembered faces: the usual places are tried before fontconfig, whose
+  // start (reading every configuration file and font list) costs more than the rest of the text.
+  FaceInfo face = FindUsualFace(language, bold);
+  if (!face.Found()) {
+    face = FindFace(language, bold);
+    lookedUp_ = true;
+  }
   if (!faceCacheFile_.empty() && face.Found()) {
     faceCache_[key] = {face, FileStamp(face.file)};
     SaveFaceCache();

@@ -31,6 +31,10 @@ struct FaceInfo {
 // The face for a language code ("en", "ru", "vi", "zh-CHS", ...), asked of fontconfig and checked
 // for coverage. An empty FaceInfo when fontconfig has nothing at all.
 FaceInfo FindFace(std::string_view language, bool bold);
+// The same face from where the common font packages install it, checked by its family, style and
+// coverage, without starting fontconfig; an empty FaceInfo when it is not there (or in the
+// browser, whose faces are fixed files). Needs SDL_ttf started.
+FaceInfo FindUsualFace(std::string_view language, bool bold);
 
 // Text broken into lines at a size, in output pixels.
 struct TextLayout {

@@ -179,6 +179,27 @@ TEST_F(TextTest, EachLanguageGetsAFaceThatCoversIt) {
   EXPECT_EQ(engine::FindFace("zh-CHS", false).index, zh.index);
 }
 
+// A first start tries the faces where the font packages put them before it starts fontconfig: it
+// must come to the very face fontconfig names, for every language and weight.
+TEST_F(TextTest, AFaceFoundAtItsUsualPlaceIsTheOneFontconfigNames) {
+  int found = 0;
+  for (const char* language : {"en", "ru", "vi", "zh-CHS", "zh-CHT"}) {
+    for (bool bold : {false, true}) {
+      const FaceInfo usual = engine::FindUsualFace(language, bold);
+      if (!usual.Found()) continue;
+      ++found;
+      const FaceInfo named = engine::FindFace(language, bold);
+      EXPECT_EQ(usual.file, named.file) << language << (bold ? " bold" : "");
+      EXPECT_EQ(usual.index, named.index) << language << (bold ? " bold" : "");
+      EXPECT_EQ(usual.family, named.family) << language;
+      EXPECT_EQ(usual.bold, named.bold) << language;
+      EXPECT_TRUE(usual.covers) << language;
+    }
+  }
+  // The machines that build the game install the fonts from their distribution's packages.
+  EXPECT_EQ(found, 10) << "fonts-noto-core and fonts-noto-cjk are not where Debian puts them";
+}
+
 // fontconfig is let go after the first frame; a language chosen later still finds its face, and
 // the faces already found stay as they were.
 TEST_F(TextTest, AFaceLookedUpAfterTheLookupsWereReleasedIsFoundAgain) {
