@@ -45,6 +45,30 @@ bool WantsAccelerated(const SdlRenderOptions& options) {
   return false;
 }
 
+// The game reads no typed text (no text field, no SDL text input), so the X input method needs no
+// compose table. Without this, opening the display parses the locale's whole table (thousands of
+// sequences, read a character at a time): four fifths of what a bare SDL window costs to start.
+// A table the player names in XCOMPOSEFILE is left as it is; ours is unset once the display is
+// open, so programs the game starts (a browser for a link) see the environment as it was.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+    if (!std::getenv("XCOMPOSEFILE")) set_ = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+#endif
+  }
+  ~NoComposeTable() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+    if (set_) unsetenv("XCOMPOSEFILE");
+#endif
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
@@ -128,7 +152,12 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   } else {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  bool started = false;
+  {
+    NoComposeTable noCompose;  // the X driver opens its input method here
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+  if (!started) {
     Log::Error(std::string("SDL video could not start: ") + SDL_GetError());
     return false;
   }

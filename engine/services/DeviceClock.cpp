@@ -76,6 +76,7 @@ const Zone* SystemZone() {
 std::chrono::minutes CLibraryOffset(std::chrono::system_clock::time_point utc) {
   std::time_t secs = std::chrono::system_clock::to_time_t(utc);
   std::tm local{};
+  tzset();  // localtime_r alone keeps the zone it first read: follow a change of the device's zone
   localtime_r(&secs, &local);
   return std::chrono::minutes(local.tm_gmtoff / 60);
 }
@@ -89,7 +90,10 @@ LocalDateTime DeviceClock::Now() const {
 LocalDateTime DeviceClock::At(TimePoint utc) const {
   LocalDateTime t;
   t.utc = utc;
-  const Zone* zone = zone_.empty() ? SystemZone() : FindZone(zone_);
+  // The device's own zone ($TZ or /etc/localtime) is the C library's to read: the zone data is
+  // only opened for a zone named by SetZone, since finding the system's zone in it walks the whole
+  // zone folder (a twentieth of a start).
+  const Zone* zone = zone_.empty() ? nullptr : FindZone(zone_);
   if (zone) {
     t.offset = std::chrono::duration_cast<std::chrono::minutes>(zone->get_info(t.utc).offset);
   } else {

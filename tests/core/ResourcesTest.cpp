@@ -9,6 +9,8 @@
 
 #include <date/date.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <ctime>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -49,6 +51,48 @@ TEST_F(ResourcesTest, MissingOrBrokenResourcesGiveNoneAndAWarning) {
   EXPECT_FALSE(res.LoadText("../outside")) << "paths never leave the resource folder";
   EXPECT_TRUE(Log::Contains("resource not found: picture \"Sprites/None\""));
   EXPECT_TRUE(Log::Contains("resource not found: sound \"Audio/None\""));
+}
+
+// The device's own zone ($TZ here, read again when it changes while the game runs) and a zone set
+// by name give their offsets on both sides of summer time.
+TEST(DeviceClockTest, TheDevicesZoneAndANamedZoneGiveTheirOffsets) {
+  using namespace std::chrono;
+  const DeviceClock::TimePoint january = date::sys_days(date::year{2026} / 1 / 15) + hours(12);
+  const DeviceClock::TimePoint july = date::sys_days(date::year{2026} / 7 / 15) + hours(12);
+  struct Case {
+    const char* zone;
+    int winter;
+    int summer;
+  };
+  const Case cases[] = {{"UTC", 0, 0},
+                        {"Europe/Paris", 60, 120},
+                        {"America/New_York", -300, -240},
+                        {"Asia/Kolkata", 330, 330},
+                        {"Australia/Sydney", 660, 600}};
+  const char* saved = std::getenv("TZ");
+  std::string before = saved ? saved : "";
+  // The offset a clock reads at an instant.
+  auto at = [](DeviceClock& clock, DeviceClock::TimePoint utc) {
+    clock.Set(utc);
+    return clock.Now().offset;
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    DeviceClock device;
+    EXPECT_EQ(at(device, january), minutes(c.winter)) << c.zone << " as the device's zone";
+    EXPECT_EQ(at(device, july), minutes(c.summer)) << c.zone << " as the device's zone";
+    setenv("TZ", "Pacific/Kiritimati", 1);  // +14:00, unlike every case
+    DeviceClock named;
+    ASSERT_TRUE(named.SetZone(c.zone)) << c.zone;
+    EXPECT_EQ(at(named, january), minutes(c.winter)) << c.zone << " set by name";
+    EXPECT_EQ(at(named, july), minutes(c.summer)) << c.zone << " set by name";
+  }
+  if (saved) {
+    setenv("TZ", before.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(DeviceClockTest, RoundTripTextKeepsTheInstantAndTheOffset) {

@@ -224,4 +224,23 @@ TEST_F(LoopTest, TextMeasuredInAScaledWindowFitsItsMeasuredBox) {
   }
 }
 
+// The window is opened without the X input method's compose table, but the environment the game
+// leaves to the programs it starts is the player's own.
+TEST(WindowEnvironmentTest, OpeningAWindowLeavesTheComposeSettingAsItWas) {
+  for (const char* before : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+    if (before) {
+      setenv("XCOMPOSEFILE", before, 1);
+    } else {
+      unsetenv("XCOMPOSEFILE");
+    }
+    {
+      SdlRender render(OffscreenWindow(90, 160));
+      ASSERT_TRUE(render.ok());
+    }
+    const char* after = std::getenv("XCOMPOSEFILE");
+    EXPECT_EQ(after ? std::string(after) : "unset", before ? std::string(before) : "unset");
+  }
+  unsetenv("XCOMPOSEFILE");
+}
+
 }  // namespace
