@@ -1,6 +1,8 @@
 // The main menu's controller: start-up of the menu, the mode buttons, the panels and the links.
 #include "src/screens/GameController.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Animator.h"
@@ -57,9 +59,25 @@ void GameController::Start() {
   SeedNewPlayer();
   SetCoins();
   if (PlayerData::LoadPref(PlayerData::KeyFirstDownload, 0) != 0) return;
-  // First run: the pages can only be left through the play button.
-  OnClick_HowToPlay();
-  Show(ruleScreenClose, false);
+  // First run: the how-to-play pages rise in over the menu once the menu's first frame is on
+  // screen, so that a new player's window shows the game as soon as a returning player's does.
+  object().Run(OpenFirstRunPages(this, engine().time().frameCount));
+}
+
+engine::Sequence GameController::OpenFirstRunPages(engine::Handle<GameController> self,
+                                                   uint64_t startFrame) {
+  // A scene loaded before the loop starts is first drawn in frame 1; one loaded during a frame is
+  // drawn at the end of that frame.
+  const uint64_t drawn = std::max<uint64_t>(startFrame, 1);
+  GameController* gc = nullptr;
+  do {
+    co_await engine::NextFrame();
+    gc = self.get();
+    if (!gc) co_return;
+  } while (gc->engine().time().frameCount <= drawn);
+  // The pages can only be left through the play button.
+  gc->OpenRules();
+  Show(gc->ruleScreenClose, false);
   PlayerData::SavePref(PlayerData::KeyFirstDownload, 1);
 }
 
@@ -233,6 +251,10 @@ void GameController::RefreshNotificationUI(bool /*isAnimation*/) {
 
 void GameController::OnClick_HowToPlay() {
   Click();
+  OpenRules();
+}
+
+void GameController::OpenRules() {
   Show(settingScreen, false);
   Show(ruleScreen, true);
   Show(ruleScreenClose, true);

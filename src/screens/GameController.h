@@ -135,6 +135,8 @@ class GameController : public engine::ComponentOf<GameController> {
 
  private:
   static engine::Sequence CloseChooser(engine::Handle<engine::Object> panel);
+  static engine::Sequence OpenFirstRunPages(engine::Handle<GameController> self,
+                                            uint64_t startFrame);
   static engine::Sequence TurnRulePage(engine::Handle<GameController> self);
   static engine::Sequence CloseRules(engine::Handle<GameController> self);
   static engine::Sequence CloseSettings(engine::Handle<GameController> self);
@@ -142,5 +144,7 @@ class GameController : public engine::ComponentOf<GameController> {
   static engine::Sequence HideAfter(engine::Handle<engine::Object> panel, float seconds);
   void StartScene(const std::string& folder, const std::string& scene);
   void ShowRulePage();
+  // The how-to-play pages at page 1, without the button's click.
+  void OpenRules();
   void ReopenSettings();
 };
