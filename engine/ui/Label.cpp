@@ -6,7 +6,8 @@
 namespace engine {
 
 void Label::Draw(DrawContext& ctx) {
-  if (text.empty()) return;
+  const std::string& shown = drawnText.empty() ? text : drawnText;
+  if (shown.empty()) return;
   Vec2 scale = ctx.toScreen.Scale();
   Vec2 c = ctx.toScreen.Origin();
   Vec2 size = object().transform.size;
@@ -14,7 +15,7 @@ void Label::Draw(DrawContext& ctx) {
   TextStyle s = style;
   s.color = DrawTint(style.color, ctx);
   if (s.color.a == 0) return;
-  ctx.render.DrawText(text, s, {c.x - w / 2, c.y - h / 2, w, h}, scale.y);
+  ctx.render.DrawText(shown, s, {c.x - w / 2, c.y - h / 2, w, h}, scale.y);
 }
 
 void Label::Dump(std::ostream& out) const {

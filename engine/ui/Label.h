@@ -15,6 +15,9 @@ class Label : public ComponentOf<Label> {
 
   std::string text;
   TextStyle style;
+  // While not empty, drawn in place of `text`: a passing picture of the text, such as a number
+  // rolling towards the value the game wrote. `text` stays what the game wrote.
+  std::string drawnText;
 
   bool IsDrawable() const override { return true; }
   void Draw(DrawContext& ctx) override;

@@ -8,6 +8,7 @@
 #include "src/ads/StoreManager.h"
 #include "src/board/FlipBoard.h"
 #include "src/board/Timer.h"
+#include "src/layout/CountUp.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
@@ -88,6 +89,7 @@ engine::Label& Balance(Object& parent, Vec2 pos) {
   ui::Picture(row, "Coin", "Sprites/Icons/Coin", {-86, 0}, {64, 64});
   Object& text = ui::Text(row, "CoinText", "0", {30, 0}, {150, 70}, theme::kHeading, theme::kInk,
                           true, engine::HAlign::Left);
+  text.Add<CountUp>();
   return *L(text);
 }
 

@@ -82,11 +82,7 @@ void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
   Handle<InvertGameController> c = s.controllerHandle;
-  Object& pill = ui::Sliced(canvas, "CoinPill", "Sprites/UI/ButtonLight", {-228, kTopBar},
-                            {200, 72}, 32, 0.6f);
-  ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
-  s.controller->coinTxt = L(ui::Text(pill, "CoinText", "0", {22, 0}, {120, 56}, theme::kButton,
-                                     theme::kInk, true, engine::HAlign::Left));
+  s.controller->coinTxt = &ui::CoinPill(canvas, {-228, kTopBar});
   ui::IconButton(canvas, "ListButton", "Sprites/Icons/Back", {176, kTopBar}, 96, [c] {
     if (c) c->BacktoInvertList();
   });

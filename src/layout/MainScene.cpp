@@ -23,10 +23,6 @@ using AL = ApplicationLanguage;
 namespace layout {
 namespace {
 
-engine::Label* L(Object& o) {
-  return o.Get<engine::Label>();
-}
-
 // A large menu button: a face, an illustration on the left and the caption.
 Object& MenuButton(Object& parent, const std::string& name, const std::string& face,
                    const std::string& icon, const std::string& caption, float y,
@@ -111,11 +107,8 @@ void BuildMain(engine::Scene& scene) {
   gc._PowerData = PowerData::Load(scene.engine().resources());
   Handle<GameController> c = &gc;
 
-  Object& pill =
-      ui::Sliced(canvas, "CoinPill", "Sprites/UI/ButtonLight", {-228, -572}, {200, 72}, 32, 0.6f);
-  ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
-  gc.coinTxt = L(ui::Text(pill, "CoinText", "", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
-                          true, engine::HAlign::Left));
+  gc.coinTxt = &ui::CoinPill(canvas, {-228, -572});
+  Object& pill = *canvas.Find("CoinPill");
   pill.Add<engine::Button>().AddListener([c] {
     if (c) c->OpenCoinStore();
   });

@@ -79,14 +79,6 @@ std::shared_ptr<Object> ArrowTemplate(engine::Resources& res) {
 }
 
 // The coin balance pill of a screen's top bar; returns its label.
-engine::Label& CoinPill(Object& parent, Vec2 pos) {
-  Object& pill = ui::Sliced(parent, "CoinPill", "Sprites/UI/ButtonLight", pos, {200, 72}, 32, 0.6f);
-  ui::Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
-  Object& text = ui::Text(pill, "CoinText", "0", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
-                          true, engine::HAlign::Left);
-  return *L(text);
-}
-
 struct Scene {
   engine::Scene& scene;
   engine::Resources& res;
@@ -143,7 +135,7 @@ void BuildColourCycle(Object& canvas) {
 void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
-  s.controller->coinTxt = &CoinPill(canvas, {-228, -572});
+  s.controller->coinTxt = &ui::CoinPill(canvas, {-228, -572});
   // The coin pill opens the coin store.
   Handle<FlipGameController> controller(s.controller);
   canvas.Find("CoinPill")->Add<engine::Button>().AddListener([controller] {

@@ -215,6 +215,16 @@ TEST_F(GiftSceneTest, ACoinPrizeLandsWithTheStampAndShowsOnTheMenuAtOnce) {
   EXPECT_FALSE(Active("DailyRewardCanvas"));
   EXPECT_EQ(store_->GetInt(keys::kCoins), before + 50);
   EXPECT_EQ(Text("MainCanvas/CoinPill/CoinText"), std::to_string(before + 50));
+  // The pill's text is the stored balance at once; what it draws counts up to it, then rests.
+  const engine::Label* pill = Find("MainCanvas/CoinPill/CoinText")->Get<engine::Label>();
+  Seconds(0.2f);
+  int rolling = 0;
+  ASSERT_NO_THROW(rolling = std::stoi(pill->drawnText)) << "\"" << pill->drawnText << "\"";
+  EXPECT_GT(rolling, before);
+  EXPECT_LT(rolling, before + 50);
+  Seconds(0.6f);
+  EXPECT_EQ(pill->drawnText, "");
+  EXPECT_EQ(pill->text, std::to_string(before + 50));
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T10:00:00.0000000+00:00");
   EXPECT_EQ(store_->GetInt(keys::kDebugTime, -1), 0);
   // Claimed: the next start offers nothing until a day has passed again.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "src/ads/StoreManager.h"
 #include "src/profile/PlayerData.h"
 #include "src/screens/GameController.h"
@@ -194,4 +195,30 @@ TEST_F(MainMenuTest, TheSettingsRowsShareTheirEdgesAndPairsKeepAGapBetween) {
       EXPECT_GE(r.x - (l.x + l.w), 8) << "a gap between a pair";
     }
   }
+}
+
+TEST_F(MainMenuTest, TheCoinPillCountsUpOnlyWhenCoinsComeIn) {
+  engine::Label* pill = gc->coinTxt.get();
+  ASSERT_NE(pill, nullptr);
+  // The balance the menu opened with shows as it is.
+  EXPECT_EQ(pill->drawnText, "");
+  auto drawn = [&] { return pill->drawnText.empty() ? pill->text : pill->drawnText; };
+  const int start = std::stoi(pill->text);
+
+  pill->text = std::to_string(start + 100);
+  Frames(6);
+  const int early = std::stoi(drawn());
+  EXPECT_GT(early, start);
+  EXPECT_LT(early, start + 100);
+  // More coins while it rolls: it goes on from where it is, never back.
+  pill->text = std::to_string(start + 300);
+  Frames(1);
+  EXPECT_GE(std::stoi(drawn()), early);
+  Seconds(1);
+  EXPECT_EQ(pill->drawnText, "") << "at rest on the number written";
+
+  // Coins paid show at once.
+  pill->text = std::to_string(start + 40);
+  Frames(1);
+  EXPECT_EQ(drawn(), std::to_string(start + 40));
 }
