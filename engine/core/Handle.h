@@ -3,14 +3,30 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <new>
 
 #include "engine/core/Pool.h"
 
 namespace engine {
 
+// Shared by an object and the handles to it, and freed by whichever of them lets go last. The
+// scene and its handles live on one thread, so the count is a plain one.
 struct LifeToken {
+  uint32_t holders = 1;
   bool alive = true;
+
+  static LifeToken* Make(bool alive) {
+    auto* token = new (pool::Allocate(sizeof(LifeToken))) LifeToken;
+    token->alive = alive;
+    return token;
+  }
+  static void Hold(LifeToken* token) {
+    if (token) ++token->holders;
+  }
+  static void Drop(LifeToken* token) {
+    if (token && --token->holders == 0) pool::Release(token, sizeof(LifeToken));
+  }
 };
 
 class Tracked {
@@ -19,7 +35,10 @@ class Tracked {
   // A copy is a new object with a life of its own.
   Tracked(const Tracked&) {}
   Tracked& operator=(const Tracked&) { return *this; }
-  virtual ~Tracked() { MarkGone(); }
+  virtual ~Tracked() {
+    MarkGone();
+    LifeToken::Drop(token_);
+  }
 
   // Objects and components live in the pool: a board's tiles are built and freed by thousands.
   // The size released is the whole object's, through the virtual destructor.
@@ -29,12 +48,10 @@ class Tracked {
   }
 
   // Made the first time a handle is taken: most objects and components (a tile's picture, its
-  // collider) are never held through one, and a board builds thousands of them.
-  const std::shared_ptr<LifeToken>& lifeToken() const {
-    if (!token_) {
-      token_ = std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>{});
-      token_->alive = !gone_;
-    }
+  // collider) are never held through one, and a board builds thousands of them. The object holds
+  // it as one of its holders.
+  LifeToken* lifeToken() const {
+    if (!token_) token_ = LifeToken::Make(!gone_);
     return token_;
   }
 
@@ -46,7 +63,7 @@ class Tracked {
   }
 
  private:
-  mutable std::shared_ptr<LifeToken> token_;
+  mutable LifeToken* token_ = nullptr;
   bool gone_ = false;
 };
 
@@ -56,10 +73,36 @@ class Handle {
   Handle() = default;
   Handle(std::nullptr_t) {}
   Handle(T* object) : ptr_(object) {
-    if (object) token_ = object->lifeToken();
+    if (object) {
+      token_ = object->lifeToken();
+      LifeToken::Hold(token_);
+    }
   }
   template <class U>
   Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.get())) {}
+  Handle(const Handle& other) : token_(other.token_), ptr_(other.ptr_) { LifeToken::Hold(token_); }
+  Handle(Handle&& other) noexcept : token_(other.token_), ptr_(other.ptr_) {
+    other.token_ = nullptr;
+    other.ptr_ = nullptr;
+  }
+  Handle& operator=(const Handle& other) {
+    LifeToken::Hold(other.token_);  // first, so that assigning a handle to itself keeps its token
+    LifeToken::Drop(token_);
+    token_ = other.token_;
+    ptr_ = other.ptr_;
+    return *this;
+  }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      LifeToken::Drop(token_);
+      token_ = other.token_;
+      ptr_ = other.ptr_;
+      other.token_ = nullptr;
+      other.ptr_ = nullptr;
+    }
+    return *this;
+  }
+  ~Handle() { LifeToken::Drop(token_); }
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
@@ -68,12 +111,13 @@ class Handle {
   bool operator==(const Handle& o) const { return get() == o.get(); }
   bool operator==(const T* o) const { return get() == o; }
   void Reset() {
-    token_.reset();
+    LifeToken::Drop(token_);
+    token_ = nullptr;
     ptr_ = nullptr;
   }
 
  private:
-  std::shared_ptr<LifeToken> token_;
+  LifeToken* token_ = nullptr;
   T* ptr_ = nullptr;
 };
 

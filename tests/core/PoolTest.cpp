@@ -91,3 +91,77 @@ TEST_F(PoolTest, EveryBlockOfADestroyedTreeGoesBackWhateverItsSize) {
   Frames(1);
   EXPECT_EQ(pool::BlocksInUse(), before);
 }
+
+// Handles are copied, moved, assigned (to themselves too) and reset in every order; whatever the
+// order, each reads as gone once its object is, and the life token goes back to the pool when the
+// object and the last handle have let go.
+TEST_F(PoolTest, ALifeTokenOutlivesItsObjectUntilTheLastHandleLetsGo) {
+  using Steps = void (*)(Handle<Object> & a, Handle<Object> & b, Object & o);
+  struct Case {
+    const char* name;
+    Steps steps;
+  };
+  const Case cases[] = {
+      {"copied",
+       [](auto& a, auto& b, Object& o) {
+         a = &o;
+         b = a;
+       }},
+      {"copy-made",
+       [](auto& a, auto& b, Object& o) {
+         a = &o;
+         Handle<Object> c(a);
+         b = c;
+       }},
+      {"moved",
+       [](auto& a, auto& b, Object& o) {
+         a = &o;
+         b = std::move(a);
+       }},
+      {"move-made",
+       [](auto& a, auto& b, Object& o) {
+         Handle<Object> c(&o);
+         Handle<Object> d(std::move(c));
+         a = d;
+         b = std::move(d);
+       }},
+      {"self-assigned",
+       [](auto& a, auto& b, Object& o) {
+         a = &o;
+         Handle<Object>& same = a;
+         a = same;
+         b = a;
+       }},
+      {"reset",
+       [](auto& a, auto& b, Object& o) {
+         a = &o;
+         b = a;
+         a.Reset();
+         a = b;
+       }},
+      {"converted",
+       [](auto& a, auto& b, Object& o) {
+         Handle<const Object> c(&o);
+         a = &o;
+         b = a;
+       }},
+  };
+  root->ReserveChildren(2);
+  Frames(1);
+  for (const Case& c : cases) {
+    const std::size_t before = pool::BlocksInUse();
+    {
+      Handle<Object> a, b;
+      Object& o = root->CreateChild(c.name);
+      c.steps(a, b, o);
+      EXPECT_EQ(b.get(), &o) << c.name;
+      o.Destroy();
+      Frames(1);
+      EXPECT_FALSE(a) << c.name;
+      EXPECT_FALSE(b) << c.name;
+      // The object is freed; its token is still held by the handles.
+      EXPECT_GT(pool::BlocksInUse(), before) << c.name;
+    }
+    EXPECT_EQ(pool::BlocksInUse(), before) << c.name;
+  }
+}
