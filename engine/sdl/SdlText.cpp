@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "engine/log/Log.h"
+#include "engine/sdl/FileStream.h"
 
 namespace engine {
 namespace text {
@@ -465,7 +466,8 @@ TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
   }
   px = px <= 0 ? 16 : std::clamp(px, 1, kMaxPx);
   if (!pick && fonts.sizes.size() < fonts.capacity) {
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), px, face.index);
+    SDL_RWops* stream = OpenFileStream(face.file);  // FreeType seeks a lot: see FileStream.h
+    TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, px, face.index) : nullptr;
     if (!font) {
       Log::Error("font could not be opened: " + face.file + " (" + TTF_GetError() + ")");
       fonts.failed = true;
