@@ -111,6 +111,7 @@ SdlRender::~SdlRender() {
     SDL_Texture* t = slot.texture;
     if (t) SDL_DestroyTexture(t);
   }
+  for (auto& [colour, tile] : flatTiles_) SDL_DestroyTexture(tile);
   if (layer_) SDL_DestroyTexture(layer_);
   text_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -284,13 +285,43 @@ void ReleasePages(const unsigned char* pixels, size_t bytes) {
 
 }  // namespace
 
-SDL_Texture* SdlRender::Decode(const std::string& file) const {
+namespace {
+
+// The smallest inset inside which every pixel is the centre one, or -1. A pixel's ring is its
+// distance from the nearest edge; rings are looked at from the centre out, so a picture that is
+// not flat in its middle (most are) costs a few pixels, and a flat one about its flat area.
+int FlatInset(const Uint32* pixels, int w, int h, int pitch) {
+  if (w < 3 || h < 3) return -1;
+  const Uint32 centre = pixels[(h / 2) * pitch + w / 2];
+  auto same = [&](int x, int y) { return pixels[y * pitch + x] == centre; };
+  for (int ring = (std::min(w, h) - 1) / 2; ring >= 0; --ring) {
+    const int right = w - 1 - ring, bottom = h - 1 - ring;
+    bool flat = true;
+    for (int x = ring; x <= right && flat; ++x) flat = same(x, ring) && same(x, bottom);
+    for (int y = ring; y <= bottom && flat; ++y) flat = same(ring, y) && same(right, y);
+    if (!flat) return (ring + 1) * 2 < std::min(w, h) ? ring + 1 : -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+SDL_Texture* SdlRender::Decode(const std::string& file, FlatCentre* flat) const {
   decoded_.push_back(file);
   std::string error;
   SDL_Surface* surface = ReadPng(file, error);
   if (!surface) {
     Log::Warning("picture could not be read: " + file + " (" + error + ")");
     return nullptr;
+  }
+  if (flat && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
+    const auto* pixels = static_cast<const Uint32*>(surface->pixels);
+    flat->inset = FlatInset(pixels, surface->w, surface->h, surface->pitch / 4);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(pixels[(surface->h / 2) * (surface->pitch / 4) + surface->w / 2], surface->format,
+                &r, &g, &b, &a);
+    flat->colour = Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b;
+    SDL_UnlockSurface(surface);
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -303,7 +334,12 @@ SDL_Texture* SdlRender::Decode(const std::string& file) const {
   return texture;
 }
 
-SDL_Texture* SdlRender::Unpack(const PackedPicture& packed) const {
+SDL_Texture* SdlRender::Unpack(const PackedPicture& packed, FlatCentre* flat) const {
+  if (flat) {
+    const auto* pixels = reinterpret_cast<const Uint32*>(packed.pixels);
+    flat->inset = FlatInset(pixels, packed.width, packed.height, packed.width);
+    flat->colour = pixels[(packed.height / 2) * packed.width + packed.width / 2];
+  }
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, packed.width, packed.height);
   if (!texture || SDL_UpdateTexture(texture, nullptr, packed.pixels, packed.width * 4) != 0) {
@@ -326,22 +362,23 @@ bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
     out.id = int(pictures_.size());
     out.width = packed->width;
     out.height = packed->height;
-    pictures_.push_back({file, nullptr, packed, false});
+    pictures_.push_back({file, nullptr, packed, false, {}});
     return true;
   }
   // A PNG is decoded when it is first drawn: pictures of panels not yet shown cost nothing at
   // start-up.
   int w = 0, h = 0;
   SDL_Texture* texture = nullptr;
+  FlatCentre flat;
   if (!PngSize(file, w, h)) {
-    texture = Decode(file);
+    texture = Decode(file, &flat);
     if (!texture) return false;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   }
   out.id = int(pictures_.size());
   out.width = w;
   out.height = h;
-  pictures_.push_back({file, texture, nullptr, false});
+  pictures_.push_back({file, texture, nullptr, false, flat});
   return true;
 }
 
@@ -349,11 +386,11 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
   if (picture.id < 0 || size_t(picture.id) >= pictures_.size()) return nullptr;
   PictureSlot& slot = pictures_[size_t(picture.id)];
   if (!slot.texture && !slot.failed && slot.packed) {
-    slot.texture = Unpack(*slot.packed);
+    slot.texture = Unpack(*slot.packed, &slot.flat);
     slot.packed = nullptr;  // its pages are given back; the file is decoded if this failed
   }
   if (!slot.texture && !slot.failed) {
-    slot.texture = Decode(slot.file);
+    slot.texture = Decode(slot.file, &slot.flat);
     slot.failed = slot.texture == nullptr;
   }
   return slot.texture;
@@ -682,6 +719,48 @@ void SdlRender::DrawPicture(const Picture& picture, const Quad& quad, Color tint
                     SDL_RendererFlip(flip));
 }
 
+namespace {
+constexpr int kFlatTileSide = 128;
+}  // namespace
+
+SDL_Texture* SdlRender::FlatTile(uint32_t argb) {
+  auto found = flatTiles_.find(argb);
+  if (found != flatTiles_.end()) return found->second;
+  SDL_Texture* tile = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, kFlatTileSide, kFlatTileSide);
+  std::vector<Uint32> pixels(size_t(kFlatTileSide) * kFlatTileSide, argb);
+  if (tile && SDL_UpdateTexture(tile, nullptr, pixels.data(), kFlatTileSide * 4) != 0) {
+    SDL_DestroyTexture(tile);
+    tile = nullptr;
+  }
+  if (tile) flatTiles_[argb] = tile;
+  return tile;
+}
+
+// The software renderer stretches a piece with blending through a temporary surface as large as
+// the piece; a panel's flat centre copied whole from a tile of its colour draws the same pixels
+// at a fraction of the cost, and without the temporary surface.
+bool SdlRender::CopyFlat(SDL_Texture* source, uint32_t colour, const SDL_Rect& out) {
+  SDL_Texture* tile = FlatTile(colour);
+  if (!tile) return false;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+  SDL_GetTextureBlendMode(source, &mode);
+  SDL_SetTextureColorMod(tile, r, g, b);
+  SDL_SetTextureAlphaMod(tile, a);
+  SDL_SetTextureBlendMode(tile, mode);
+  for (int y = 0; y < out.h; y += kFlatTileSide) {
+    for (int x = 0; x < out.w; x += kFlatTileSide) {
+      SDL_Rect part{0, 0, std::min(kFlatTileSide, out.w - x), std::min(kFlatTileSide, out.h - y)};
+      SDL_Rect to{out.x + x, out.y + y, part.w, part.h};
+      SDL_RenderCopy(renderer_, tile, &part, &to);
+    }
+  }
+  return true;
+}
+
 void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border, float scale,
                            Color tint) {
   if (!Visible() || tint.a == 0) return;
@@ -700,6 +779,8 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
     SDL_RenderCopy(renderer_, texture, nullptr, &whole);
     return;
   }
+  const FlatCentre& flat = pictures_[size_t(picture.id)].flat;
+  const bool flatCentre = software_ && flat.inset >= 0 && sb >= flat.inset;
   auto paint = [&](int x, int y) {
     const int sx[4] = {0, sb, pw - sb, pw};
     const int sy[4] = {0, sb, ph - sb, ph};
@@ -710,6 +791,7 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
         SDL_Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
         SDL_Rect out{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
         if (src.w <= 0 || src.h <= 0 || out.w <= 0 || out.h <= 0) continue;
+        if (flatCentre && row == 1 && col == 1 && CopyFlat(texture, flat.colour, out)) continue;
         SDL_RenderCopy(renderer_, texture, &src, &out);
       }
     }

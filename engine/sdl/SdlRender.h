@@ -102,8 +102,19 @@ class SdlRender : public RenderBackend {
   bool OpenWindow(const SdlRenderOptions& options);
   bool OpenSurface();
   SDL_Texture* TextureOf(const Picture& picture) const;
-  SDL_Texture* Decode(const std::string& file) const;
-  SDL_Texture* Unpack(const PackedPicture& packed) const;
+  // The smallest inset inside which a picture is all one colour (ARGB), or -1: a nine-slice
+  // whose border is at least this wide has a flat centre.
+  struct FlatCentre {
+    int inset = -1;
+    uint32_t colour = 0;
+  };
+  // `flat`, when given, gets what of the picture is flat.
+  SDL_Texture* Decode(const std::string& file, FlatCentre* flat = nullptr) const;
+  SDL_Texture* Unpack(const PackedPicture& packed, FlatCentre* flat = nullptr) const;
+  // A small tile of one colour, copied whole where a nine-slice's centre is that colour.
+  SDL_Texture* FlatTile(uint32_t argb);
+  // Covers `out` with copies of the flat tile of `colour`, tinted and blended as `source` is now.
+  bool CopyFlat(SDL_Texture* source, uint32_t colour, const SDL_Rect& out);
   // The picture already scaled to w x h, made once it is asked for twice; the picture itself
   // where scaling costs nothing (a GPU) or the size is new.
   SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
@@ -130,6 +141,7 @@ class SdlRender : public RenderBackend {
     SDL_Texture* texture = nullptr;         // made at the first draw
     const PackedPicture* packed = nullptr;  // made from this instead of the file
     bool failed = false;
+    FlatCentre flat;
   };
   mutable std::vector<PictureSlot> pictures_;  // by picture id
   PackedPictures packed_;
@@ -145,6 +157,7 @@ class SdlRender : public RenderBackend {
   static constexpr size_t kScaledEntries = 1024;
   bool keepScaled_ = false;
   std::unordered_map<uint64_t, ScaledPicture> scaled_;
+  std::unordered_map<uint32_t, SDL_Texture*> flatTiles_;  // by colour
   size_t scaledBytes_ = 0;
   unsigned long scaledClock_ = 0;
   View view_;

@@ -180,6 +180,47 @@ TEST_F(RenderTest, NineSliceKeepsCornersAndStretchesTheRest) {
         "slice");
 }
 
+// A panel whose centre is one colour has that centre copied from a tile of the colour instead of
+// stretched: the same pixels, faded and tinted, as a centre that has to be stretched, both when
+// it is drawn in pieces and when it is kept whole from its second drawing on.
+TEST_F(RenderTest, AFlatCentreDrawsTheSamePixelsAsAStretchedOne) {
+  const Color centre = Color::Hex(0xFFFDF8);
+  const Color nearly = Color{0xFF, 0xFD, 0xF7};  // one step off: B's centre is not flat
+  auto panel = [&](const std::string& name, Color corner) {
+    return Load(name, 40, 40,
+                {{{0, 0, 40, 40}, kGreen}, {{4, 4, 32, 32}, centre}, {{4, 4, 1, 1}, corner}});
+  };
+  const Color tints[] = {Color{255, 255, 255, 255}, Color{200, 170, 255, 120}};
+  for (const Color& tint : tints) {
+    // Pictures of their own for each tint: a panel is kept whole whatever its tint.
+    const std::string name = std::to_string(tint.a) + ".png";
+    Picture flat = panel("flat" + name, centre), stretched = panel("stretched" + name, nearly);
+    for (int frame = 0; frame < 2; ++frame) {
+      render_.BeginFrame(kLinen);
+      for (int x : {20, 380}) {
+        // The same stripes under both panels, so that blending meets every kind of ground.
+        for (int stripe = 0; stripe < 6; ++stripe) {
+          render_.FillRect({float(x + stripe * 55), 100, 55, 900},
+                           stripe % 2 ? kRed : Color{20, 20, 20, 200});
+        }
+      }
+      render_.DrawSliced(flat, {20, 120, 320, 860}, 4, 2, tint);
+      render_.DrawSliced(stretched, {380, 120, 320, 860}, 4, 2, tint);
+      render_.EndFrame();
+      Frame f = Save("flat" + std::to_string(frame) + ".png");
+      int differing = 0;
+      // The centres, 8 pixels in from the panels' edges, past the one pixel that tells them
+      // apart (its stretch reaches about 30 pixels into the centre).
+      for (int y = 160; y < 972; y += 3) {
+        for (int x = 60; x < 332; x += 3) {
+          if (f.At(x, y) != f.At(x + 360, y)) ++differing;
+        }
+      }
+      EXPECT_EQ(differing, 0) << "tint alpha " << int(tint.a) << ", frame " << frame;
+    }
+  }
+}
+
 TEST_F(RenderTest, RectanglesBlendAndNestedClipsIntersect) {
   Color black = Color::Hex(0x000000);
   render_.BeginFrame(kLinen);
