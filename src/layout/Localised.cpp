@@ -15,4 +15,10 @@ void PlayOnShow::OnEnable() {
   if (auto* animator = object().Get<engine::Animator>()) animator->SetTrigger(trigger_);
 }
 
+void ShowOneOf::OnEnable() {
+  const bool holds = !test || test();
+  if (engine::Object* o = ifTrue.get()) o->SetActive(holds);
+  if (engine::Object* o = ifFalse.get()) o->SetActive(!holds);
+}
+
 }  // namespace layout

@@ -2,6 +2,7 @@
 // reaches it).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -27,6 +28,21 @@ class PlayOnShow : public engine::ComponentOf<PlayOnShow> {
 
  private:
   std::string trigger_;
+};
+
+// Each time its object is shown, shows `ifTrue` when `test` holds and `ifFalse` when not (the
+// next-level button, or the line that says every level is solved).
+class ShowOneOf : public engine::ComponentOf<ShowOneOf> {
+ public:
+  std::function<bool()> test;
+  engine::Handle<engine::Object> ifTrue;
+  engine::Handle<engine::Object> ifFalse;
+
+  void OnEnable() override;
+  void RemapReferences(const engine::CloneMap& map) override {
+    map.Remap(ifTrue);
+    map.Remap(ifFalse);
+  }
 };
 
 }  // namespace layout

@@ -354,6 +354,14 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
                                     if (c) c->NextPatternLevel();
                                   });
     ui::Localise(next, AL::Text_label_nextLevel);
+    // After the last level there is no next one to offer: the card says so in its place.
+    Object& done = ui::LocalText(card, "AllDone", AL::Text_label_allLevelsDone, {0, bottom - 200},
+                                 {520, 96}, theme::kBody, theme::kSuccess, true);
+    done.SetActive(false);
+    ShowOneOf& choice = panel.Add<ShowOneOf>();
+    choice.test = [c] { return !c || c->HasNextPatternLevel(); };
+    choice.ifTrue = &next;
+    choice.ifFalse = &done;
   }
   float icons = bottom - 84;
   ui::IconRow(card, {0, icons}, 120, /*vertical=*/false, 96,

@@ -150,10 +150,14 @@ void FlipGameController::RefreshGame() {
     board->StartGame(modes::kPatternFlip, Session::current.currentLevelNo);
 }
 
+bool FlipGameController::HasNextPatternLevel() const {
+  std::string path =
+      "TextFiles/" + modes::kPatternFlip + "/" + std::to_string(Session::current.nextLevelNo);
+  return !engine().resources().FindFile(path, {".txt", ".json", ""}).empty();
+}
+
 void FlipGameController::NextPatternLevel() {
-  int next = Session::current.nextLevelNo;
-  std::string path = "TextFiles/" + modes::kPatternFlip + "/" + std::to_string(next);
-  if (engine().resources().FindFile(path, {".txt", ".json", ""}).empty()) {
+  if (!HasNextPatternLevel()) {
     // After the last level the list is the way on.
     BacktoFlipList();
     return;
@@ -163,7 +167,7 @@ void FlipGameController::NextPatternLevel() {
   FlipBoard* board = Board();
   if (!board) return;
   board->ClaimCoin();
-  board->StartGame(modes::kPatternFlip, next);
+  board->StartGame(modes::kPatternFlip, Session::current.nextLevelNo);
 }
 
 void FlipGameController::BacktoFlipList() {

@@ -52,6 +52,8 @@ class FlipGameController : public engine::ComponentOf<FlipGameController> {
   void SelectGridSize(int size);
   void RefreshGame();
   void NextPatternLevel();
+  // Whether a Patterns level follows the one just played (its level file is there).
+  bool HasNextPatternLevel() const;
   void BacktoFlipList();
   // The home button: a click, then LeaveForMain.
   void BacktoMain();

@@ -1,6 +1,7 @@
 // Completion: best times and the free mode's reward, stars and their coins, unlocks, the reward
 // screen, and a win that is processed once.
 #include <limits>
+#include <utility>
 
 #include "src/board/rules/LevelTexts.h"
 #include "tests/board/BoardScene.h"
@@ -163,6 +164,20 @@ TEST_F(BoardTest, SolvingALevelUnlocksTheNextEvenWithOneStar) {
   EXPECT_EQ(Session::current.nextLevelNo, 6);
   EXPECT_EQ(Logged("6-----1"), 1);
   EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel5_besttime", 0.f), 1000);
+}
+
+TEST_F(BoardTest, TheSolvedCardOffersTheNextLevelOnlyWhenThereIsOne) {
+  // Level 6 of the test levels has no level 7 after it.
+  for (const auto& [level, next] : {std::pair{5, true}, {6, false}}) {
+    SCOPED_TRACE(level);
+    Load("PatternFlip");
+    board->StartGame("PatternFlip", level);
+    Frames(1);
+    SolveAt(1000);
+    ASSERT_TRUE(Active("PatternFlipGameOver"));
+    EXPECT_EQ(Active("PatternFlipGameOver/Card/NextLevelButton"), next);
+    EXPECT_EQ(Active("PatternFlipGameOver/Card/AllDone"), !next);
+  }
 }
 
 TEST_F(BoardTest, AWinIsProcessedOnceWhenSeveralChangesEndInTheSameFrame) {
