@@ -41,6 +41,11 @@ void ShownWithText::Update() {
   for (const auto& child : object().children()) {
     if (child->activeSelf() != shown) child->SetActive(shown);
   }
+  for (const Shift& shift : shifts) {
+    if (engine::Object* o = shift.object.get()) {
+      o->transform.position.y = shown ? shift.withText : shift.without;
+    }
+  }
 }
 
 }  // namespace layout

@@ -24,10 +24,21 @@ class CaptionRow : public engine::ComponentOf<CaptionRow> {
 };
 
 // On a label's object: its children (a clock beside a best time) are shown only while the label
-// has text.
+// has text. Objects in `shifts` stand at one height beside the text and at another without it (a
+// size's caption comes down to the middle of its button while no best time is under it).
 class ShownWithText : public engine::ComponentOf<ShownWithText> {
  public:
+  struct Shift {
+    engine::Handle<engine::Object> object;
+    float withText = 0;
+    float without = 0;
+  };
+  std::vector<Shift> shifts;
+
   void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override {
+    for (auto& shift : shifts) map.Remap(shift.object);
+  }
 };
 
 }  // namespace layout

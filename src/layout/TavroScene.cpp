@@ -221,12 +221,14 @@ void BuildNormalList(Scene& s) {
       if (c) c->SelectGridSize(size);
     });
     std::string caption = AL::FillIn(AL::Text_label_boardSize, std::to_string(size));
-    ui::Text(cell, "Caption", caption, {0, -30}, {164, 64}, theme::kHeading, theme::kInk, true);
+    Object& sizeText =
+        ui::Text(cell, "Caption", caption, {0, 0}, {164, 64}, theme::kHeading, theme::kInk, true);
     Object& best =
         ui::Text(cell, "BestTime", "", {20, 48}, {120, 36}, theme::kSmall, theme::kInkSoft);
-    // The clock goes with a best time: a size never solved shows neither.
+    // The clock goes with a best time: a size never solved shows neither, and its caption stands
+    // in the middle of the button.
     ui::Picture(best, "Clock", "Sprites/Icons/Clock", {-72, 0}, {36, 36});
-    best.Add<ShownWithText>();
+    best.Add<ShownWithText>().shifts.push_back({&sizeText, -30, 0});
     s.controller->BestTimerTxt[size_t(i)] = L(best);
   }
 }

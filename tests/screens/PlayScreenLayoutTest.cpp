@@ -130,7 +130,7 @@ TEST_F(PlayScreenLayout, TheGoalRowIsCentredOnTheBoard) {
   }
 }
 
-// A board size shows its clock only beside a best time.
+// A board size shows its clock only beside a best time, and its caption in the middle without one.
 TEST_F(PlayScreenLayout, ABoardSizeShowsItsClockOnlyWithABestTime) {
   Play(modes::kColorFlip, 4);
   Object* list = Find("NormalListCanvas");
@@ -142,11 +142,21 @@ TEST_F(PlayScreenLayout, ABoardSizeShowsItsClockOnlyWithABestTime) {
     ASSERT_NE(best, nullptr);
     Object* clock = best->Find("Clock");
     ASSERT_NE(clock, nullptr);
+    Object* caption = Find("NormalListCanvas/Size" + std::to_string(size) + "/Caption");
+    ASSERT_NE(caption, nullptr);
     engine::Label* label = best->Get<engine::Label>();
     for (const char* text : {"", "00 : 12", ""}) {
       label->text = text;
       Frames(1);
-      EXPECT_EQ(clock->activeSelf(), *text != '\0') << "\"" << text << "\"";
+      const bool withBest = *text != '\0';
+      EXPECT_EQ(clock->activeSelf(), withBest) << "\"" << text << "\"";
+      // Alone, the size stands in the middle of its button; over a best time, clear of it.
+      const Box c = BoxOf(*caption), b = BoxOf(*best), cell = BoxOf(*caption->parent());
+      if (withBest) {
+        EXPECT_LE(c.bottom, b.top) << "the size stands over its best time";
+      } else {
+        EXPECT_NEAR((c.top + c.bottom) / 2, (cell.top + cell.bottom) / 2, 1);
+      }
     }
   }
 }
