@@ -20,6 +20,15 @@ std::optional<long> NumberIn(const std::string& text) {
 
 }  // namespace
 
+void CountUp::OnEnable() {
+  adopt_ = !fromZero;
+  if (fromZero) {
+    rolling_ = false;
+    shown_ = 0;
+    to_ = 0;
+  }
+}
+
 void CountUp::Settle() {
   rolling_ = false;
   auto* label = object().Get<engine::Label>();

@@ -10,12 +10,14 @@ namespace layout {
 
 // On a label's object. Only the drawing rolls: the label's text is the stored balance at once, so
 // what the screen settles on is what is stored. A number that falls (coins paid) shows at once, and
-// so does the number a balance has when it comes into view.
+// so does the number a balance has when it comes into view (unless it counts from zero).
 class CountUp : public engine::ComponentOf<CountUp> {
  public:
   float seconds = 0.6f;
+  // A reward's amount, which counts up from nothing each time it is shown.
+  bool fromZero = false;
 
-  void OnEnable() override { adopt_ = true; }
+  void OnEnable() override;
   void Update() override;
 
  private:

@@ -14,6 +14,7 @@
 #include "src/board/Timer.h"
 #include "src/layout/BoardBacking.h"
 #include "src/layout/CaptionRow.h"
+#include "src/layout/CountUp.h"
 #include "src/layout/LevelList.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Scenes.h"
@@ -391,6 +392,7 @@ void BuildRewardStrip(Scene& s, Object& canvas) {
   ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-250, 0}, {80, 80});
   Object& amount = ui::Text(card, "CoinText", "0", {-134, 0}, {140, 70}, theme::kHeading,
                             theme::kAccentText, true, engine::HAlign::Left);
+  amount.Add<CountUp>().fromZero = true;
   s.board->coinText = L(amount);
   // The x2 button: its video icon, then both lines in a column kept clear of the stitched edge.
   constexpr Vec2 kClaim{330, 120};

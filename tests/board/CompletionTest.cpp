@@ -77,6 +77,28 @@ TEST_F(BoardTest, TheFirstClearIsPaidWithTheSolveAndLeavingPaysNothingMore) {
   EXPECT_EQ(StoredCoins(), 1050);
 }
 
+TEST_F(BoardTest, TheRewardStripsAmountCountsUpAsItOpens) {
+  Load("ColorFlip");
+  controller->SelectGridSize(5);
+  Frames(1);
+  OneStepShort(40);
+  Tile(0, 0)->OnPointerDown();
+  for (int frame = 0; frame < 600 && !board->ClaimCoinScreen->activeInHierarchy(); ++frame) {
+    Frames(1);
+  }
+  ASSERT_TRUE(board->ClaimCoinScreen->activeInHierarchy());
+  Frames(6);
+  // The amount is written whole; the strip draws it rising from nothing.
+  EXPECT_EQ(board->coinText->text, "50");
+  int drawn = -1;
+  ASSERT_NO_THROW(drawn = std::stoi(board->coinText->drawnText))
+      << "\"" << board->coinText->drawnText << "\"";
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 50);
+  Seconds(1);
+  EXPECT_EQ(board->coinText->drawnText, "");
+}
+
 TEST_F(BoardTest, StarsFollowTheTimeLimits) {
   Load("PatternFlip");
   struct Case {
