@@ -60,7 +60,8 @@ Object& RowButton(Object& card, const std::string& name, const std::string& icon
   Object& row = ui::Sliced(card, name, "Sprites/UI/ButtonLight", pos, size, 32, 0.6f);
   row.Add<engine::Button>().AddListener(std::move(onClick));
   ui::Picture(row, "Icon", icon, {-size.x / 2 + 46, 0}, {52, 52});
-  Object& label = ui::Text(row, "Label", text, {30, 0}, {size.x - 104, size.y - 20}, theme::kButton,
+  // The caption takes the face from 8 px past the icon to 16 px short of the right edge.
+  Object& label = ui::Text(row, "Label", text, {32, 0}, {size.x - 96, size.y - 20}, theme::kButton,
                            theme::kInk, true);
   if (caption) *caption = ui::LabelOf(label);
   return row;
