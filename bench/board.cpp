@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
+#include "engine/core/Pool.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRender.h"
@@ -67,7 +68,8 @@ struct Game {
 };
 
 // StartGame at a side of 12 (the largest Normal board) and 64 (the largest a level file may give):
-// the cost should grow with the tile count, 28 times from one to the other.
+// the cost should grow with the tile count, 23 times from one to the other (4,352 tiles and edge
+// arrows against 192).
 void BM_StartGame(benchmark::State& state) {
   int side = int(state.range(0));
   Game game(false);
@@ -79,6 +81,9 @@ void BM_StartGame(benchmark::State& state) {
     game.engine->Step(1.f / 60);
   }
   state.counters["tiles"] = double(side * side);
+  // What the block pool has taken from the system in this process so far (it keeps its slabs): at
+  // a board's peak, the old tiles and the new ones, since the old go at the end of the frame.
+  state.counters["pool_MB"] = double(engine::pool::BytesHeld()) / 1e6;
 }
 BENCHMARK(BM_StartGame)->Arg(12)->Arg(64)->Unit(benchmark::kMillisecond);
 
