@@ -194,7 +194,16 @@ int main(int argc, char** argv) {
     PlayerData::store = nullptr;
     return captured;
   }
-  engine.LoadSceneNow(editor ? scenes::kLevelEditor : scenes::kMain);
+  {
+    // Building the first screen seeds a new player's store (languages, coins and power stock, the
+    // install stamp): they land as one commit, so a first start waits for one disk sync, not seven.
+    engine::PrefStore::Transaction seeds(store.get());
+    engine.LoadSceneNow(editor ? scenes::kLevelEditor : scenes::kMain);
+    if (!seeds.Commit() && store && !store->ReadOnly()) {
+      engine::Log::Warning(
+          "the first screen's stored values were not kept; the next start seeds them again");
+    }
+  }
 
   int result = 0;
   engine::ScriptHooks hooks;

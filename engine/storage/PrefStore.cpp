@@ -222,6 +222,55 @@ Attempt Configure(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqli
   return {Outcome::Ok, ""};
 }
 
+// A new store is made whole before SQLite opens it: the empty table, already marked for the
+// write-ahead log, is written into an unnamed file in the store's folder, synced, and only then
+// given the store's name (and the folder synced). That is two syncs, where letting SQLite switch
+// an empty file to the log (through a rollback journal) and then create the table is seven; and a
+// start cut short leaves no store or a whole one, never a half-made file. Where the file system
+// cannot do this (no unnamed files, no /proc), false: SQLite makes the store as before. A store
+// another copy of the game made meanwhile is kept: the name is only ever given, never replaced.
+bool WriteFreshStore(const std::string& path) {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  if (fs::exists(path, ec) || fs::exists(path + kCompanions[0], ec)) return false;
+  sqlite3* memory = nullptr;
+  sqlite3_int64 size = 0;
+  unsigned char* image = nullptr;
+  if (sqlite3_open(":memory:", &memory) == SQLITE_OK &&
+      sqlite3_exec(memory, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    image = sqlite3_serialize(memory, "main", &size, 0);
+  }
+  sqlite3_close(memory);
+  if (!image || size < 100) {
+    sqlite3_free(image);
+    return false;
+  }
+  // The header's file format read and write versions: 2 marks a write-ahead-log database.
+  image[18] = image[19] = 2;
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  bool made = false;
+  int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    made = write(fd, image, static_cast<size_t>(size)) == size && fdatasync(fd) == 0 &&
+           linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    close(fd);
+  }
+  sqlite3_free(image);
+  if (!made) return false;
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 std::string TimestampSuffix() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -370,6 +419,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     return nullptr;
   }
   if (!Writable(path) && fs::exists(path, ec)) return OpenReadOnly(path);
+  WriteFreshStore(path);
   for (int tries = 0; tries < 2; ++tries) {
     sqlite3* db = nullptr;
     auto statements = std::make_unique<Statements>();

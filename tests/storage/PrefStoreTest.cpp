@@ -188,6 +188,44 @@ TEST_F(PrefStoreTest, ValuesSurviveReopenAndFoldersAreCreated) {
   EXPECT_FALSE(Log::Contains("damaged"));
 }
 
+// A new store is written whole before it gets its name: already in write-ahead-log mode (header
+// bytes 18 and 19), sound, with nothing else left in the folder. With a stale log beside a missing
+// file SQLite makes the store itself, and it works the same.
+TEST_F(PrefStoreTest, ANewStoreStartsWholeInLogModeAndLeavesNothingElseBehind) {
+  for (bool staleLog : {false, true}) {
+    SCOPED_TRACE(staleLog ? "a stale empty log beside" : "nothing there");
+    TempFolder folder;
+    path_ = folder.File("prefs/prefs.db");
+    if (staleLog) {
+      std::filesystem::create_directories(folder.File("prefs"));
+      WriteBytes(path_ + "-wal", "");
+    }
+    {
+      auto store = OpenStore();
+      ASSERT_NE(store, nullptr);
+      std::string header = ReadBytes(path_);
+      ASSERT_GE(header.size(), 100u);
+      EXPECT_EQ(header[18], 2);
+      EXPECT_EQ(header[19], 2);
+      // Made whole, the table is in the file itself and nothing has gone through the log yet.
+      const std::string log = path_ + "-wal";
+      if (!staleLog && std::filesystem::exists(log)) {
+        EXPECT_EQ(std::filesystem::file_size(log), 0u);
+      }
+      EXPECT_FALSE(store->HasKey("Coins"));
+      ASSERT_TRUE(store->SetInt("Coins", 1000));
+    }
+    EXPECT_EQ(storagetest::IntegrityCheck(path_), "ok");
+    auto store = OpenStore();
+    EXPECT_EQ(store->GetInt("Coins"), 1000);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("prefs"))) {
+      std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "prefs.db" || name == "prefs.db-wal" || name == "prefs.db-shm") << name;
+    }
+    EXPECT_FALSE(Log::Contains("damaged"));
+  }
+}
+
 TEST_F(PrefStoreTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {
   WriteBytes(path_, "");
   auto store = OpenStore();
