@@ -11,11 +11,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Collider.h"
 #include "src/ads/AdManager.h"
 #include "src/board/LevelRecord.h"
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
+#include "src/board/rules/BoardFit.h"
 #include "src/board/rules/LevelResult.h"
 #include "src/board/rules/LevelTexts.h"
 #include "src/board/rules/Rewards.h"
@@ -29,6 +31,10 @@ using engine::Handle;
 using engine::Object;
 
 namespace {
+
+// An edge arrow is four fifths of a tile's pitch, and no larger than a tile of a 4 x 4 board's.
+constexpr float kArrowShare = 0.8f;
+constexpr float kArrowLargest = 1.f;
 
 void SetText(const Handle<engine::Label>& label, const std::string& text) {
   if (auto* l = label.get()) l->text = text;
@@ -244,20 +250,27 @@ Object* FlipBoard::GetCellScale() {
   if (auto* image = face ? face->Get<engine::Image>() : nullptr) p = image->DrawSize();
   if (p.x <= 0) p.x = 1;
   if (p.y <= 0) p.y = 1;
-  // Both axes take one pitch: the square divided by the columns and their two ring columns. A board
-  // taller than wide divides by its rows instead (by the columns it would stand out of its square,
-  // over the captions) and is centred across the square.
+  // The tiles and their arrow ring fill the square of the longer side; a board taller than wide
+  // is centred across it, a wider one fills it from the bottom.
   int across = std::max(rows, cols);
-  cellSize = {gridSize.x / float(across + 2), gridSize.y / float(across + 2)};
+  const boardfit::Fit fit = boardfit::FitSquare(
+      across, gridSize.x, {backingMargin, arrowGap, kArrowShare, kArrowLargest});
+  cellSize = {fit.pitch, fit.pitch};
+  arrowSize = fit.arrow;
+  ringStep = fit.ringStep;
   if (face) face->transform.scale = {cellSize.x / p.x, cellSize.y / p.y};
-  gridOffset = {1.5f * cellSize.x - 0.5f * gridSize.x + 0.5f * float(across - cols) * cellSize.x,
-                1.5f * cellSize.y - 0.5f * gridSize.y};
-  // The edge arrows follow the pitch, so they stay inside their ring cells on large boards.
+  gridOffset = {-0.5f * float(cols - 1) * fit.pitch, -0.5f * float(across - 1) * fit.pitch};
   if (powerCellPrefab) {
     if (auto* arrow = powerCellPrefab->Get<engine::Image>()) {
       engine::Vec2 a = arrow->NativeWorldSize();
+      if (a.x <= 0) a.x = 1;
+      if (a.y <= 0) a.y = 1;
       powerCellPrefab->transform.size = {0, 0};
-      powerCellPrefab->transform.scale = {0.8f * cellSize.x / a.x, 0.8f * cellSize.y / a.y};
+      powerCellPrefab->transform.scale = {fit.arrow / a.x, fit.arrow / a.y};
+      // A tap anywhere in the arrow's pitch of the ring reaches it.
+      if (auto* collider = powerCellPrefab->Get<engine::BoxCollider>())
+        collider->size = {fit.pitch / powerCellPrefab->transform.scale.x,
+                          fit.pitch / powerCellPrefab->transform.scale.y};
     }
   }
   return cellObject.get();
@@ -265,8 +278,8 @@ Object* FlipBoard::GetCellScale() {
 
 engine::Vec2 FlipBoard::CellPosition(int c, int r) const {
   engine::Vec2 p = object().WorldPosition();
-  return {(gridOffset.x + cellSize.x * float(c) + p.x) * spacing,
-          (gridOffset.y + cellSize.y * float(r) + p.y) * spacing};
+  return {(gridOffset.x + boardfit::RingAlong(c, cols, cellSize.x, ringStep) + p.x) * spacing,
+          (gridOffset.y + boardfit::RingAlong(r, rows, cellSize.y, ringStep) + p.y) * spacing};
 }
 
 void FlipBoard::GenerateGrid(const std::string& levelName) {

@@ -89,6 +89,12 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   engine::Vec2 gridSize{8, 8};
   engine::Vec2 gridOffset{1, 1};
   engine::Vec2 cellSize{0, 0};
+  // The ring of edge arrows: the backing's margin around the tiles, the gap to an arrow, and the
+  // arrow's side and distance from its edge tile, fitted by GetCellScale.
+  float backingMargin = 0.35f;
+  float arrowGap = 0.12f;
+  float arrowSize = 0;
+  float ringStep = 0;
   Handle<engine::Label> colorTimeTxt;
   Handle<engine::Label> colorBestTimeTxt;
   Handle<engine::Label> colorTimeLabel;

@@ -1,4 +1,5 @@
-// The backing follows the tiles' extent: the pitch times the board's columns and rows.
+// The backing follows the tiles' extent: the pitch times the board's columns and rows, and the
+// board's margin around them (the arrow ring stands outside it).
 #include "src/layout/BoardBacking.h"
 
 namespace layout {
@@ -10,6 +11,7 @@ void BoardBacking::Update() {
   o.transform.alpha = hasTiles ? 1 : 0;
   if (!hasTiles) return;
   engine::Vec2 pitch = b->cellSize;
+  const float margin = b->backingMargin;
   engine::Vec2 extent{b->cols * pitch.x + 2 * margin, b->rows * pitch.y + 2 * margin};
   if (extent == fitted_) return;
   fitted_ = extent;

@@ -9,7 +9,6 @@ namespace layout {
 class BoardBacking : public engine::ComponentOf<BoardBacking> {
  public:
   engine::Handle<FlipBoard> board;
-  float margin = 0.35f;  // world units of backing around the tiles
 
   void Update() override;
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(board); }

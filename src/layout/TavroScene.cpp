@@ -38,8 +38,9 @@ using AL = ApplicationLanguage;
 namespace layout {
 namespace {
 
-constexpr int kColours = 8;             // entries of the colour table; tiles take 1 .. 7
-constexpr Vec2 kBoardCentre{0, 1.45f};  // world units: the board in the upper part of the screen
+constexpr int kColours = 8;  // entries of the colour table; tiles take 1 .. 7
+// World units: the board in the upper part of the screen, its arrow ring clear of the colour cycle.
+constexpr Vec2 kBoardCentre{0, 1.15f};
 constexpr float kPanelRise = 24;
 constexpr float kGoalY = -482;  // the goal row, under the top bar and over the colour cycle
 

@@ -1,5 +1,6 @@
 // Building the board: sizes and pitch, tile and arrow placement, the random start, the level
 // reader's table, and starts that must build nothing.
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -26,10 +27,12 @@ float FaceWidth(const Object& face) {
 
 TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
   const Layout layouts[] = {
-      {"free 4", "ColorFlip", 4, 4, 4, 8, 8.f / 6},
-      {"free 12", "ColorFlip", 12, 12, 12, 8, 8.f / 14},
-      {"picture 3 x 3", "PatternFlip", 1, 3, 3, 6, 1.2f},
-      {"picture 3 x 5", "PatternFlip", 2, 3, 5, 8, 8.f / 7},
+      // The square less, on each side, the backing's margin (0.35), the gap (0.12) and an arrow:
+      // four fifths of the pitch, at most 1.
+      {"free 4", "ColorFlip", 4, 4, 4, 8, (8 - 0.94f - 2) / 4},
+      {"free 12", "ColorFlip", 12, 12, 12, 8, (8 - 0.94f) / 13.6f},
+      {"picture 3 x 3", "PatternFlip", 1, 3, 3, 6, (6 - 0.94f) / 4.6f},
+      {"picture 3 x 5", "PatternFlip", 2, 3, 5, 8, (8 - 0.94f) / 6.6f},
   };
   boardAt = engine::Vec2{0.5f, -1};
   Load("ColorFlip");
@@ -54,10 +57,12 @@ TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
         EXPECT_EQ((board->gridUnitArray[size_t(r)][size_t(c)].get()), cell->object().parent());
         EXPECT_EQ(cell->object().name, "Cell" + (CubeIndex{c, r}).ToString());
         EXPECT_FLOAT_EQ(FaceWidth(cell->object()), l.pitch);
-        // Column -1 of the ring is half a pitch inside the left edge of the square.
+        // Columns stand about the board's centre; rows fill the square of the longer side from
+        // its bottom.
         engine::Vec2 at = cell->object().WorldPosition();
-        EXPECT_NEAR(at.x, 0.5f - l.side / 2 + (c + 1.5f) * l.pitch, 1e-4);
-        EXPECT_NEAR(at.y, -1.f - l.side / 2 + (r + 1.5f) * l.pitch, 1e-4);
+        const int across = std::max(l.rows, l.cols);
+        EXPECT_NEAR(at.x, 0.5f + (c - (l.cols - 1) / 2.f) * l.pitch, 1e-4);
+        EXPECT_NEAR(at.y, -1.f + (r - (across - 1) / 2.f) * l.pitch, 1e-4);
       }
     }
     // Creation order: row 0 first, left to right.
@@ -245,16 +250,15 @@ TEST_F(BoardTest, ABoardTallerThanWideStaysInItsSquareCentredAcross) {
   Frames(1);
   ASSERT_EQ(board->rows, 5);
   ASSERT_EQ(board->cols, 3);
-  EXPECT_FLOAT_EQ(board->cellSize.x, 8.f / 7);
-  EXPECT_FLOAT_EQ(board->cellSize.y, 8.f / 7);
-  float pitch = 8.f / 7;
+  const float pitch = (8 - 0.94f) / 6.6f;
+  EXPECT_FLOAT_EQ(board->cellSize.x, pitch);
+  EXPECT_FLOAT_EQ(board->cellSize.y, pitch);
   for (int r = 0; r < 5; ++r) {
     for (int c = 0; c < 3; ++c) {
       engine::Vec2 at = Tile(c, r)->object().WorldPosition();
-      // The middle column stands on the board's centre line; rows fill the square from its bottom
-      // ring row.
+      // The middle column stands on the board's centre line; the rows stand about it too.
       EXPECT_NEAR(at.x, 0.5f + (c - 1) * pitch, 1e-4);
-      EXPECT_NEAR(at.y, -1.f - 4 + (r + 1.5f) * pitch, 1e-4);
+      EXPECT_NEAR(at.y, -1.f + (r - 2) * pitch, 1e-4);
     }
   }
 }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/ui/Collider.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "tests/powers/PowerScene.h"
@@ -190,6 +194,94 @@ TEST_F(PlayScreenLayout, TheRowsAboveTheBoardStackWithoutTouching) {
     for (size_t i = 0; i + 1 < std::size(rows); ++i) {
       EXPECT_LT(rows[i][1], rows[i + 1][0]) << "row " << i << " runs into row " << i + 1;
     }
+  }
+}
+
+// Every free-mode size and every picture level: the line powers' arrows stand the board's gap
+// clear of the backing, inside the window and between the colour cycle and the clock; the tiles
+// lie on the backing; a tap anywhere in an arrow's pitch of the ring reaches it.
+TEST_F(PlayScreenLayout, TheEdgeArrowsStandClearOfTheBackingAtEverySize) {
+  struct Board {
+    std::string mode;
+    int number;
+  };
+  std::vector<Board> boards;
+  for (int size = 4; size <= 12; ++size) boards.push_back({modes::kColorFlip, size});
+  // Picture levels of the shapes the shipped ones take: square, wider and taller, small and large.
+  const std::pair<int, int> shapes[] = {{3, 3},  {3, 5},  {5, 3},   {4, 3},   {7, 8},  {8, 7},
+                                        {6, 12}, {12, 6}, {10, 12}, {12, 11}, {12, 12}};
+  int number = 20;
+  for (const auto& [rows, cols] : shapes) {
+    std::string text =
+        "ROWS " + std::to_string(rows) + "\nCOLS " + std::to_string(cols) + "\nSTARS 30/60/90\n";
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c)
+        text += std::to_string(1 + (r + c) % 7) + (c + 1 < cols ? "," : "\n");
+    }
+    WriteLevel(number, text);
+    boards.push_back({modes::kPatternFlip, number++});
+  }
+  Play(modes::kColorFlip, 4);
+  const engine::Camera& camera = engine_->camera();
+  // A world object's box on screen, its picture drawn at its scale and turned by its rotation.
+  auto screenBox = [&](engine::Vec2 centre, engine::Vec2 worldSize) {
+    const engine::Vec2 c = camera.WorldToScreen(centre);
+    const float hx = worldSize.x * camera.pixelsPerUnit / 2,
+                hy = worldSize.y * camera.pixelsPerUnit / 2;
+    return Box{c.x - hx, c.y - hy, c.x + hx, c.y + hy};
+  };
+  auto drawnBox = [&](const Object& o) {
+    engine::Vec2 size = o.Get<engine::Image>()->DrawSize();
+    size = {size.x * std::fabs(o.transform.scale.x), size.y * std::fabs(o.transform.scale.y)};
+    if (std::fabs(std::fabs(o.transform.rotation) - 90) < 1) std::swap(size.x, size.y);
+    return screenBox(o.WorldPosition(), size);
+  };
+  const float cycleBottom = BoxOf(*Find("PlayingCanvas/ColourCycle")).bottom;
+  const float clockTop = BoxOf(*Find("PlayingCanvas/ClockPill")).top;
+  for (const Board& b : boards) {
+    SCOPED_TRACE(b.mode + " " + std::to_string(b.number));
+    Start(b.mode, b.number);
+    if (b.mode == modes::kPatternFlip) {
+      ASSERT_EQ(shapes[b.number - 20], std::make_pair(board->rows, board->cols));
+    }
+    Object* backing = Find("PlayingSceneObjects/BoardBacking");
+    ASSERT_NE(backing, nullptr);
+    const Box back = screenBox(backing->WorldPosition(), backing->transform.size);
+    const float gap = board->arrowGap * camera.pixelsPerUnit;
+    const float pitch = board->cellSize.x;
+    EXPECT_GE(board->arrowSize * camera.pixelsPerUnit, 24) << "an arrow to see and to aim at";
+    for (const auto& tile : board->flipCells) {
+      const Box t = drawnBox(tile->object());
+      EXPECT_TRUE(Inside(t, back, 0)) << Describe(t) << " off " << Describe(back);
+    }
+    size_t arrows = 0;
+    for (const auto* side : {&board->horizontalArrow, &board->verticalArrow}) {
+      for (const auto& [key, handle] : *side) {
+        SCOPED_TRACE(key);
+        const Object& arrow = *handle.get();
+        const Box a = drawnBox(arrow);
+        ++arrows;
+        ASSERT_FALSE(Overlap(a, back)) << Describe(a) << " on " << Describe(back);
+        // On its own side of the board, the gap away from the backing's edge.
+        const float clear = std::max(
+            {back.left - a.right, a.left - back.right, back.top - a.bottom, a.top - back.bottom});
+        EXPECT_NEAR(clear, gap, 0.5f) << Describe(a) << " by " << Describe(back);
+        EXPECT_TRUE(Inside(a, Box{0, 0, 720, 1280}, 16)) << Describe(a);
+        EXPECT_GT(a.top, cycleBottom) << Describe(a);
+        EXPECT_LT(a.bottom, clockTop) << Describe(a);
+        const auto* collider = arrow.Get<engine::BoxCollider>();
+        ASSERT_NE(collider, nullptr);
+        const engine::Vec2 at = arrow.WorldPosition();
+        for (engine::Vec2 d : {engine::Vec2{0.45f, 0.45f}, engine::Vec2{-0.45f, 0.45f},
+                               engine::Vec2{0.45f, -0.45f}, engine::Vec2{-0.45f, -0.45f}}) {
+          EXPECT_TRUE(collider->ContainsWorldPoint({at.x + d.x * pitch, at.y + d.y * pitch}));
+        }
+        EXPECT_FALSE(collider->ContainsWorldPoint({at.x + 0.55f * pitch, at.y}))
+            << "the reach ends halfway to the next arrow";
+      }
+    }
+    // Each row and each column has an arrow at one end or both.
+    EXPECT_GE(arrows, size_t(board->rows + board->cols));
   }
 }
 
