@@ -7,6 +7,10 @@ level's tiles, drawn exactly like the tile faces Sprites/Tiles/<value>, in a gri
 cells centred on linen. A level file that cannot be read, or that names a colour no tile can
 show, is reported and its picture is left as it was.
 
+The how-to-play page shows one target small: Sprites/HowToPlay/Pattern.png is the same level
+drawn at 256 x 256 (its tiles drawn at their own size, not scaled down), so the page decodes a
+quarter of the pixels of the level's picture.
+
     /usr/bin/python3 scripts/make_targets.py [--levels DIR] [--out DIR] [--prune] [N ...]
 """
 
@@ -24,6 +28,9 @@ ROOT = art.ROOT
 DEFAULT_LEVELS = os.path.join(ROOT, "Resources", "TextFiles", "PatternFlip")
 DEFAULT_OUT = os.path.join(ROOT, "Resources", "Sprites", "PatternFlip")
 SIZE = 512
+HELP_LEVEL = 5
+HELP_SIZE = 256
+DEFAULT_HELP = os.path.join(ROOT, "Resources", "Sprites", "HowToPlay", "Pattern.png")
 INT_RE = re.compile(r"^[+-]?[0-9]+$")
 NUMBER_RE = re.compile(r"^[1-9][0-9]*$")
 
@@ -138,6 +145,8 @@ def main(argv):
     ap.add_argument("--levels", default=DEFAULT_LEVELS, help="folder of the level files <n>.txt")
     ap.add_argument("--out", default=DEFAULT_OUT, help="folder for the pictures <n>.png")
     ap.add_argument("--prune", action="store_true", help="delete pictures whose level file is gone")
+    ap.add_argument("--help-picture", default=DEFAULT_HELP,
+                    help=f"where the how-to-play page's small copy of level {HELP_LEVEL} goes")
     ap.add_argument("numbers", nargs="*", type=int, help="only these levels")
     args = ap.parse_args(argv)
 
@@ -161,6 +170,8 @@ def main(argv):
             continue
         art.write_png(os.path.join(args.out, f"{n}.png"), target_image(rows, cols, table))
         written += 1
+        if n == HELP_LEVEL and args.help_picture:
+            art.write_png(args.help_picture, target_image(rows, cols, table, HELP_SIZE))
 
     if os.path.isdir(args.out):
         for name in sorted(os.listdir(args.out)):

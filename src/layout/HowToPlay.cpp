@@ -109,7 +109,7 @@ void FirstPage(Object& card, GameController& gc) {
   const float pictureY = place(kBoard);
   MiniBoard(page, "Before", {-100, pictureY}, kSide, kScrambled);
   ui::Picture(page, "Arrow", "Sprites/Icons/Next", {0, pictureY}, {56, 56});
-  ui::Picture(page, "Target", "Sprites/PatternFlip/5", {100, pictureY}, {kBoard, kBoard});
+  ui::Picture(page, "Target", "Sprites/HowToPlay/Pattern", {100, pictureY}, {kBoard, kBoard});
   gc._LabelrulePage[2] =
       ui::LabelOf(RuleText(page, "Rule1_3", {0, place(120)}, {kTextWidth, 120}, theme::kSmall));
   gc.rules.push_back(&page);

@@ -211,12 +211,12 @@ struct Spot {
   int y = 0;
 };
 
-// Where the target picture shows plain cloth of the tile at (row, col): square cells of whole
-// pixels, the grid centred in the square.
-Spot PlainSpot(int rows, int cols, int row, int col) {
-  const int side = kTargetSize / std::max(rows, cols);
-  const int x0 = (kTargetSize - cols * side) / 2;
-  const int y0 = (kTargetSize - rows * side) / 2;
+// Where a target picture `size` pixels square shows plain cloth of the tile at (row, col): square
+// cells of whole pixels, the grid centred in the square.
+Spot PlainSpot(int size, int rows, int cols, int row, int col) {
+  const int side = size / std::max(rows, cols);
+  const int x0 = (size - cols * side) / 2;
+  const int y0 = (size - rows * side) / 2;
   const int in = static_cast<int>(side * kPlainSpot);
   return {x0 + col * side + in, y0 + row * side + in};
 }
@@ -228,7 +228,7 @@ std::vector<std::string> Mismatches(const Picture& pic, const PictureLevel& leve
   for (int r = 0; r < level.rows; ++r) {
     for (int c = 0; c < level.cols; ++c) {
       const int v = level.values[r][c];
-      const Spot at = PlainSpot(level.rows, level.cols, r, c);
+      const Spot at = PlainSpot(pic.w, level.rows, level.cols, r, c);
       const Rgba seen = pic.At(at.x, at.y);
       const std::string where = "row " + std::to_string(r + 1) + " col " + std::to_string(c + 1);
       if (v < 1 || v > kTopColour) {
@@ -273,6 +273,19 @@ TEST(TargetPictures, EveryLevelHasItsPicture) {
                     << " cells (scripts/make_targets.py redraws it):" << shown;
     }
   }
+}
+
+// The how-to-play page shows level 5's target from a small copy drawn with it.
+TEST(TargetPictures, TheHowToPlayCopyShowsItsLevel) {
+  const PictureLevel level = ReadPictureLevel(kPictureLevels / "5.txt");
+  ASSERT_TRUE(level.error.empty()) << level.error;
+  const Picture pic = Load(kSprites / "HowToPlay" / "Pattern.png");
+  ASSERT_TRUE(pic.Loaded()) << "no Sprites/HowToPlay/Pattern (scripts/make_targets.py draws it)";
+  EXPECT_EQ(pic.w, 256);
+  EXPECT_EQ(pic.h, 256);
+  const auto wrong = Mismatches(pic, level);
+  EXPECT_TRUE(wrong.empty()) << "Sprites/HowToPlay/Pattern is out of step with level 5 in "
+                             << wrong.size() << " cells (scripts/make_targets.py redraws it)";
 }
 
 TEST(TargetPictures, NoPictureWithoutItsLevel) {
