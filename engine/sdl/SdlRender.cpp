@@ -397,10 +397,14 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
 }
 
 SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
-                             const std::function<void()>& paint) {
+                             const std::function<void()>& paint, int64_t place) {
   ScaledPicture& entry = scaled_[key];
   entry.used = ++scaledClock_;
   if (entry.texture) return entry.texture;
+  if (place != entry.place) {
+    entry.place = place;
+    entry.requests = 0;
+  }
   if (++entry.requests < 2) {
     if (scaled_.size() > kScaledEntries) EvictScaled();
     return nullptr;
@@ -803,7 +807,13 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
     uint64_t key = uint64_t(1) << 63 | uint64_t(db) << 52 |
                    uint64_t(uint32_t(picture.id) & 0xFFFFF) << 32 | uint64_t(d.w) << 16 |
                    uint64_t(d.h);
-    if (SDL_Texture* kept = Kept(key, texture, d.w, d.h, [&] { paint(0, 0); })) {
+    // A large panel (a card) is kept only once it stands still: while it rises in, its copy would
+    // be as big as the card and serve no more than the few frames of the move. Small ones are kept
+    // at any place, so a row of buttons of one size shares one copy.
+    const bool large = size_t(d.w) * size_t(d.h) * 4 > kStillPanelBytes;
+    const int64_t place = large ? int64_t(uint32_t(d.x)) << 32 | uint32_t(d.y) : -1;
+    if (SDL_Texture* kept = Kept(
+            key, texture, d.w, d.h, [&] { paint(0, 0); }, place)) {
       Tint(kept, tint);
       SDL_Rect whole = ToSdl(d);
       SDL_RenderCopy(renderer_, kept, nullptr, &whole);

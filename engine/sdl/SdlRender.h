@@ -119,9 +119,10 @@ class SdlRender : public RenderBackend {
   // where scaling costs nothing (a GPU) or the size is new.
   SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
   // A texture of w x h kept under `key`, painted from `source` by `paint` once it is asked for
-  // twice; none before.
+  // twice; none before. With a `place`, only asks from one place count: a panel that moves (a card
+  // rising in) is drawn in pieces until it stands still, and not kept for the frames of its move.
   SDL_Texture* Kept(uint64_t key, SDL_Texture* source, int w, int h,
-                    const std::function<void()>& paint);
+                    const std::function<void()>& paint, int64_t place = -1);
   void EvictScaled();
   void ApplyClip();
   void ClearArea(const PixelRect& area, Color clear);
@@ -152,9 +153,11 @@ class SdlRender : public RenderBackend {
     SDL_Texture* texture = nullptr;
     int requests = 0;
     unsigned long used = 0;
+    int64_t place = -1;
   };
   static constexpr size_t kScaledBytes = 24u << 20;
   static constexpr size_t kScaledEntries = 1024;
+  static constexpr size_t kStillPanelBytes = 256u << 10;  // larger panels are kept when still
   bool keepScaled_ = false;
   std::unordered_map<uint64_t, ScaledPicture> scaled_;
   std::unordered_map<uint32_t, SDL_Texture*> flatTiles_;  // by colour

@@ -221,6 +221,27 @@ TEST_F(RenderTest, AFlatCentreDrawsTheSamePixelsAsAStretchedOne) {
   }
 }
 
+// A card rising in is drawn in pieces while it moves and kept whole only once it stands still;
+// small panels (a row of buttons of one size) share one copy wherever they are.
+TEST_F(RenderTest, ALargePanelIsKeptWholeOnlyOnceItStandsStill) {
+  Picture card = Load("card.png", 40, 40, {{{0, 0, 40, 40}, kGreen}, {{4, 4, 32, 32}, kWhite}});
+  Picture button = Load("button.png", 40, 40, {{{0, 0, 40, 40}, kBlue}, {{4, 4, 32, 32}, kRed}});
+  auto frame = [&](float cardY, const std::vector<float>& buttonXs) {
+    render_.BeginFrame(kLinen);
+    render_.DrawSliced(card, {60, cardY, 600, 900}, 4, 2, kWhite);
+    for (float x : buttonXs) render_.DrawSliced(button, {x, 1100, 120, 80}, 4, 2, kWhite);
+    render_.EndFrame();
+  };
+  frame(200, {60, 300});  // the buttons' second drawing, at another place: kept
+  EXPECT_EQ(render_.scaledPictures(), 1u);
+  for (float y : {180.f, 160.f, 140.f, 120.f}) frame(y, {});
+  EXPECT_EQ(render_.scaledPictures(), 1u) << "a moving card was kept";
+  frame(120, {});  // still: its second drawing at one place
+  EXPECT_EQ(render_.scaledPictures(), 2u);
+  Frame f = Save("still.png");
+  Check(f, {{62, 122, kGreen}, {360, 570, kWhite}, {70, 1110, kLinen}}, "kept card");
+}
+
 TEST_F(RenderTest, RectanglesBlendAndNestedClipsIntersect) {
   Color black = Color::Hex(0x000000);
   render_.BeginFrame(kLinen);
