@@ -54,20 +54,23 @@ void Object::SetActive(bool active) {
 
 void Object::OnActivated() {
   if (!active_ || engine().building()) return;
-  WakeTree();
+  WakeTree(true);
   engine().QueueStart(*this, true);
 }
 
-void Object::WakeTree() {
-  for (auto& c : components_) {
-    if (!c->awoken_) {
-      AwakeComponent(*c);
-    } else if (c->enabled) {
-      c->OnEnable();
+// Components not yet awoken are; with `enableWoken`, those already awoken and enabled get
+// OnEnable (a tree shown again). Walked by index: an Awake may add components or children.
+void Object::WakeTree(bool enableWoken) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (!c.awoken_) {
+      AwakeComponent(c);
+    } else if (enableWoken && c.enabled) {
+      c.OnEnable();
     }
   }
   for (size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i]->active_) children_[i]->WakeTree();
+    if (children_[i]->active_) children_[i]->WakeTree(enableWoken);
   }
 }
 
@@ -184,18 +187,8 @@ void Object::AwakeComponent(Component& c) {
 
 void Object::AwakeTree() {
   if (!active_) return;
-  AwakeEach();
+  WakeTree(false);
   engine().QueueStart(*this, true);
-}
-
-void Object::AwakeEach() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (!c.awoken_) AwakeComponent(c);
-  }
-  for (size_t i = 0; i < children_.size(); ++i) {
-    if (children_[i]->active_) children_[i]->AwakeEach();
-  }
 }
 
 std::unique_ptr<Object> Object::CloneTree(const Object& source, CloneMap& map) {

@@ -261,9 +261,9 @@ class Object : public Tracked {
   void RemapTree(const CloneMap& map);
   void Attach(std::unique_ptr<Component> component);
   void AwakeComponent(Component& c);
-  // The creation (or enabling) steps of the tree below an activated object, without queueing.
-  void WakeTree();
-  void AwakeEach();
+  // The creation (or, with `enableWoken`, enabling) steps of the active tree below this object,
+  // without queueing its starts.
+  void WakeTree(bool enableWoken);
   void PurgeSequences();
 
   static inline int nextInstanceId_ = 1;

@@ -15,6 +15,8 @@
 namespace engine {
 namespace {
 
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
 struct FreeSurface {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
@@ -63,10 +65,6 @@ bool Encode(SDL_Surface* surface, std::string& error,
   }
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 struct Source {
   const unsigned char* bytes;
@@ -143,8 +141,26 @@ SDL_Surface* DecodeWith(png_structp png, png_infop info, Source& source, Failure
 
 }  // namespace
 
+bool ReadPngSize(const std::string& file, int& w, int& h) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return false;
+  unsigned char header[24] = {};
+  size_t got = SDL_RWread(rw, header, 1, sizeof header);
+  SDL_RWclose(rw);
+  if (got != sizeof header || std::memcmp(header, kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(header + 12, "IHDR", 4) != 0) {
+    return false;
+  }
+  auto be = [&](int at) {
+    return int(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]));
+  };
+  w = be(16);
+  h = be(20);
+  return w > 0 && h > 0 && w <= kLargestPictureSide && h <= kLargestPictureSide;
+}
+
 SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, std::string& error) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (size < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0) {
     error = "not a PNG file";
     return nullptr;

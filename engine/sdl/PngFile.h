@@ -17,6 +17,9 @@ constexpr int kLargestPictureSide = 16384;
 // file's bytes, or null with the reason in `error`.
 SDL_Surface* DecodePng(const unsigned char* bytes, size_t size, std::string& error);
 SDL_Surface* ReadPng(const std::string& file, std::string& error);
+// The size in a PNG file's header, without decoding the picture; false for a file that is not a
+// PNG or whose sides are out of range.
+bool ReadPngSize(const std::string& file, int& w, int& h);
 
 // A PNG of a surface: RGB when it has no alpha channel, RGBA otherwise. False with the reason in
 // `error`.

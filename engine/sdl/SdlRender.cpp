@@ -235,27 +235,6 @@ size_t SdlRender::scaledPictures() const {
 
 namespace {
 
-// The size in a PNG file's header, without decoding the picture.
-bool PngSize(const std::string& file, int& w, int& h) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) return false;
-  unsigned char header[24] = {};
-  size_t got = SDL_RWread(rw, header, 1, sizeof header);
-  SDL_RWclose(rw);
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (got != sizeof header || std::memcmp(header, kSignature, 8) != 0 ||
-      std::memcmp(header + 12, "IHDR", 4) != 0) {
-    return false;
-  }
-  auto be = [&](int at) {
-    return int(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
-               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]));
-  };
-  w = be(16);
-  h = be(20);
-  return w > 0 && h > 0 && w <= kLargestPictureSide && h <= kLargestPictureSide;
-}
-
 // The packed picture for a file, when the file is still the one it was packed from.
 const PackedPicture* PackedFor(const PackedPictures& pictures, const std::string& file) {
   const PackedPicture* packed = pictures.For(file);
@@ -283,10 +262,6 @@ void ReleasePages(const unsigned char* pixels, size_t bytes) {
 #endif
 }
 
-}  // namespace
-
-namespace {
-
 // The smallest inset inside which every pixel is the centre one, or -1. A pixel's ring is its
 // distance from the nearest edge; rings are looked at from the centre out, so a picture that is
 // not flat in its middle (most are) costs a few pixels, and a flat one about its flat area.
@@ -306,6 +281,10 @@ int FlatInset(const Uint32* pixels, int w, int h, int pitch) {
 
 }  // namespace
 
+SdlRender::FlatCentre SdlRender::FlatOf(const uint32_t* pixels, int w, int h, int pitch) {
+  return {FlatInset(pixels, w, h, pitch), pixels[(h / 2) * pitch + w / 2]};
+}
+
 SDL_Texture* SdlRender::Decode(const std::string& file, FlatCentre* flat) const {
   decoded_.push_back(file);
   std::string error;
@@ -314,14 +293,10 @@ SDL_Texture* SdlRender::Decode(const std::string& file, FlatCentre* flat) const 
     Log::Warning("picture could not be read: " + file + " (" + error + ")");
     return nullptr;
   }
-  if (flat && surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0) {
-    const auto* pixels = static_cast<const Uint32*>(surface->pixels);
-    flat->inset = FlatInset(pixels, surface->w, surface->h, surface->pitch / 4);
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetRGBA(pixels[(surface->h / 2) * (surface->pitch / 4) + surface->w / 2], surface->format,
-                &r, &g, &b, &a);
-    flat->colour = Uint32(a) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b;
-    SDL_UnlockSurface(surface);
+  // ReadPng's surfaces are ARGB8888, the order a flat centre's colour is kept in.
+  if (flat) {
+    *flat = FlatOf(static_cast<const Uint32*>(surface->pixels), surface->w, surface->h,
+                   surface->pitch / 4);
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -336,9 +311,8 @@ SDL_Texture* SdlRender::Decode(const std::string& file, FlatCentre* flat) const 
 
 SDL_Texture* SdlRender::Unpack(const PackedPicture& packed, FlatCentre* flat) const {
   if (flat) {
-    const auto* pixels = reinterpret_cast<const Uint32*>(packed.pixels);
-    flat->inset = FlatInset(pixels, packed.width, packed.height, packed.width);
-    flat->colour = pixels[(packed.height / 2) * packed.width + packed.width / 2];
+    *flat = FlatOf(reinterpret_cast<const Uint32*>(packed.pixels), packed.width, packed.height,
+                   packed.width);
   }
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, packed.width, packed.height);
@@ -370,8 +344,8 @@ bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
   int w = 0, h = 0;
   SDL_Texture* texture = nullptr;
   FlatCentre flat;
-  if (!PngSize(file, w, h)) {
-    texture = Decode(file, &flat);
+  if (!ReadPngSize(file, w, h)) {
+    texture = Decode(file, software_ ? &flat : nullptr);
     if (!texture) return false;
     SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   }
@@ -386,11 +360,11 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
   if (picture.id < 0 || size_t(picture.id) >= pictures_.size()) return nullptr;
   PictureSlot& slot = pictures_[size_t(picture.id)];
   if (!slot.texture && !slot.failed && slot.packed) {
-    slot.texture = Unpack(*slot.packed, &slot.flat);
+    slot.texture = Unpack(*slot.packed, software_ ? &slot.flat : nullptr);
     slot.packed = nullptr;  // its pages are given back; the file is decoded if this failed
   }
   if (!slot.texture && !slot.failed) {
-    slot.texture = Decode(slot.file, &slot.flat);
+    slot.texture = Decode(slot.file, software_ ? &slot.flat : nullptr);
     slot.failed = slot.texture == nullptr;
   }
   return slot.texture;

@@ -108,6 +108,8 @@ class SdlRender : public RenderBackend {
     int inset = -1;
     uint32_t colour = 0;
   };
+  // A picture's flat centre: its inset and its centre pixel, from ARGB8888 pixels.
+  static FlatCentre FlatOf(const uint32_t* pixels, int w, int h, int pitch);
   // `flat`, when given, gets what of the picture is flat.
   SDL_Texture* Decode(const std::string& file, FlatCentre* flat = nullptr) const;
   SDL_Texture* Unpack(const PackedPicture& packed, FlatCentre* flat = nullptr) const;

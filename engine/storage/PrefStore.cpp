@@ -229,7 +229,7 @@ Attempt Configure(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqli
 // start cut short leaves no store or a whole one, never a half-made file. Where the file system
 // cannot do this (no unnamed files, no /proc), false: SQLite makes the store as before. A store
 // another copy of the game made meanwhile is kept: the name is only ever given, never replaced.
-bool WriteFreshStore(const std::string& path) {
+bool WriteFreshStore(const std::string& path, fs::path folder) {
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
   std::error_code ec;
   if (fs::exists(path, ec) || fs::exists(path + kCompanions[0], ec)) return false;
@@ -247,7 +247,6 @@ bool WriteFreshStore(const std::string& path) {
   }
   // The header's file format read and write versions: 2 marks a write-ahead-log database.
   image[18] = image[19] = 2;
-  fs::path folder = fs::path(path).parent_path();
   if (folder.empty()) folder = ".";
   bool made = false;
   int fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
@@ -267,6 +266,7 @@ bool WriteFreshStore(const std::string& path) {
   return true;
 #else
   (void)path;
+  (void)folder;
   return false;
 #endif
 }
@@ -419,7 +419,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     return nullptr;
   }
   if (!Writable(path) && fs::exists(path, ec)) return OpenReadOnly(path);
-  WriteFreshStore(path);
+  WriteFreshStore(path, folder);
   for (int tries = 0; tries < 2; ++tries) {
     sqlite3* db = nullptr;
     auto statements = std::make_unique<Statements>();

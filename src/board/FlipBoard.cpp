@@ -428,9 +428,10 @@ void FlipBoard::GameOver() {
     if (timer) timer->StopCountDownTimer();
   } else {
     // The next level opens whatever the stars.
-    const int next = CurrentLevelNo() + 1;
+    const int current = CurrentLevelNo();
+    const int next = current + 1;
     Session::current.nextLevelNo = next;
-    result_ = StorePictureLevelSolve(CurrentLevelNo(), Timer::t, star1, star2);
+    result_ = StorePictureLevelSolve(current, Timer::t, star1, star2);
     stars = result_.stars;
     winAmount = rewards::CoinsForStars(stars);
     engine::Log::Info(

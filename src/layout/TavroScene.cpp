@@ -80,7 +80,6 @@ std::shared_ptr<Object> ArrowTemplate(engine::Resources& res) {
   return arrow;
 }
 
-// The coin balance pill of a screen's top bar; returns its label.
 struct Scene {
   engine::Scene& scene;
   engine::Resources& res;
