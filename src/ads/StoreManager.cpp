@@ -111,8 +111,8 @@ void StoreManager::CollectAdReward() {
   if (!reward.Commit()) {
     PlayerData::ReloadBalances();
     LogGame::Alert("store: the free coins were not stored");
-  } else if (AudioManager* audio = coinAudio.get()) {
-    audio->CoinCollectionSound();
+  } else if (SoundManager* s = Singleton<SoundManager>::Instance.get()) {
+    s->CoinSound();
   }
   ShowBalance();
   Show(claimFreeScreen, false);

@@ -21,8 +21,6 @@ class StoreManager : public Singleton<StoreManager> {
   engine::Handle<engine::Object> storeCanvas;
   engine::Handle<engine::Object> freeCoinScreen;  // its first child carries the animator
   engine::Handle<engine::Object> claimFreeScreen;
-  // Plays the coin sound when the free coins are paid.
-  engine::Handle<AudioManager> coinAudio;
   engine::Handle<engine::Label> coinTxt;
   engine::Handle<engine::Button> claimAd;
   engine::Handle<engine::Button> claim;

@@ -528,7 +528,7 @@ void FlipBoard::OpenCoinScreen(int coins) {
   // Stars counted after the player went back to a list open nothing over it.
   if (!InPlay()) return;
   Show(ClaimCoinScreen, true);
-  if (auto* audio = coinAudio.get()) audio->CoinCollectionSound();
+  if (SoundManager* sounds = Sounds()) sounds->CoinSound();
   if (auto* screen = ClaimCoinScreen.get()) {
     if (auto* animator = screen->GetInChildren<engine::Animator>())
       animator->SetTrigger("OpenClaim");

@@ -119,8 +119,6 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   Handle<Object> ClaimCoinScreen;
   Handle<engine::Label> coinText;
   Handle<engine::Button> claimAd;
-  // Plays the coin sound when coins are paid: the reward strip, the x2 video.
-  Handle<AudioManager> coinAudio;
   // The amount the x2 video pays once more; 0 once paid.
   int CoinX2 = 0;
   // The amount the reward strip shows (already stored); 0 when it is closed.

@@ -234,7 +234,7 @@ void FlipBoard::CollectAdReward() {
     // The level's coins once more, once: a second payout of the same video finds nothing.
     if (CoinX2 > 0) {
       PlayerData::AddCoins(CoinX2);
-      if (auto* audio = coinAudio.get()) audio->CoinCollectionSound();
+      if (SoundManager* sounds = Singleton<SoundManager>::Instance.get()) sounds->CoinSound();
     }
     CoinX2 = 0;
     ClaimCoin();

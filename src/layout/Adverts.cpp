@@ -157,7 +157,6 @@ AdvertOverlay& BuildAdvertOverlay(engine::Scene& scene) {
 void BuildStore(engine::Scene& scene) {
   Object& root = ui::Canvas(scene, "Store", kStoreOrder);
   StoreManager& store = root.Add<StoreManager>();
-  store.coinAudio = &root.Add<AudioManager>();
   engine::Handle<StoreManager> self(&store);
 
   Object& canvas =

@@ -414,8 +414,6 @@ void BuildRewardStrip(Scene& s, Object& canvas) {
   s.board->_LabelwithAd = L(withAd);
   strip.SetActive(false);
   s.board->ClaimCoinScreen = &strip;
-  // On the board, which is always shown while coins can be paid (the strip may be hidden then).
-  s.board->coinAudio = &s.board->object().Add<AudioManager>();
 }
 
 void BuildGameOver(Scene& s) {

@@ -30,6 +30,19 @@ engine::Sequence DestroyAfter(engine::Handle<engine::Object> target, float secon
   if (target) target->Destroy();
 }
 
+// Plays the coin sound on a new source under `parent`, which goes a few seconds later. The coin
+// sound is an effect too: with the sound switch off it stays silent.
+engine::AudioSource& PlayCoinOn(engine::Object& parent) {
+  engine::Object& holder = parent.CreateChild("CoinCollectAudio");
+  auto& source = holder.Add<engine::AudioSource>();
+  source.SetVolume(EffectsVolume(PlayerData::LoadPref(SoundManager::KeySoundOn, 1) != 0));
+  source.clip = parent.engine().resources().LoadSound("Audio/Coin-collect");
+  source.Play();
+  holder.Run(
+      DestroyAfter(engine::Handle<engine::Object>(&holder), SoundManager::kCoinSourceLifetime));
+  return source;
+}
+
 }  // namespace
 
 void SoundManager::Start() {
@@ -61,6 +74,10 @@ void SoundManager::ClickSound() {
 
 void SoundManager::GameOverSound() {
   PlayEffect(gameOverAudioClip);
+}
+
+void SoundManager::CoinSound() {
+  PlayCoinOn(object());
 }
 
 std::optional<bool> SoundManager::StoredSwitch(const std::string& key) {
@@ -137,13 +154,7 @@ void AudioManager::ShowMusic(bool on) {
 }
 
 void AudioManager::CoinCollectionSound() {
-  engine::Object& holder = object().CreateChild("CoinCollectAudio");
-  auto& source = holder.Add<engine::AudioSource>();
+  engine::AudioSource& source = PlayCoinOn(object());
   coinCollectAudio = &source;
-  coinCollectClip = engine().resources().LoadSound("Audio/Coin-collect");
-  // The coin sound is an effect too: with the sound switch off it stays silent.
-  source.SetVolume(EffectsVolume(PlayerData::LoadPref(SoundManager::KeySoundOn, 1) != 0));
-  source.clip = coinCollectClip;
-  source.Play();
-  holder.Run(DestroyAfter(engine::Handle<engine::Object>(&holder), kCoinSourceLifetime));
+  coinCollectClip = source.clip;
 }

@@ -29,6 +29,7 @@ class SoundManager : public Singleton<SoundManager> {
   static inline const std::string& KeyMusicOn = keys::kIsMusicOn;
   static constexpr float kEffectsOnVolume = 1.0f;
   static constexpr float kMusicOnVolume = 0.4f;
+  static constexpr float kCoinSourceLifetime = 3.0f;
 
   void Start() override;
   void RemapReferences(const engine::CloneMap& map) override {
@@ -44,6 +45,9 @@ class SoundManager : public Singleton<SoundManager> {
   void StarSound(int n);
   void ClickSound();
   void GameOverSound();
+  // The coin sound ("Audio/Coin-collect") on a source of its own under this object, which goes
+  // kCoinSourceLifetime seconds later; silent while the sound switch is off.
+  void CoinSound();
 
   // A ready manager on `object`, for a scene layout: a "Music" and an "Effects" child source, the
   // clips from "Audio/", looping music, both volumes from the stored switches (0 is off, anything
@@ -72,8 +76,6 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
   engine::Handle<engine::Image> musicBtn;
   engine::PictureRef musicOn;
   engine::PictureRef musicOff;
-
-  static constexpr float kCoinSourceLifetime = 3.0f;
 
   // Shows the stored switches and applies them to the shared sources.
   void Start() override;

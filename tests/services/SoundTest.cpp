@@ -143,30 +143,54 @@ TEST_F(SoundTest, AStoredValueOtherThanZeroOrOneLeavesTheSwitchAndItsPictureAlon
   }
 }
 
+// The coin sound is played by the service (what the store and the board call) and by a settings
+// screen's control; both give it a source of its own under their object, which goes 3 s later.
 TEST_F(SoundTest, TheCoinSoundPlaysOnItsOwnSourceThatGoesThreeSecondsLater) {
-  LoadMain();
-  settings->CoinCollectionSound();
-  ASSERT_FALSE(audio.played.empty());
-  EXPECT_EQ(audio.played.back().name, "Audio/Coin-collect");
-  EXPECT_EQ(audio.played.back().volume, 1.0f);
-  Handle<AudioSource> source = settings->coinCollectAudio;
-  ASSERT_TRUE(source);
-  EXPECT_NE(source.get(), sound->flipSource.get());
+  struct Case {
+    const char* caller;
+    bool fromService;
+  };
+  for (const Case& c : {Case{"SoundManager", true}, Case{"AudioManager", false}}) {
+    SCOPED_TRACE(c.caller);
+    LoadMain();
+    Object& owner = c.fromService ? sound->object() : settings->object();
+    if (c.fromService) {
+      sound->CoinSound();
+    } else {
+      settings->CoinCollectionSound();
+    }
+    ASSERT_FALSE(audio.played.empty());
+    EXPECT_EQ(audio.played.back().name, "Audio/Coin-collect");
+    EXPECT_EQ(audio.played.back().volume, 1.0f);
+    Object* holder = owner.Find("CoinCollectAudio");
+    ASSERT_NE(holder, nullptr);
+    Handle<AudioSource> source = holder->Get<AudioSource>();
+    ASSERT_TRUE(source);
+    EXPECT_NE(source.get(), sound->flipSource.get());
+    if (!c.fromService) {
+      EXPECT_EQ(settings->coinCollectAudio.get(), source.get());
+    }
+    EXPECT_EQ(sound->flipSource->clip, nullptr) << "the effects source is left alone";
 
-  Seconds(2.9f);
-  EXPECT_TRUE(source);
-  Seconds(0.2f);
-  EXPECT_FALSE(source);
-  EXPECT_EQ(settings->object().Find("CoinCollectAudio"), nullptr);
+    Seconds(2.9f);
+    EXPECT_TRUE(source);
+    Seconds(0.2f);
+    EXPECT_FALSE(source);
+    EXPECT_EQ(owner.Find("CoinCollectAudio"), nullptr);
+    Restart(QUILTRA_RESOURCES);
+  }
 }
 
 TEST_F(SoundTest, TheCoinSoundIsSilentWhileTheSoundSwitchIsOff) {
   LoadMain();
   settings->TurnSoundOnOff();
   settings->CoinCollectionSound();
-  ASSERT_FALSE(audio.played.empty());
-  EXPECT_EQ(audio.played.back().name, "Audio/Coin-collect");
-  EXPECT_EQ(audio.played.back().volume, 0.0f);
+  sound->CoinSound();
+  ASSERT_EQ(audio.played.size(), 2u);
+  for (const auto& p : audio.played) {
+    EXPECT_EQ(p.name, "Audio/Coin-collect");
+    EXPECT_EQ(p.volume, 0.0f);
+  }
 }
 
 TEST_F(SoundTest, APersistentSoundManagerKeepsPlayingAcrossScenesAndTheSecondCopyGoes) {
