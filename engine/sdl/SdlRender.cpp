@@ -776,15 +776,17 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
   };
   // The software renderer stretches nine pieces at every drawing, and a stretched piece cut by a
   // clip samples its picture a little differently: a panel drawn again and again at one size is
-  // kept whole, copied pixel for pixel.
-  if (keepScaled_ && d.w <= 4096 && d.h <= 4096 && db < 1024) {
+  // kept whole, copied pixel for pixel. A large panel (a card) is kept only once it stands still:
+  // while it rises in, its copy would be as big as the card and serve no more than the few frames
+  // of the move. One whose centre is flat is never kept: its centre is copied, not stretched, so
+  // its pieces cost about what copying a kept card does, and the copy would cost the card's size
+  // in memory for as long as it is shown. Small ones are kept at any place, so a row of buttons
+  // of one size shares one copy.
+  const bool large = size_t(d.w) * size_t(d.h) * 4 > kStillPanelBytes;
+  if (keepScaled_ && !(large && flatCentre) && d.w <= 4096 && d.h <= 4096 && db < 1024) {
     uint64_t key = uint64_t(1) << 63 | uint64_t(db) << 52 |
                    uint64_t(uint32_t(picture.id) & 0xFFFFF) << 32 | uint64_t(d.w) << 16 |
                    uint64_t(d.h);
-    // A large panel (a card) is kept only once it stands still: while it rises in, its copy would
-    // be as big as the card and serve no more than the few frames of the move. Small ones are kept
-    // at any place, so a row of buttons of one size shares one copy.
-    const bool large = size_t(d.w) * size_t(d.h) * 4 > kStillPanelBytes;
     const int64_t place = large ? int64_t(uint32_t(d.x)) << 32 | uint32_t(d.y) : -1;
     if (SDL_Texture* kept = Kept(
             key, texture, d.w, d.h, [&] { paint(0, 0); }, place)) {

@@ -159,7 +159,8 @@ class SdlRender : public RenderBackend {
   };
   static constexpr size_t kScaledBytes = 24u << 20;
   static constexpr size_t kScaledEntries = 1024;
-  static constexpr size_t kStillPanelBytes = 256u << 10;  // larger panels are kept when still
+  // Larger panels are kept only when still, and never when their centre is flat.
+  static constexpr size_t kStillPanelBytes = 256u << 10;
   bool keepScaled_ = false;
   std::unordered_map<uint64_t, ScaledPicture> scaled_;
   std::unordered_map<uint32_t, SDL_Texture*> flatTiles_;  // by colour

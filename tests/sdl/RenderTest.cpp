@@ -221,25 +221,36 @@ TEST_F(RenderTest, AFlatCentreDrawsTheSamePixelsAsAStretchedOne) {
   }
 }
 
-// A card rising in is drawn in pieces while it moves and kept whole only once it stands still;
-// small panels (a row of buttons of one size) share one copy wherever they are.
+// A card rising in is drawn in pieces while it moves and kept whole only once it stands still; a
+// card whose centre is one colour is never kept (its pieces are cheap, a copy costs its size).
+// Small panels (a row of buttons of one size) share one copy wherever they are.
 TEST_F(RenderTest, ALargePanelIsKeptWholeOnlyOnceItStandsStill) {
-  Picture card = Load("card.png", 40, 40, {{{0, 0, 40, 40}, kGreen}, {{4, 4, 32, 32}, kWhite}});
+  // One pixel off in the centre's corner: a centre that is stretched.
+  Picture card = Load("card.png", 40, 40,
+                      {{{0, 0, 40, 40}, kGreen}, {{4, 4, 32, 32}, kWhite}, {{4, 4, 1, 1}, kRed}});
+  Picture flatCard =
+      Load("flatcard.png", 40, 40, {{{0, 0, 40, 40}, kGreen}, {{4, 4, 32, 32}, kWhite}});
   Picture button = Load("button.png", 40, 40, {{{0, 0, 40, 40}, kBlue}, {{4, 4, 32, 32}, kRed}});
-  auto frame = [&](float cardY, const std::vector<float>& buttonXs) {
+  auto frame = [&](const Picture& panel, float cardY, const std::vector<float>& buttonXs) {
     render_.BeginFrame(kLinen);
-    render_.DrawSliced(card, {60, cardY, 600, 900}, 4, 2, kWhite);
+    render_.DrawSliced(panel, {60, cardY, 600, 900}, 4, 2, kWhite);
     for (float x : buttonXs) render_.DrawSliced(button, {x, 1100, 120, 80}, 4, 2, kWhite);
     render_.EndFrame();
   };
-  frame(200, {60, 300});  // the buttons' second drawing, at another place: kept
+  frame(card, 200, {60, 300});  // the buttons' second drawing, at another place: kept
   EXPECT_EQ(render_.scaledPictures(), 1u);
-  for (float y : {180.f, 160.f, 140.f, 120.f}) frame(y, {});
+  for (float y : {180.f, 160.f, 140.f, 120.f}) frame(card, y, {});
   EXPECT_EQ(render_.scaledPictures(), 1u) << "a moving card was kept";
-  frame(120, {});  // still: its second drawing at one place
+  frame(card, 120, {});  // still: its second drawing at one place
   EXPECT_EQ(render_.scaledPictures(), 2u);
   Frame f = Save("still.png");
   Check(f, {{62, 122, kGreen}, {360, 570, kWhite}, {70, 1110, kLinen}}, "kept card");
+
+  for (int still = 0; still < 3; ++still) frame(flatCard, 100, {});
+  EXPECT_EQ(render_.scaledPictures(), 2u) << "a card with a flat centre was kept";
+  Frame flat = Save("flatstill.png");
+  Check(flat, {{62, 102, kGreen}, {360, 550, kWhite}, {657, 997, kGreen}, {70, 1010, kLinen}},
+        "card in pieces");
 }
 
 TEST_F(RenderTest, RectanglesBlendAndNestedClipsIntersect) {
