@@ -24,13 +24,11 @@ std::string WithValue(std::string text, const std::string& value) {
 
 void AdvertOverlay::ShowBanner(bool shown) {
   if (engine::Object* b = banner.get()) b->SetActive(shown);
-  SetText(bannerText, ApplicationLanguage::Text_label_houseBanner);
+  RefreshLanguage();
 }
 
-void AdvertOverlay::Update() {
-  engine::Label* l = bannerText.get();
-  if (l && l->text != ApplicationLanguage::Text_label_houseBanner)
-    l->text = ApplicationLanguage::Text_label_houseBanner;
+void AdvertOverlay::RefreshLanguage() {
+  SetText(bannerText, ApplicationLanguage::Text_label_houseBanner);
 }
 
 void AdvertOverlay::OpenCard(const std::string& card, bool rewarded) {

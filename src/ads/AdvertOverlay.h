@@ -30,8 +30,8 @@ class AdvertOverlay : public engine::ComponentOf<AdvertOverlay> {
   LocalAdverts* service = nullptr;
 
   void ShowBanner(bool shown);
-  // A language chosen while the banner shows reaches its text at once.
-  void Update() override;
+  // Copies the catalogue's banner text into the banner (a language chosen while it shows).
+  void RefreshLanguage();
   // Opens the card of a house advert ("Patterns", "LightOut").
   void OpenCard(const std::string& card, bool rewarded);
   // Seconds left; earned once a rewarded video has run to its end.

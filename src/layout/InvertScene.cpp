@@ -82,7 +82,7 @@ void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
   Handle<InvertGameController> c = s.controllerHandle;
-  s.controller->coinTxt = &ui::CoinPill(canvas, {-228, kTopBar});
+  s.controller->coinTxt = &ui::CoinPill(canvas, {-228, kTopBar}).text;
   ui::IconButton(canvas, "ListButton", "Sprites/Icons/Back", {176, kTopBar}, 96, [c] {
     if (c) c->BacktoInvertList();
   });

@@ -11,6 +11,20 @@ void Localised::OnEnable() {
   if (auto* label = object().Get<engine::Label>()) label->text = *source_;
 }
 
+void OnLanguageChange::Start() {
+  joined_ = MakeActionCallback([refresh = refresh_](const std::any&) {
+    if (refresh) refresh();
+  });
+  ActionManagerExtension::RegisterActionEvent(*this, ActionEnums::ActionID::RefreshLanguage,
+                                              joined_);
+}
+
+void OnLanguageChange::OnDestroy() {
+  if (joined_)
+    ActionManagerExtension::RemoveActionEvent(*this, ActionEnums::ActionID::RefreshLanguage,
+                                              joined_);
+}
+
 void PlayOnShow::OnEnable() {
   if (auto* animator = object().Get<engine::Animator>()) animator->SetTrigger(trigger_);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "src/services/ActionEventDispatcher.h"
 
 namespace layout {
 
@@ -17,6 +18,20 @@ class Localised : public engine::ComponentOf<Localised> {
 
  private:
   const std::string* source_;  // one of the catalogue's class-wide strings
+};
+
+// Runs `refresh` each time the catalogue is read again (a language picked), for as long as its
+// object lives: it joins the scene's "refresh_language" event when it starts and leaves it when it
+// goes. For what is not rebuilt when shown (the advert banner, which outlives the scenes).
+class OnLanguageChange : public engine::ComponentOf<OnLanguageChange> {
+ public:
+  explicit OnLanguageChange(std::function<void()> refresh = {}) : refresh_(std::move(refresh)) {}
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  std::function<void()> refresh_;
+  ActionCallback joined_;
 };
 
 // Plays one trigger of the object's animator each time the object is shown (a star popping in, a

@@ -107,9 +107,9 @@ void BuildMain(engine::Scene& scene) {
   gc._PowerData = PowerData::Load(scene.engine().resources());
   Handle<GameController> c = &gc;
 
-  gc.coinTxt = &ui::CoinPill(canvas, {-228, -572});
-  Object& pill = *canvas.Find("CoinPill");
-  pill.Add<engine::Button>().AddListener([c] {
+  ui::CoinPillParts coins = ui::CoinPill(canvas, {-228, -572});
+  gc.coinTxt = &coins.text;
+  coins.pill.Add<engine::Button>().AddListener([c] {
     if (c) c->OpenCoinStore();
   });
   ui::IconButton(canvas, "SettingsButton", "Sprites/Icons/Settings", {264, -572}, 96, [c] {

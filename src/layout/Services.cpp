@@ -1,10 +1,12 @@
 // Service objects of a scene.
 #include "src/layout/Services.h"
 
+#include "src/layout/Localised.h"
 #include "src/layout/Toast.h"
 
 #include "engine/services/StringTables.h"
 #include "src/ads/AdManager.h"
+#include "src/ads/AdvertOverlay.h"
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/services/ActionEventDispatcher.h"
@@ -25,6 +27,12 @@ void BuildServices(engine::Scene& scene, bool withCatalogue, bool withAdverts) {
   engine::Object& services = scene.CreateRoot("Services");
   services.CreateChild("StringTables").Add<engine::LocalisationService>();
   services.CreateChild("Events").Add<ActionEventDispatcher>();
+  // The advert banner outlives the scenes and their dispatchers: each scene tells it of a new
+  // language.
+  engine::Engine& engine = scene.engine();
+  services.Add<OnLanguageChange>([&engine] {
+    if (AdvertOverlay* overlay = engine.FindComponent<AdvertOverlay>()) overlay->RefreshLanguage();
+  });
   if (withCatalogue) services.CreateChild("Language").Add<ApplicationLanguage>();
   SoundManager::Build(scene.CreateRoot("Sound"), /*persistent=*/true);
   scene.CreateRoot("Timer").Add<Timer>();

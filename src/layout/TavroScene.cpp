@@ -136,10 +136,11 @@ void BuildColourCycle(Object& canvas) {
 void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
-  s.controller->coinTxt = &ui::CoinPill(canvas, {-228, -572});
+  ui::CoinPillParts coins = ui::CoinPill(canvas, {-228, -572});
+  s.controller->coinTxt = &coins.text;
   // The coin pill opens the coin store.
   Handle<FlipGameController> controller(s.controller);
-  canvas.Find("CoinPill")->Add<engine::Button>().AddListener([controller] {
+  coins.pill.Add<engine::Button>().AddListener([controller] {
     if (controller) controller->OpenCoinStore();
   });
   // Goal caption with the swatch (Normal) or the target picture (Patterns), and the level caption.
@@ -180,10 +181,15 @@ void BuildSettingCanvas(Scene& s) {
   ui::IconButton(canvas, "SettingButton", "Sprites/Icons/Settings", {288, -572}, 96, [c] {
     if (c) c->OpenSetting();
   });
-  Object& panel = ui::Node(canvas, "SettingPanel", {288, -360}, {112, 330});
-  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, {112, 330});
+  // The panel opens in the top bar, from the settings button towards the coin pill, as tall as the
+  // button: dropped below it, it would lie over the edge arrows of the board's top rows, and any
+  // taller it would reach the goal picture.
+  const Vec2 panelSize{312, 100};
+  const float panelX = 288 - 48 - 8 - panelSize.x / 2;
+  Object& panel = ui::Node(canvas, "SettingPanel", {panelX, -574}, panelSize);
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, panelSize);
   PanelClips(panel, "OpenSetting", "CloseSetting");
-  ui::IconRow(card, {0, 0}, 104, /*vertical=*/true, 88,
+  ui::IconRow(card, {0, 0}, 100, /*vertical=*/false, 88,
               {{"ListButton", "Sprites/Icons/Back",
                 [c] {
                   if (c) c->BacktoFlipList();

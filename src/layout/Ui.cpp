@@ -119,14 +119,14 @@ Object& LocalText(Object& parent, const std::string& name, const std::string& so
   return o;
 }
 
-engine::Label& CoinPill(engine::Object& parent, engine::Vec2 pos) {
+CoinPillParts CoinPill(engine::Object& parent, engine::Vec2 pos) {
   engine::Object& pill =
       Sliced(parent, "CoinPill", "Sprites/UI/ButtonLight", pos, {200, 72}, 32, 0.6f);
   Picture(pill, "Coin", "Sprites/Icons/Coin", {-62, 0}, {48, 48});
   engine::Object& text = Text(pill, "CoinText", "", {22, 0}, {120, 56}, theme::kButton, theme::kInk,
                               true, engine::HAlign::Left);
   text.Add<layout::CountUp>();
-  return *text.Get<engine::Label>();
+  return {pill, *text.Get<engine::Label>()};
 }
 
 }  // namespace ui

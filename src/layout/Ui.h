@@ -46,9 +46,13 @@ struct IconAction {
 // Icon buttons in a row (or a column) centred on `at`, `step` apart, in the order given.
 void IconRow(engine::Object& parent, engine::Vec2 at, float step, bool vertical, float size,
              std::vector<IconAction> buttons);
-// The coin balance of a top bar: a light pill with the coin and the number, which counts up when
-// coins come in. Gives the number's label; the pill is the object "CoinPill".
-engine::Label& CoinPill(engine::Object& parent, engine::Vec2 pos);
+// The coin balance of a top bar: a light pill ("CoinPill") with the coin and the number, which
+// counts up when coins come in.
+struct CoinPillParts {
+  engine::Object& pill;
+  engine::Label& text;
+};
+CoinPillParts CoinPill(engine::Object& parent, engine::Vec2 pos);
 // A dark scrim that takes every tap, for dialogs.
 engine::Object& Scrim(engine::Object& parent, const std::string& name);
 

@@ -14,7 +14,9 @@
 #include "src/ads/rules/RetryDelay.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/ClassWide.h"
+#include "src/layout/Services.h"
 #include "src/localisation/ApplicationLanguage.h"
+#include "src/services/ActionEventDispatcher.h"
 #include "tests/support/Frames.h"
 
 namespace {
@@ -165,16 +167,25 @@ TEST_F(LocalAdvertsTest, TheBannerHidesAndComesBack) {
   EXPECT_TRUE(Overlay().banner->activeSelf());
 }
 
-// The catalogue is read again when the player picks a language; the banner on screen follows.
+// The catalogue is read again when the player picks a language, and says so by the language
+// event of the scene then loaded; the banner on screen, which outlives every scene, follows in
+// each.
 TEST_F(LocalAdvertsTest, TheBannerShowsTheLanguageChosenWhileItIsUp) {
+  engine_.RegisterScene("Play", 1, [](engine::Scene& s) {
+    layout::BuildServices(s, /*withCatalogue=*/false, /*withAdverts=*/false);
+  });
   LocalAdverts& ads = Make();
   ads.Load(AdKind::Banner, "unit", {});
   Seconds(1.1f);
   ads.Show(AdKind::Banner);
   ASSERT_TRUE(Overlay().banner->activeSelf());
-  for (const char* text : {"New in Quiltra", "Nouveau dans Quiltra"}) {
-    ApplicationLanguage::Text_label_houseBanner = text;
+  for (const char* text : {"New in Quiltra", "Nouveau dans Quiltra", "Neu in Quiltra"}) {
+    engine_.LoadSceneNow("Play");  // a new scene, with its own event dispatcher
     Frames(1);
+    ApplicationLanguage::Text_label_houseBanner = text;
+    ActionEventDispatcher* events = Singleton<ActionEventDispatcher>::InstanceAwake(engine_);
+    ASSERT_NE(events, nullptr);
+    events->PostEvent(ActionEnums::ActionID::RefreshLanguage, {});
     EXPECT_EQ(Overlay().bannerText->text, text);
   }
 }

@@ -222,3 +222,20 @@ TEST_F(MainMenuTest, TheCoinPillCountsUpOnlyWhenCoinsComeIn) {
   Frames(1);
   EXPECT_EQ(drawn(), std::to_string(start + 40));
 }
+
+// A toast answers a tap in one of the menu's cards (share in settings, a video not ready in the
+// coin store); it must not hide any card while it shows.
+TEST_F(MainMenuTest, TheToastLeavesEveryCardOfTheMenuClear) {
+  Object* toast = Find("ToastCanvas/Toast");
+  ASSERT_NE(toast, nullptr);
+  const engine::Rect t = engine_->ScreenRectOf(*toast);
+  for (const char* path : {"SettingScreen/Card", "StoreCanvas/StoreCard", "FreeCoinScreen/Card",
+                           "ClaimFreeScreen/Card"}) {
+    SCOPED_TRACE(path);
+    Object* card = Find(path);
+    ASSERT_NE(card, nullptr);
+    const engine::Rect both = t.Intersect(engine_->ScreenRectOf(*card));
+    EXPECT_TRUE(both.w <= 0 || both.h <= 0)
+        << "toast " << t.y << ".." << t.y + t.h << " over a card from " << both.y;
+  }
+}

@@ -286,3 +286,43 @@ TEST_F(PlayScreenLayout, TheEdgeArrowsStandClearOfTheBackingAtEverySize) {
 }
 
 }  // namespace
+
+// A toast in play answers a tap in a dialog (too few coins in a buy panel, a video not ready there,
+// on the reward strip or in the coin store): it must hide none of them, nor the open result card.
+TEST_F(PlayScreenLayout, TheToastLeavesEveryDialogOfPlayClear) {
+  Play(modes::kColorFlip, 12);
+  Object* toast = Find("ToastCanvas/Toast");
+  ASSERT_NE(toast, nullptr);
+  const Box t = BoxOf(*toast);
+  std::vector<std::string> dialogs = {"ClaimCoinScreen/Card",     "ColorFlipGameOver/Card",
+                                      "PatternFlipGameOver/Card", "StoreCanvas/StoreCard",
+                                      "FreeCoinScreen/Card",      "ClaimFreeScreen/Card"};
+  for (int slot = 0; slot < 4; ++slot)
+    dialogs.push_back("BuyPanel" + std::to_string(slot) + "/Card");
+  for (const std::string& path : dialogs) {
+    Object* card = Find(path);
+    ASSERT_NE(card, nullptr) << path;
+    EXPECT_FALSE(Overlap(t, FaceOf(*card)))
+        << path << " " << Describe(FaceOf(*card)) << " under the toast " << Describe(t);
+  }
+}
+
+// The settings panel opens in the top bar: above the colour cycle, so above every edge arrow of
+// the board (which stand under the cycle), and clear of the coin pill and the button it opens from.
+TEST_F(PlayScreenLayout, TheSettingsPanelOpensInTheTopBar) {
+  Play(modes::kColorFlip, 12);
+  Object* panel = Find("SettingPanel/Card");
+  Object* cycle = Find("PlayingCanvas/ColourCycle");
+  Object* pill = Find("PlayingCanvas/CoinPill");
+  Object* button = Find("SettingCanvas/SettingButton");
+  ASSERT_TRUE(panel && cycle && pill && button);
+  const Box p = FaceOf(*panel);
+  EXPECT_LT(p.bottom, BoxOf(*cycle).top) << Describe(p);
+  EXPECT_FALSE(Overlap(p, BoxOf(*pill))) << Describe(p) << " " << Describe(BoxOf(*pill));
+  EXPECT_FALSE(Overlap(p, BoxOf(*button))) << Describe(p) << " " << Describe(BoxOf(*button));
+  for (const char* name : {"ListButton", "ReplayButton", "HomeButton"}) {
+    Object* b = Find(std::string("SettingPanel/Card/") + name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_TRUE(Inside(BoxOf(*b), p, 0)) << name << " " << Describe(BoxOf(*b));
+  }
+}
