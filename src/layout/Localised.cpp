@@ -12,6 +12,8 @@ void Localised::OnEnable() {
 }
 
 void OnLanguageChange::Start() {
+  // The scene's catalogue was read as it was created, before this could hear of it.
+  if (refresh_) refresh_();
   joined_ = MakeActionCallback([refresh = refresh_](const std::any&) {
     if (refresh) refresh();
   });

@@ -20,9 +20,10 @@ class Localised : public engine::ComponentOf<Localised> {
   const std::string* source_;  // one of the catalogue's class-wide strings
 };
 
-// Runs `refresh` each time the catalogue is read again (a language picked), for as long as its
-// object lives: it joins the scene's "refresh_language" event when it starts and leaves it when it
-// goes. For what is not rebuilt when shown (the advert banner, which outlives the scenes).
+// Runs `refresh` when its scene starts and each time the catalogue is read again (a language
+// picked), for as long as its object lives: it joins the scene's "refresh_language" event when it
+// starts and leaves it when it goes. For what is not rebuilt when shown (the advert banner, which
+// outlives the scenes).
 class OnLanguageChange : public engine::ComponentOf<OnLanguageChange> {
  public:
   explicit OnLanguageChange(std::function<void()> refresh = {}) : refresh_(std::move(refresh)) {}

@@ -182,11 +182,11 @@ void BuildSettingCanvas(Scene& s) {
     if (c) c->OpenSetting();
   });
   // The panel opens in the top bar, from the settings button towards the coin pill, as tall as the
-  // button: dropped below it, it would lie over the edge arrows of the board's top rows, and any
-  // taller it would reach the goal picture.
-  const Vec2 panelSize{312, 100};
+  // button and a little above it: dropped below it, it would lie over the edge arrows of the
+  // board's top rows, and any lower it would reach the goal picture.
+  const Vec2 panelSize{312, 96};
   const float panelX = 288 - 48 - 8 - panelSize.x / 2;
-  Object& panel = ui::Node(canvas, "SettingPanel", {panelX, -574}, panelSize);
+  Object& panel = ui::Node(canvas, "SettingPanel", {panelX, -584}, panelSize);
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, panelSize);
   PanelClips(panel, "OpenSetting", "CloseSetting");
   ui::IconRow(card, {0, 0}, 100, /*vertical=*/false, 88,

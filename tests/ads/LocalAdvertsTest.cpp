@@ -180,8 +180,12 @@ TEST_F(LocalAdvertsTest, TheBannerShowsTheLanguageChosenWhileItIsUp) {
   ads.Show(AdKind::Banner);
   ASSERT_TRUE(Overlay().banner->activeSelf());
   for (const char* text : {"New in Quiltra", "Nouveau dans Quiltra", "Neu in Quiltra"}) {
+    // A scene loads with the catalogue in another language (the menu reads it as it is created).
+    const std::string atLoad = std::string(text) + " (as the scene loads)";
+    ApplicationLanguage::Text_label_houseBanner = atLoad;
     engine_.LoadSceneNow("Play");  // a new scene, with its own event dispatcher
     Frames(1);
+    EXPECT_EQ(Overlay().bannerText->text, atLoad);
     ApplicationLanguage::Text_label_houseBanner = text;
     ActionEventDispatcher* events = Singleton<ActionEventDispatcher>::InstanceAwake(engine_);
     ASSERT_NE(events, nullptr);

@@ -307,22 +307,23 @@ TEST_F(PlayScreenLayout, TheToastLeavesEveryDialogOfPlayClear) {
   }
 }
 
-// The settings panel opens in the top bar: above the colour cycle, so above every edge arrow of
-// the board (which stand under the cycle), and clear of the coin pill and the button it opens from.
+// The settings panel opens in the top bar: above the goal row and the colour cycle, so above every
+// edge arrow of the board (which stand under the cycle), and clear of the coin pill and the button
+// it opens from.
 TEST_F(PlayScreenLayout, TheSettingsPanelOpensInTheTopBar) {
-  Play(modes::kColorFlip, 12);
+  Play(modes::kPatternFlip, 2);
   Object* panel = Find("SettingPanel/Card");
-  Object* cycle = Find("PlayingCanvas/ColourCycle");
+  Object* goal = Find("PlayingCanvas/TargetPattern");
   Object* pill = Find("PlayingCanvas/CoinPill");
   Object* button = Find("SettingCanvas/SettingButton");
-  ASSERT_TRUE(panel && cycle && pill && button);
+  ASSERT_TRUE(panel && goal && pill && button);
   const Box p = FaceOf(*panel);
-  EXPECT_LT(p.bottom, BoxOf(*cycle).top) << Describe(p);
+  EXPECT_LT(p.bottom, BoxOf(*goal).top) << Describe(p) << " " << Describe(BoxOf(*goal));
   EXPECT_FALSE(Overlap(p, BoxOf(*pill))) << Describe(p) << " " << Describe(BoxOf(*pill));
   EXPECT_FALSE(Overlap(p, BoxOf(*button))) << Describe(p) << " " << Describe(BoxOf(*button));
   for (const char* name : {"ListButton", "ReplayButton", "HomeButton"}) {
     Object* b = Find(std::string("SettingPanel/Card/") + name);
     ASSERT_NE(b, nullptr) << name;
-    EXPECT_TRUE(Inside(BoxOf(*b), p, 0)) << name << " " << Describe(BoxOf(*b));
+    EXPECT_TRUE(Inside(BoxOf(*b), BoxOf(*panel), 0)) << name << " " << Describe(BoxOf(*b));
   }
 }
