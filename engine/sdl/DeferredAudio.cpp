@@ -1,4 +1,6 @@
-// Recording sound requests until the device opens, then replaying them.
+// Recording sound requests until the device opens, then replaying them. Sounds are decoded when
+// first played: a start decodes none of them (a menu plays only its click, at the first tap), and
+// a sound never played costs nothing.
 #include "engine/sdl/DeferredAudio.h"
 
 #include <filesystem>
@@ -8,10 +10,10 @@ namespace engine {
 void DeferredAudio::Start() {
   if (inner_) return;
   inner_ = std::make_unique<SdlAudio>();
-  for (Entry& e : entries_) e.loaded = inner_->LoadSound(e.file, e.music, e.inner);
   if (pendingMusic_ >= 0) {
-    Entry& e = entries_[size_t(pendingMusic_)];
-    if (e.loaded) inner_->PlayMusic(e.inner, pendingLoop_, pendingVolume_);
+    if (const Sound* s = Inner(entries_[size_t(pendingMusic_)])) {
+      inner_->PlayMusic(*s, pendingLoop_, pendingVolume_);
+    }
   }
   pendingMusic_ = -1;
   if (pendingPause_) inner_->Pause(true);
@@ -20,20 +22,23 @@ void DeferredAudio::Start() {
 bool DeferredAudio::LoadSound(const std::string& file, bool music, Sound& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
-  Entry e{file, music, {}, false};
-  if (inner_) {
-    e.loaded = inner_->LoadSound(file, music, e.inner);
-    if (!e.loaded) return false;
-  }
   out.id = int(entries_.size());
   out.music = music;
-  entries_.push_back(std::move(e));
+  entries_.push_back({file, music, {}, false, false});
   return true;
 }
 
 const Sound* DeferredAudio::Inner(const Sound& sound) {
   if (sound.id < 0 || size_t(sound.id) >= entries_.size()) return nullptr;
-  const Entry& e = entries_[size_t(sound.id)];
+  return Inner(entries_[size_t(sound.id)]);
+}
+
+const Sound* DeferredAudio::Inner(Entry& e) {
+  // Read once: a file that cannot be read is logged at its first play and stays silent.
+  if (!e.read) {
+    e.read = true;
+    e.loaded = inner_->LoadSound(e.file, e.music, e.inner);
+  }
   return e.loaded ? &e.inner : nullptr;
 }
 

@@ -17,6 +17,8 @@ class DeferredAudio : public AudioBackend {
   // Opens the device now and plays whatever was asked for before; later calls go straight through.
   void Start();
   bool started() const { return inner_ != nullptr; }
+  // The opened device, or none before the start.
+  const SdlAudio* device() const { return inner_.get(); }
 
   bool LoadSound(const std::string& file, bool music, Sound& out) override;
   void PlayOneShot(const Sound& sound, float volume) override;
@@ -29,10 +31,13 @@ class DeferredAudio : public AudioBackend {
   struct Entry {
     std::string file;
     bool music = false;
-    Sound inner;  // the device's own sound, once loaded
+    Sound inner;        // the device's own sound, once read
+    bool read = false;  // asked of the device (at the first play)
     bool loaded = false;
   };
+  // The device's sound, read when first asked for; none before the start.
   const Sound* Inner(const Sound& sound);
+  const Sound* Inner(Entry& e);
 
   std::unique_ptr<SdlAudio> inner_;
   std::vector<Entry> entries_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/sdl/DeferredAudio.h"
 #include "engine/sdl/SdlAudio.h"
 #include "tests/sdl/SdlFixture.h"
 
@@ -72,6 +73,47 @@ TEST(SdlAudio, RefusesFilesItCannotPlay) {
   audio.PlayMusic(effect, true, 1);
   EXPECT_EQ(audio.effectsPlaying(), 0);
   EXPECT_FALSE(audio.musicPlaying());
+}
+
+// Sounds asked for before the device opens are read at their first play, not all at the start:
+// a start decodes none of them. A file that cannot be read is logged once and stays silent.
+TEST(DeferredAudio, ReadsEachSoundAtItsFirstPlay) {
+  engine::Log::ClearRecent();
+  TempFolder temp;
+  std::string broken = temp.File("broken.wav");
+  WriteBytes(broken, "RIFF but not really a wave file");
+  engine::DeferredAudio audio;
+  Sound click, flip, bad, music, missing;
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Click.wav", false, click));
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Flip.wav", false, flip));
+  ASSERT_TRUE(audio.LoadSound(broken, false, bad)) << "a file is accepted before it is read";
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Music.wav", true, music));
+  EXPECT_FALSE(audio.LoadSound(temp.File("missing.wav"), false, missing));
+  audio.PlayOneShot(click, 1);  // before the start: dropped
+  audio.PlayMusic(music, true, 0.4f);
+  EXPECT_EQ(audio.device(), nullptr);
+
+  audio.Start();
+  ASSERT_NE(audio.device(), nullptr);
+  ASSERT_TRUE(audio.device()->open());
+  EXPECT_TRUE(audio.device()->musicPlaying()) << "the music asked for before the start";
+  EXPECT_EQ(audio.device()->effectsPlaying(), 0);
+  EXPECT_FALSE(engine::Log::Contains("could not be read")) << "the start read the effects";
+
+  audio.PlayOneShot(bad, 1);
+  EXPECT_TRUE(engine::Log::Contains("sound could not be read"));
+  engine::Log::ClearRecent();
+  audio.PlayOneShot(bad, 1);
+  EXPECT_FALSE(engine::Log::Contains("could not be read")) << "a bad file is read once";
+  audio.PlayOneShot(click, 1);
+  audio.PlayOneShot(flip, 1);
+  audio.PlayOneShot(click, 1);
+  EXPECT_EQ(audio.device()->effectsPlaying(), 3);
+  // A sound asked for after the start is read at its first play too.
+  Sound late;
+  ASSERT_TRUE(audio.LoadSound(kAudio + "Star.wav", false, late));
+  audio.PlayOneShot(late, 1);
+  EXPECT_EQ(audio.device()->effectsPlaying(), 4);
 }
 
 TEST(SdlAudio, OpensWithOrWithoutASoundDevice) {
