@@ -1062,16 +1062,14 @@ PATTERN_SCHEMES = [
 ]
 
 
-def pattern_bg_image(k, size=256):
-    """Soft, tileable patchwork behind a picture-level button."""
-    cv = Canvas(size, size, ss=2)
+def draw_patchwork(cv, k, w, h, s):
+    """Scheme k's patchwork in cells of side s over a w x h canvas, with dashed seams between them."""
     cols = [mix(hexc(c), CARD, 0.78) for c in PATTERN_SCHEMES[k]]
     seam_col = mix(INK2, CARD, 0.55)
-    n = 4
-    s = size / n
+    rows_n, cols_n = int(math.ceil(h / s)), int(math.ceil(w / s))
     cv.fill_rgb(CARD)
-    for r in range(n):
-        for c in range(n):
+    for r in range(rows_n):
+        for c in range(cols_n):
             x, y = c * s, r * s
             box = (x, y, x + s, y + s)
             cell = rbox(x + s / 2, y + s / 2, s / 2, s / 2)
@@ -1096,10 +1094,37 @@ def pattern_bg_image(k, size=256):
                     band = rbox(x + s / 2, y + (i + 0.5) * t, s / 2, t / 2) if horizontal else \
                         rbox(x + (i + 0.5) * t, y + s / 2, t / 2, s / 2)
                     cv.draw(band, cols[[0, 2, 1, 2][i]], 1.0, box)
-    for i in range(n + 1):
-        for a, b in ((((i * s, 0), (i * s, size))), (((0, i * s), (size, i * s)))):
-            pts = [a, b]
-            cv.dashes(pts, seam_col, 1.6, 5, 8, closed=False, phase=1.5)  # 8 divides 256: tiles seamlessly
+    lines = [((i * s, 0), (i * s, h)) for i in range(cols_n + 1)] + \
+        [((0, j * s), (w, j * s)) for j in range(rows_n + 1)]
+    q = s / 64  # the seams keep their size relative to the cell
+    for a, b in lines:
+        cv.dashes([a, b], seam_col, 1.6 * q, 5 * q, 8 * q, closed=False, phase=1.5 * q)
+
+
+def pattern_bg_image(k, size=256):
+    """Soft, tileable patchwork behind a picture-level button."""
+    cv = Canvas(size, size, ss=2)
+    draw_patchwork(cv, k, size, size, size / 4)  # 8 divides 256: the seams' dashes tile seamlessly
+    return cv.image()
+
+
+def fabric_strip_image(k, w, h, cell, radius=14.0, hem=True):
+    """A strip of scheme k's patchwork with rounded corners, a soft shadow and (where the button's
+    label leaves room for it) a stitched hem: the frame of a level-list or language button, drawn at
+    the size it is shown."""
+    ss = 2
+    cloth = Canvas(w, h, ss=ss)
+    draw_patchwork(cloth, k, w, h, cell)
+    cx, cy, hw, hh = w / 2, h / 2 - 1, w / 2 - 3, h / 2 - 4
+    body = rbox(cx, cy, hw, hh, radius)
+    cv = Canvas(w, h, ss=ss)
+    cv.draw(offset(body, 0, 2.0), BLACK, 0.16, blur=3.0)
+    sl, X, Y = cv.region(None)
+    a = cv.coverage(np.broadcast_to(body(X, Y), (Y.shape[0], X.shape[1])), 0.0)[..., None]
+    cv.px[sl] = cloth.px[sl] * a + cv.px[sl] * (1 - a)
+    if hem:
+        thread = mix(hexc(PATTERN_SCHEMES[k][0]), INK, 0.35)
+        cv.dashes(rounded_rect_path(cx, cy, hw - 5, hh - 5, radius - 5), thread, 1.5, 6, 10, alpha=0.55)
     return cv.image()
 
 
@@ -1136,6 +1161,8 @@ def build_all():
     pics["UI/Logo"] = logo_image()
     for k in range(4):
         pics[f"UI/PatternBg{k}"] = pattern_bg_image(k)
+        pics[f"UI/ListStrip{k}"] = fabric_strip_image(k, 600, 136, 17, hem=False)
+        pics[f"UI/LanguageStrip{k}"] = fabric_strip_image(k, 500, 104, 26)
 
     line_icons = {
         "Close": icon_close, "Back": lambda ic, c: icon_arrow(ic, c, False),

@@ -247,8 +247,8 @@ void BuildMoreGames(Object& canvas, GameController& gc) {
 std::shared_ptr<Object> LanguageButtonTemplate(engine::Resources& res) {
   std::shared_ptr<Object> button = Object::MakeTemplate("LanguageButton", engine::Space::Screen);
   button->transform.size = {500, 104};
+  // The frame: a rounded patchwork strip drawn at this size (one per background, in turn).
   engine::Image& bg = button->Add<engine::Image>();
-  bg.tile = 104;
   button->Add<engine::Button>();
   LanguageDetails& details = button->Add<LanguageDetails>();
   details._buttonBg = &bg;
@@ -301,7 +301,7 @@ void BuildLanguageScreen(Object& canvas, GameController& gc) {
   screen._GroupButtonLanguage = &group;
   screen._TransformButtonLanguage = LanguageButtonTemplate(res);
   for (int k = 0; k < 4; ++k)
-    screen.levelBgs.push_back(res.LoadPicture("Sprites/UI/PatternBg" + std::to_string(k)));
+    screen.levelBgs.push_back(res.LoadPicture("Sprites/UI/LanguageStrip" + std::to_string(k)));
   Handle<GameController> c = &gc;
   screen.onClosed = Call(c, &GameController::OnClick_Setting);
   screen.onClosedOverMenu = [c] {

@@ -244,7 +244,7 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
   // A quilted frame (the list's rotating patchwork, set per button) around a linen label.
   std::shared_ptr<Object> button = Object::MakeTemplate("LevelButton", engine::Space::Screen);
   button->transform.size = {600, 136};
-  button->Add<engine::Image>(res.LoadPicture("Sprites/UI/PatternBg0")).tile = 68;
+  button->Add<engine::Image>(res.LoadPicture("Sprites/UI/ListStrip0"));
   button->Add<engine::Button>();
   FlipLevelSelection& record = button->Add<FlipLevelSelection>();
   auto child = [&](const std::string& name, Vec2 pos, Vec2 size) -> Object& {
@@ -305,7 +305,7 @@ void BuildPatternList(Scene& s) {
   ScrollRectSnap& list = *screen.list;
   list.flipListPrefab = LevelButtonTemplate(s.res);
   for (int i = 0; i < 4; ++i)
-    list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/PatternBg" + std::to_string(i)));
+    list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/ListStrip" + std::to_string(i)));
   Handle<FlipBoard> b = s.boardHandle;
   list.startLevel = [b](int level) {
     if (b) b->StartGame(modes::kPatternFlip, level);

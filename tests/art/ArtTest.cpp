@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/layout/Theme.h"
@@ -560,7 +561,11 @@ TEST(Sprites, EveryPictureTheScreensUseIsThere) {
       {"UI/Logo", 512, 160},      {"Icons/Coin", 96, 96},        {"Icons/Hand", 96, 96},
       {"Icons/Clock", 128, 128},  {"Icons/ClockHand", 128, 128},
   };
-  for (int k = 0; k < 4; ++k) expected.push_back({"UI/PatternBg" + std::to_string(k), 256, 256});
+  for (int k = 0; k < 4; ++k) {
+    expected.push_back({"UI/PatternBg" + std::to_string(k), 256, 256});
+    expected.push_back({"UI/ListStrip" + std::to_string(k), 600, 136});
+    expected.push_back({"UI/LanguageStrip" + std::to_string(k), 500, 104});
+  }
   for (const char* power : {"DragNextFlip", "DragTargetFlip", "MagicalTile", "DirectionFlip",
                             "PlusFlip", "HorizontalLine", "VerticalLine"}) {
     expected.push_back({std::string("Powers/") + power, 128, 128});
@@ -627,6 +632,29 @@ TEST(Sprites, PanelsUseTheLooksColours) {
   EXPECT_EQ(seeThrough, 0);
   EXPECT_LE(Distance(mean, linen), 1) << Hex(mean);
   EXPECT_LE(worst, 16) << "the weave should stay faint";
+}
+
+// The patchwork strips framing list and language buttons are drawn at the size they are shown, with
+// rounded corners like every other button: see-through at each corner's tip, cloth along the
+// middle of each edge and in the centre.
+TEST(Sprites, TheButtonStripsHaveRoundedCorners) {
+  for (const char* stem : {"UI/ListStrip", "UI/LanguageStrip"}) {
+    for (int k = 0; k < 4; ++k) {
+      const std::string name = stem + std::to_string(k);
+      SCOPED_TRACE(name);
+      const Picture pic = LoadSprite(name);
+      ASSERT_TRUE(pic.Loaded());
+      const int r = pic.w - 1, b = pic.h - 1;
+      for (auto [x, y] : {std::pair{4, 4}, {r - 4, 4}, {4, b - 6}, {r - 4, b - 6}})
+        EXPECT_LE(pic.At(x, y).a, 40) << "corner " << x << "," << y;
+      for (auto [x, y] : {std::pair{pic.w / 2, 4},
+                          {pic.w / 2, b - 8},
+                          {4, pic.h / 2},
+                          {r - 4, pic.h / 2},
+                          {pic.w / 2, pic.h / 2}})
+        EXPECT_EQ(pic.At(x, y).a, 255) << "edge " << x << "," << y;
+    }
+  }
 }
 
 }  // namespace
