@@ -124,9 +124,11 @@ int main(int argc, char** argv) {
   options.headless = headless;
   options.startedAt = kProcessStart;
   options.faceCacheFile = dataDir + "/fonts.cache";
+  options.keptTextsFile = dataDir + "/texts.cache";
 #ifdef __EMSCRIPTEN__
   engine::BrowserPageSize(options.width, options.height);
   options.faceCacheFile.clear();  // the page's faces are fixed files
+  options.keptTextsFile.clear();
 #else
   options.packedPictures = engine::FirstScreenPictures();
 #endif

@@ -94,6 +94,7 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
   }
   text_ = std::make_unique<TextRenderer>(renderer_);
   if (!options.faceCacheFile.empty()) text_->UseFaceCache(options.faceCacheFile);
+  if (!options.keptTextsFile.empty()) text_->UseKeptTexts(options.keptTextsFile);
   RefreshView();
   keepScaled_ = rendererName() == "software";
   software_ = keepScaled_;
@@ -223,6 +224,10 @@ const FaceInfo& SdlRender::TextFace(bool bold) {
 
 size_t SdlRender::cachedTexts() const {
   return text_ ? text_->cachedTexts() : 0;
+}
+
+size_t SdlRender::fontsOpened() const {
+  return text_ ? text_->fontsOpened() : 0;
 }
 
 size_t SdlRender::scaledPictures() const {
@@ -585,6 +590,7 @@ void SdlRender::EndFrame() {
   Log::Info("first frame presented after " + std::to_string(ms.count()) + " ms");
   // The first frame's faces are found: what fontconfig holds to find more can go.
   if (text_) text_->ReleaseFaceLookup();
+  if (text_) text_->FirstFrameShown();
 }
 
 bool SdlRender::SaveFrame(const std::string& pngFile) {

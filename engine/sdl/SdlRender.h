@@ -40,6 +40,9 @@ struct SdlRenderOptions {
   bool accelerated = false;
   // Where to remember the faces fontconfig found (empty: ask fontconfig every run).
   std::string faceCacheFile;
+  // Where the first frame's rendered texts are kept for the next start (empty: drawn every start).
+  // Only used with a face cache.
+  std::string keptTextsFile;
   // Start of the process, for the first-frame log line (default: when the program was loaded).
   std::optional<std::chrono::steady_clock::time_point> startedAt;
   // Pictures decoded when the program was built, drawn instead of decoding their files.
@@ -90,6 +93,8 @@ class SdlRender : public RenderBackend {
   void RefreshView();
   const FaceInfo& TextFace(bool bold);
   size_t cachedTexts() const;
+  // Fonts (a face at a size) opened so far.
+  size_t fontsOpened() const;
   size_t scaledPictures() const;
   // The picture files decoded so far (packed pictures are not decoded).
   const std::vector<std::string>& decodedFiles() const { return decoded_; }

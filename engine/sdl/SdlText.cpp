@@ -473,6 +473,7 @@ TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
       fonts.failed = true;
       return nullptr;
     }
+    ++fontsOpened_;
     if (synthBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     // Light hinting fits outlines to the pixel grid vertically only, without running the face's
     // own hinting program: at our sizes it looks the same, and loading glyphs (which fitting a
@@ -734,18 +735,25 @@ const RenderedText* TextRenderer::Get(const TextRequest& r) {
     entries_.splice(entries_.begin(), entries_, found->second);
     return &entries_.front().rendered;
   }
+  if (const RenderedText* kept = FromKept(key)) return kept;
   std::string language = FaceLanguageFor(r.text, r.bold);
   TextLayout layout;
   if (!FitWith(language, r, layout)) return nullptr;
   TTF_Font* font = Font(language, r.bold, layout.px);
   SDL_Surface* surface = font ? Render(font, layout, r.halign, r.color) : nullptr;
   if (!surface) return nullptr;
+  if (!firstFrameShown_ && !keptFile_.empty()) KeepForNextStart(key, surface, layout.px);
+  const RenderedText* rendered = Add(key, surface, layout.px);
+  SDL_FreeSurface(surface);
+  return rendered;
+}
+
+const RenderedText* TextRenderer::Add(const std::string& key, SDL_Surface* surface, int px) {
   RenderedText rendered;
   rendered.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   rendered.width = surface->w;
   rendered.height = surface->h;
-  rendered.px = layout.px;
-  SDL_FreeSurface(surface);
+  rendered.px = px;
   if (!rendered.texture) {
     Log::Warning(std::string("text texture could not be made: ") + SDL_GetError());
     return nullptr;
@@ -756,6 +764,110 @@ const RenderedText* TextRenderer::Get(const TextRequest& r) {
   bytes_ += size_t(rendered.width) * size_t(rendered.height) * 4;
   Evict();
   return &entries_.front().rendered;
+}
+
+// --- texts kept for the next start ------------------------------------------------------------
+
+void TextRenderer::UseKeptTexts(const std::string& file) {
+  keptFile_ = file;
+  kept_.clear();
+  keptFaces_.clear();
+  if (faceCacheFile_.empty()) {
+    keptFile_.clear();  // without remembered faces a start cannot tell whether they still hold
+    return;
+  }
+  std::string error;
+  std::optional<KeptTexts> read = KeptTexts::Read(file, error);
+  if (!read) {
+    if (!error.empty()) {
+      Log::Warning("kept texts " + file + " are " + error + ": the first frame's are drawn anew");
+    }
+    return;
+  }
+  const std::string identity = TextDrawingIdentity();
+  if (identity.empty() || read->drawnBy != identity || !KeptFacesStillHold(read->faces)) {
+    Log::Info("kept texts were drawn by another build or with other faces: drawn anew");
+    return;
+  }
+  keptFaces_ = std::move(read->faces);
+  for (KeptText& t : read->texts) {
+    std::string key = t.key;
+    kept_.emplace(std::move(key), std::move(t));
+  }
+}
+
+// Every face the kept texts were drawn with is the one the face cache finds now, in the same
+// unchanged file: then each text would come out as it was kept.
+bool TextRenderer::KeptFacesStillHold(const std::vector<KeptFace>& faces) const {
+  for (const KeptFace& f : faces) {
+    auto cached = faceCache_.find(f.key);
+    if (cached == faceCache_.end() || cached->second.face.file != f.file ||
+        cached->second.face.index != f.index || cached->second.stamp != f.stamp ||
+        FileStamp(f.file) != f.stamp) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const RenderedText* TextRenderer::FromKept(const std::string& key) {
+  if (firstFrameShown_) return nullptr;
+  auto found = kept_.find(key);
+  if (found == kept_.end()) return nullptr;
+  KeptText& t = found->second;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(t.pixels.data(), t.width, t.height, 32,
+                                                            t.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  const RenderedText* rendered = surface ? Add(key, surface, t.px) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (rendered) firstFrame_.push_back(std::move(t));
+  kept_.erase(found);
+  return rendered;
+}
+
+void TextRenderer::KeepForNextStart(const std::string& key, const SDL_Surface* surface, int px) {
+  drawnAnew_ = true;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return;  // drawn anew each start
+  KeptText t;
+  t.key = key;
+  t.width = surface->w;
+  t.height = surface->h;
+  t.px = px;
+  t.pixels.resize(size_t(t.width) * size_t(t.height));
+  for (int y = 0; y < t.height; ++y) {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    std::memcpy(&t.pixels[size_t(y) * size_t(t.width)], row, size_t(t.width) * 4);
+  }
+  firstFrame_.push_back(std::move(t));
+}
+
+void TextRenderer::FirstFrameShown() {
+  if (firstFrameShown_) return;
+  firstFrameShown_ = true;
+  if (drawnAnew_ && !keptFile_.empty() && !firstFrame_.empty()) {
+    KeptTexts keep;
+    keep.drawnBy = TextDrawingIdentity();
+    keep.faces = keptFaces_;
+    bool known = !keep.drawnBy.empty();
+    for (const auto& [key, face] : faces_) {
+      auto cached = faceCache_.find(key);
+      if (!face.Found() || cached == faceCache_.end()) {
+        known = false;  // a face the next start could not check
+        break;
+      }
+      KeptFace f{key, face.file, face.index, cached->second.stamp};
+      if (std::find(keep.faces.begin(), keep.faces.end(), f) == keep.faces.end()) {
+        keep.faces.push_back(f);
+      }
+    }
+    keep.texts = std::move(firstFrame_);
+    if (known && !keep.Write(keptFile_)) {
+      Log::Warning("the first frame's texts could not be kept in " + keptFile_);
+    }
+  }
+  kept_.clear();
+  firstFrame_.clear();
+  firstFrame_.shrink_to_fit();
+  keptFaces_.clear();
 }
 
 void TextRenderer::Evict() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
+#include "engine/sdl/KeptTexts.h"
 
 namespace engine {
 
@@ -102,6 +103,13 @@ class TextRenderer {
   // Lets go of fontconfig's configuration and font lists (a megabyte or so) once the faces in use
   // are found; a face looked up later takes them up again.
   void ReleaseFaceLookup();
+  // Draws the first frame's texts from those an earlier start kept in `file` (see KeptTexts.h)
+  // when they were drawn by this program with the faces found now, and keeps this start's in it
+  // when any had to be drawn anew. Needs the face cache (UseFaceCache) first.
+  void UseKeptTexts(const std::string& file);
+  // The first frame is on screen: its texts are kept for the next start if need be, and the
+  // earlier start's are let go.
+  void FirstFrameShown();
 
   // Lines and size of text at px, wrapped at wrapWidth (0: no wrapping). False without a font.
   bool Layout(std::string_view text, int px, bool bold, int wrapWidth, TextLayout& out);
@@ -113,6 +121,8 @@ class TextRenderer {
 
   size_t cachedTexts() const { return entries_.size(); }
   size_t cachedBytes() const { return bytes_; }
+  // Fonts opened so far (a face at a size); a start drawn from kept texts opens none.
+  size_t fontsOpened() const { return fontsOpened_; }
 
  private:
   struct Entry {
@@ -130,6 +140,10 @@ class TextRenderer {
                    int wrapWidth, TextLayout& out, const TextLayout* above = nullptr);
   bool FitWith(const std::string& language, const TextRequest& request, TextLayout& out);
   SDL_Surface* Render(TTF_Font* font, const TextLayout& layout, HAlign halign, Color color);
+  const RenderedText* Add(const std::string& key, SDL_Surface* surface, int px);
+  const RenderedText* FromKept(const std::string& key);
+  void KeepForNextStart(const std::string& key, const SDL_Surface* surface, int px);
+  bool KeptFacesStillHold(const std::vector<KeptFace>& faces) const;
   void Evict();
 
   void LoadFaceCache();
@@ -164,6 +178,15 @@ class TextRenderer {
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   size_t bytes_ = 0;
   bool ttfReady_ = false;
+  size_t fontsOpened_ = 0;
+  // Kept texts: those read from the file until the first frame is shown, and this start's
+  // first-frame texts, written to it then if any was drawn anew.
+  std::string keptFile_;
+  std::vector<KeptFace> keptFaces_;
+  std::unordered_map<std::string, KeptText> kept_;
+  std::vector<KeptText> firstFrame_;
+  bool drawnAnew_ = false;
+  bool firstFrameShown_ = false;
 };
 
 // --- line breaking ---------------------------------------------------------------------------

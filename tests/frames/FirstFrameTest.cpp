@@ -1,6 +1,7 @@
 // The menu's first frame for a returning player, as a start draws it: every picture in it comes
-// from the pictures packed into the program (none is decoded from its file), and they draw the
-// same pixels their files do.
+// from the pictures packed into the program (none is decoded from its file), every text from those
+// the earlier start kept (no font is opened), and they draw the same pixels their files and faces
+// do.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,9 +29,14 @@ class FirstFrameTest : public ::testing::Test {
     layout::ResetClassWideValues();
   }
 
-  // Draws the menu's first frame with or without the packed pictures and saves it; returns the
-  // picture files that had to be decoded for it.
-  std::vector<std::string> DrawFirstFrame(bool packed, const std::string& png) {
+  struct Drawn {
+    std::vector<std::string> decoded;  // the picture files that had to be decoded
+    size_t fontsOpened = 0;
+  };
+
+  // Draws the menu's first frame with or without the packed pictures and the kept texts, and
+  // saves it.
+  Drawn DrawFirstFrame(bool packed, const std::string& png, bool keptTexts = false) {
     // A store of its own for each start, of a returning player: the menu, not the how-to-play
     // pages of a first start.
     std::unique_ptr<engine::PrefStore> store =
@@ -42,10 +48,14 @@ class FirstFrameTest : public ::testing::Test {
     engine::SdlRenderOptions options;
     options.headless = true;
     if (packed) options.packedPictures = engine::FirstScreenPictures();
+    if (keptTexts) {
+      options.faceCacheFile = folder_.File("fonts.cache");
+      options.keptTextsFile = folder_.File("texts.cache");
+    }
     engine::SdlRender render(options);
     EXPECT_TRUE(render.ok());
     engine::NullAudioBackend audio;
-    std::vector<std::string> decoded;
+    Drawn drawn;
     {
       engine::Engine engine(QUILTRA_RESOURCES, render, audio, 7);
       layout::RegisterScenes(engine);
@@ -53,11 +63,25 @@ class FirstFrameTest : public ::testing::Test {
       testsupport::Frames(engine, 1);
       engine.Draw();
       EXPECT_TRUE(render.SaveFrame(png));
-      decoded = render.decodedFiles();
+      drawn.decoded = render.decodedFiles();
+      drawn.fontsOpened = render.fontsOpened();
     }
     layout::ResetClassWideValues();
     PlayerData::store = nullptr;
-    return decoded;
+    return drawn;
+  }
+
+  static int Differing(const std::string& first, const std::string& second) {
+    sdltest::Frame a(first), b(second);
+    EXPECT_TRUE(a.loaded() && b.loaded());
+    if (!a.loaded() || !b.loaded() || a.width() != b.width() || a.height() != b.height()) {
+      return -1;
+    }
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) differing += !(a.At(x, y) == b.At(x, y));
+    }
+    return differing;
   }
 
   testsupport::TempFolder folder_{"firstframe"};
@@ -66,23 +90,25 @@ class FirstFrameTest : public ::testing::Test {
 TEST_F(FirstFrameTest, TheMenuDecodesNoPictureFileAndLooksTheSameAsFromTheFiles) {
   ASSERT_GT(engine::FirstScreenPictures().count, 0u);
   std::string fromPack = folder_.File("packed.png"), fromFiles = folder_.File("files.png");
-  std::vector<std::string> decoded = DrawFirstFrame(true, fromPack);
+  std::vector<std::string> decoded = DrawFirstFrame(true, fromPack).decoded;
   std::string names;
   for (const std::string& file : decoded) names += "\n  " + file;
   EXPECT_TRUE(decoded.empty()) << "the menu's first frame decoded these files; list them in "
                                   "cmake/first-pictures.txt:"
                                << names;
-  EXPECT_FALSE(DrawFirstFrame(false, fromFiles).empty());
+  EXPECT_FALSE(DrawFirstFrame(false, fromFiles).decoded.empty());
+  EXPECT_EQ(Differing(fromPack, fromFiles), 0)
+      << "pixels differ between the packed pictures and their files";
+}
 
-  sdltest::Frame a(fromPack), b(fromFiles);
-  ASSERT_TRUE(a.loaded() && b.loaded());
-  ASSERT_EQ(a.width(), b.width());
-  ASSERT_EQ(a.height(), b.height());
-  int differing = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) differing += !(a.At(x, y) == b.At(x, y));
-  }
-  EXPECT_EQ(differing, 0) << "pixels differ between the packed pictures and their files";
+TEST_F(FirstFrameTest, TheMenuOpensNoFontWithTheTextsTheStartBeforeKeptAndLooksTheSame) {
+  std::string fromFaces = folder_.File("faces.png"), first = folder_.File("first.png"),
+              warm = folder_.File("warm.png");
+  EXPECT_GT(DrawFirstFrame(true, fromFaces).fontsOpened, 0u);
+  EXPECT_GT(DrawFirstFrame(true, first, true).fontsOpened, 0u);
+  EXPECT_EQ(DrawFirstFrame(true, warm, true).fontsOpened, 0u)
+      << "a text of the menu's first frame was not among those kept";
+  EXPECT_EQ(Differing(warm, fromFaces), 0) << "pixels differ between kept texts and the faces";
 }
 
 }  // namespace
