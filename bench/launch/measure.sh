@@ -30,6 +30,9 @@ usage: $0 [options] [GAME [RUNS]]
   --build-dir DIR       where the two helper programs are built (default: $repo/build-measure/launch)
   --display :N          the Xvfb display to start (default: :77)
   --without-game        measure only the others (while the game cannot open a window)
+  --baseline PATH       an earlier game binary, run interleaved with the game as rows of its own
+                        (base, base-warm), for before-and-after figures from one run
+  --launch-only         skip the 10 s rests on a play screen
   --cold-gtk            clear GDK_VISUALS from the root window before each run, so that every GTK
                         program pays the OpenGL visual probe that only the first one on a display pays
 EOF
@@ -41,6 +44,8 @@ csv="${TMPDIR:-/tmp}/quiltra-launch.csv"
 build_dir="$repo/build-measure/launch"
 display=":77"
 with_game=1
+baseline=""
+launch_only=0
 cold_gtk=0
 inner=0
 args=("$@")
@@ -53,6 +58,8 @@ while (($#)); do
     --build-dir) build_dir=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --without-game) with_game=0; shift ;;
+    --baseline) baseline=$2; shift 2 ;;
+    --launch-only) launch_only=1; shift ;;
     --cold-gtk) cold_gtk=1; shift ;;
     -h | --help) usage; exit 0 ;;
     --inner) inner=1; shift ;;  # re-entered under the session bus
@@ -209,7 +216,7 @@ measure() {
   fi
   stop_program "$pid"
   current=""
-  if [[ $name == quiltra* ]]; then
+  if [[ $name == quiltra* || $name == base* ]]; then
     first=$(grep -h -o 'first frame presented after [0-9]* ms' "$out" "$game_data/quiltra.log" \
       2>/dev/null | head -n 1 | grep -o '[0-9][0-9]*' || true)
     [[ -n $first ]] || first=NA
@@ -218,7 +225,7 @@ measure() {
   local line
   line=$(printf '  run %s %-10s mapped %s ms  drawn %s ms  VmHWM %s kB  idle CPU %s ms' \
     "$run" "$name" "$launch" "$drawn" "$hwm" "$cpu")
-  [[ $name == quiltra* ]] && line+="  first frame (inside) $first ms"
+  [[ $name == quiltra* || $name == base* ]] && line+="  first frame (inside) $first ms"
   log "$line"
 }
 
@@ -231,6 +238,15 @@ run_game() {
 run_game_warm() {
   game_data="$work/warm-data"
   measure quiltra-warm "$1" "$game" --data-dir "$game_data" --seed 1
+}
+# The baseline binary keeps a warm data folder of its own: its kept files are its own.
+run_base() {
+  game_data=$(mktemp -d "$work/data.XXXXXX")
+  measure base "$1" "$baseline" --data-dir "$game_data" --seed 1
+}
+run_base_warm() {
+  game_data="$work/base-warm-data"
+  measure base-warm "$1" "$baseline" --data-dir "$game_data" --seed 1
 }
 run_flip() { measure sgt-flip "$1" "$flip"; }
 run_lightsoff() { measure lightsoff "$1" "$lightsoff"; }
@@ -256,7 +272,7 @@ rest() {
   local cpu=NA xcpu=NA frames=NA pixels=NA
   if wait "$watcher"; then
     sleep "$settle"
-    local t0 x0 t1 x1 counted
+    local t0 x0 t1 x1
     "$build_dir/mapwatch" --count "$pid" "$rest_seconds" >"$work/count" 2>"$work/count.err" &
     local counter=$!
     if t0=$(cpu_ticks "$pid" 2>/dev/null) && x0=$(cpu_ticks "$xvfb_pid" 2>/dev/null); then
@@ -317,6 +333,7 @@ spread() {
 summary() {
   local programs=(quiltra quiltra-warm sgt-flip lightsoff bare_sdl) p
   ((with_game)) || programs=(sgt-flip lightsoff bare_sdl)
+  [[ -n $baseline ]] && programs=(base base-warm "${programs[@]}")
   local format='%-10s  %-28s  %-28s  %-9s  %-18s  %s\n'
   echo
   # shellcheck disable=SC2059  # one format for the header and the rows
@@ -348,6 +365,19 @@ summary() {
     "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[bare_sdl]}"))"
   echo "launch, quiltra / bare SDL window, warm start:  $(ratio "${launch_median[quiltra-warm]}" "${launch_median[bare_sdl]}")" \
     "(drawn: $(ratio "${drawn_median[quiltra-warm]}" "${drawn_median[bare_sdl]}"))"
+  if [[ -n $baseline ]]; then
+    local bf bw
+    read -r -a bf <<<"$(stats base 7)"
+    read -r -a bw <<<"$(stats base-warm 7)"
+    echo "inside measure, baseline process start to first present: first start $(spread "${bf[@]:0:3}") ms," \
+      "warm start $(spread "${bw[@]:0:3}") ms"
+    echo "launch, baseline / bare SDL window, first start: $(ratio "${launch_median[base]}" "${launch_median[bare_sdl]}")" \
+      "(drawn: $(ratio "${drawn_median[base]}" "${drawn_median[bare_sdl]}"))"
+    echo "launch, baseline / bare SDL window, warm start:  $(ratio "${launch_median[base-warm]}" "${launch_median[bare_sdl]}")" \
+      "(drawn: $(ratio "${drawn_median[base-warm]}" "${drawn_median[bare_sdl]}"))"
+    echo "VmHWM, baseline / lightsoff: $(ratio "${hwm_median[base]}" "${hwm_median[lightsoff]}")" \
+      "(warm start: $(ratio "${hwm_median[base-warm]}" "${hwm_median[lightsoff]}"))"
+  fi
   echo "launch, quiltra / sgt-flip:        $(ratio "${launch_median[quiltra]}" "${launch_median[sgt-flip]}")" \
     "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[sgt-flip]}"))"
   local half
@@ -390,6 +420,10 @@ main() {
     log "no game binary at $game: build it, pass its path, or measure the others with --without-game"
     exit 1
   fi
+  if [[ -n $baseline && ! -x $baseline ]]; then
+    log "no baseline binary at $baseline"
+    exit 1
+  fi
   if ((runs < 5)); then log "warning: $runs runs; quote figures from 5 runs or more"; fi
   work=$(mktemp -d "${TMPDIR:-/tmp}/quiltra-launch.XXXXXX")
   build_helpers
@@ -429,6 +463,7 @@ run_inner() {
   cp "$here/level12.qts" "$level_script"
   local order=(run_flip run_lightsoff run_bare)
   ((with_game)) && order=(run_game run_game_warm run_flip run_lightsoff run_bare)
+  [[ -n $baseline ]] && order=(run_base run_base_warm "${order[@]}")
   local rest_order=(rest_flip rest_lightsoff rest_bare)
   ((with_game)) && rest_order=(rest_game rest_flip rest_lightsoff rest_bare)
   log "versions: $(dpkg-query -W -f '${Package} ${Version}  ' sgt-puzzles lightsoff libsdl2-2.0-0 2>/dev/null)"
@@ -444,6 +479,7 @@ run_inner() {
   if ((with_game)); then
     log "first start of the warm data folder (left out)"
     run_game_warm 0
+    [[ -z $baseline ]] || run_base_warm 0
   fi
   csv=$keep
   local run i n=${#order[@]}
@@ -453,7 +489,8 @@ run_inner() {
       "${order[(i + run - 1) % n]}" "$run"
     done
   done
-  for ((run = 1; run <= runs; run++)); do
+  ((launch_only)) && runs_rest=0 || runs_rest=$runs
+  for ((run = 1; run <= runs_rest; run++)); do
     n=${#rest_order[@]}
     for ((i = 0; i < n; i++)); do
       "${rest_order[(i + run - 1) % n]}" "$run"
@@ -462,7 +499,7 @@ run_inner() {
   log "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
   {
     summary
-    rest_summary
+    ((launch_only)) || rest_summary
     echo
     echo "raw numbers: $csv and $rest_csv"
   } >&4
