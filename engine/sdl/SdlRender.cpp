@@ -45,28 +45,41 @@ bool WantsAccelerated(const SdlRenderOptions& options) {
   return false;
 }
 
-// The game reads no typed text (no text field, no SDL text input), so the X input method needs no
-// compose table. Without this, opening the display parses the locale's whole table (thousands of
-// sequences, read a character at a time): four fifths of what a bare SDL window costs to start.
-// A table the player names in XCOMPOSEFILE is left as it is; ours is unset once the display is
-// open, so programs the game starts (a browser for a link) see the environment as it was.
-class NoComposeTable {
+// The game reads no typed text (no text field, no SDL text input), so the X input method it opens
+// with the display needs neither a compose table nor the player's locale. Without a table named,
+// opening the display parses the locale's whole table (thousands of sequences, read a character
+// at a time): four fifths of what a bare SDL window costs to start. In the player's locale it
+// also reads the X locale database once more than in the C locale SDL starts in (a tenth of a
+// returning player's start). A table or locale the player names in XCOMPOSEFILE or LC_ALL is left
+// as it is; ours are unset once the display is open, so programs the game starts (a browser for a
+// link) see the environment as it was.
+class PlainInputMethod {
  public:
-  NoComposeTable() {
+  PlainInputMethod() {
+    Set("XCOMPOSEFILE", "/dev/null", composeSet_);
+    Set("LC_ALL", "C", localeSet_);
+  }
+  ~PlainInputMethod() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
-    if (!std::getenv("XCOMPOSEFILE")) set_ = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    if (composeSet_) unsetenv("XCOMPOSEFILE");
+    if (localeSet_) unsetenv("LC_ALL");
 #endif
   }
-  ~NoComposeTable() {
-#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
-    if (set_) unsetenv("XCOMPOSEFILE");
-#endif
-  }
-  NoComposeTable(const NoComposeTable&) = delete;
-  NoComposeTable& operator=(const NoComposeTable&) = delete;
+  PlainInputMethod(const PlainInputMethod&) = delete;
+  PlainInputMethod& operator=(const PlainInputMethod&) = delete;
 
  private:
-  bool set_ = false;
+  static void Set(const char* name, const char* value, bool& set) {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+    if (!std::getenv(name)) set = setenv(name, value, 0) == 0;
+#else
+    (void)name;
+    (void)value;
+    (void)set;
+#endif
+  }
+  bool composeSet_ = false;
+  bool localeSet_ = false;
 };
 
 void Tint(SDL_Texture* texture, Color c) {
@@ -156,7 +169,7 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   }
   bool started = false;
   {
-    NoComposeTable noCompose;  // the X driver opens its input method here
+    PlainInputMethod plain;  // the X driver opens its input method here
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   if (!started) {

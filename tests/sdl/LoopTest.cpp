@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
@@ -224,23 +227,39 @@ TEST_F(LoopTest, TextMeasuredInAScaledWindowFitsItsMeasuredBox) {
   }
 }
 
-// The window is opened without the X input method's compose table, but the environment the game
-// leaves to the programs it starts is the player's own.
-TEST(WindowEnvironmentTest, OpeningAWindowLeavesTheComposeSettingAsItWas) {
-  for (const char* before : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
-    if (before) {
-      setenv("XCOMPOSEFILE", before, 1);
+// The window is opened without the X input method's compose table and in the C locale, but the
+// environment the game leaves to the programs it starts is the player's own.
+TEST(WindowEnvironmentTest, OpeningAWindowLeavesTheComposeAndLocaleSettingsAsTheyWere) {
+  struct Case {
+    const char* name;
+    const char* before;  // null: unset
+  };
+  const Case cases[] = {{"XCOMPOSEFILE", nullptr},
+                        {"XCOMPOSEFILE", "/home/player/.XCompose"},
+                        {"LC_ALL", nullptr},
+                        {"LC_ALL", "fr_FR.UTF-8"}};
+  for (const Case& c : cases) {
+    const char* was = std::getenv(c.name);
+    const std::optional<std::string> original =
+        was ? std::optional<std::string>(was) : std::nullopt;
+    if (c.before) {
+      setenv(c.name, c.before, 1);
     } else {
-      unsetenv("XCOMPOSEFILE");
+      unsetenv(c.name);
     }
     {
       SdlRender render(OffscreenWindow(90, 160));
       ASSERT_TRUE(render.ok());
     }
-    const char* after = std::getenv("XCOMPOSEFILE");
-    EXPECT_EQ(after ? std::string(after) : "unset", before ? std::string(before) : "unset");
+    const char* after = std::getenv(c.name);
+    EXPECT_EQ(after ? std::string(after) : "unset", c.before ? std::string(c.before) : "unset")
+        << c.name;
+    if (original) {
+      setenv(c.name, original->c_str(), 1);
+    } else {
+      unsetenv(c.name);
+    }
   }
-  unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace
