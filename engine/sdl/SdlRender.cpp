@@ -389,15 +389,20 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
 }
 
 SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
-                             const std::function<void()>& paint, int64_t place) {
+                             const std::function<void()>& paint, int64_t place, bool cut) {
   ScaledPicture& entry = scaled_[key];
   entry.used = ++scaledClock_;
   if (entry.texture) return entry.texture;
   if (place != entry.place) {
     entry.place = place;
     entry.requests = 0;
+    entry.frames = 0;
   }
-  if (++entry.requests < 2) {
+  const bool sameFrame = entry.requests > 0 && entry.frame == frame_;
+  if (!sameFrame) ++entry.frames;
+  entry.frame = frame_;
+  ++entry.requests;
+  if (!WorthKeeping(entry, place >= 0, cut, sameFrame)) {
     if (scaled_.size() > kScaledEntries) EvictScaled();
     return nullptr;
   }
@@ -429,14 +434,30 @@ SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
   return texture;
 }
 
-SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int w, int h) {
+bool SdlRender::WorthKeeping(const ScaledPicture& entry, bool atPlace, bool cut, bool sameFrame) {
+  // A panel kept at its place (a card) is kept at its second drawing there; so is anything cut by
+  // the clip (a redrawn area), whose pieces would be sampled a little differently from its whole
+  // drawing. Whole drawings are kept when asked for twice in one frame (a board's tiles, a row of
+  // buttons) or frame after frame; not for the few frames of a card rising in over them.
+  if (atPlace || cut) return entry.requests >= 2;
+  return sameFrame || entry.frames >= kWholeFramesBeforeKept;
+}
+
+bool SdlRender::CutByClip(const PixelRect& r) const {
+  if (clips_.empty()) return false;
+  const PixelRect& c = clips_.back();
+  return r.x < c.x || r.y < c.y || r.x + r.w > c.x + c.w || r.y + r.h > c.y + c.h;
+}
+
+SDL_Texture* SdlRender::Scaled(const Picture& picture, SDL_Texture* source, int w, int h,
+                               bool cut) {
   if (!keepScaled_) return source;
   int sw = 0, sh = 0;
   SDL_QueryTexture(source, nullptr, nullptr, &sw, &sh);
   if ((w == sw && h == sh) || w > 4096 || h > 4096) return source;
   uint64_t key = uint64_t(uint32_t(picture.id) & 0xFFFFF) << 32 | uint64_t(w) << 16 | uint64_t(h);
-  SDL_Texture* kept =
-      Kept(key, source, w, h, [&] { SDL_RenderCopy(renderer_, source, nullptr, nullptr); });
+  SDL_Texture* kept = Kept(
+      key, source, w, h, [&] { SDL_RenderCopy(renderer_, source, nullptr, nullptr); }, -1, cut);
   return kept ? kept : source;
 }
 
@@ -477,6 +498,7 @@ void SdlRender::ClearArea(const PixelRect& area, Color clear) {
 
 void SdlRender::BeginFrameAreas(Color clear, const std::vector<Rect>& areas) {
   if (!renderer_) return;
+  ++frame_;
   RefreshView();
   areas_.clear();
   PixelRect game = view_.GameArea();
@@ -533,6 +555,7 @@ void SdlRender::DrawLayer() {
 
 void SdlRender::BeginFrame(Color clear) {
   if (!renderer_) return;
+  ++frame_;
   RefreshView();
   areas_.clear();
   ClearScreen(clear);
@@ -701,7 +724,7 @@ void SdlRender::DrawPicture(const Picture& picture, const Quad& quad, Color tint
     // The plain copy lands on whole pixels, so neighbouring tiles meet without seams.
     PixelRect r = view_.Snap({quad.centre.x - w / 2, quad.centre.y - h / 2, w, h});
     if (r.Empty()) return;
-    SDL_Texture* scaled = Scaled(picture, texture, r.w, r.h);
+    SDL_Texture* scaled = Scaled(picture, texture, r.w, r.h, CutByClip(r));
     if (scaled != texture) Tint(scaled, tint);
     SDL_Rect d = ToSdl(r);
     SDL_RenderCopy(renderer_, scaled, nullptr, &d);
@@ -808,7 +831,7 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
                    uint64_t(d.h);
     const int64_t place = large ? int64_t(uint32_t(d.x)) << 32 | uint32_t(d.y) : -1;
     if (SDL_Texture* kept = Kept(
-            key, texture, d.w, d.h, [&] { paint(0, 0); }, place)) {
+            key, texture, d.w, d.h, [&] { paint(0, 0); }, place, CutByClip(d))) {
       Tint(kept, tint);
       SDL_Rect whole = ToSdl(d);
       SDL_RenderCopy(renderer_, kept, nullptr, &whole);

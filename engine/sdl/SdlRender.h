@@ -58,6 +58,9 @@ class SdlRender : public RenderBackend {
 
   // False when SDL, the window or the renderer could not be made; then nothing is drawn.
   bool ok() const { return renderer_ != nullptr; }
+  // A picture or small panel drawn whole once a frame is kept scaled from the frame it is drawn in
+  // for this many frames: not for a card's rise-in over it, only for what is drawn again and again.
+  static constexpr int kWholeFramesBeforeKept = 60;
   bool headless() const { return headless_; }
 
   bool LoadPicture(const std::string& file, Picture& out) override;
@@ -124,12 +127,18 @@ class SdlRender : public RenderBackend {
   bool CopyFlat(SDL_Texture* source, uint32_t colour, const SDL_Rect& out);
   // The picture already scaled to w x h, made once it is asked for twice; the picture itself
   // where scaling costs nothing (a GPU) or the size is new.
-  SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h);
-  // A texture of w x h kept under `key`, painted from `source` by `paint` once it is asked for
-  // twice; none before. With a `place`, only asks from one place count: a panel that moves (a card
-  // rising in) is drawn in pieces until it stands still, and not kept for the frames of its move.
+  // `cut`: the drawing is cut by the clip.
+  SDL_Texture* Scaled(const Picture& picture, SDL_Texture* source, int w, int h, bool cut);
+  // A texture of w x h kept under `key`, painted from `source` by `paint` once it is worth keeping
+  // (see WorthKeeping); none before. With a `place`, only asks from one place count: a panel that
+  // moves (a card rising in) is drawn in pieces until it stands still, and not kept for the frames
+  // of its move.
+  struct ScaledPicture;
   SDL_Texture* Kept(uint64_t key, SDL_Texture* source, int w, int h,
-                    const std::function<void()>& paint, int64_t place = -1);
+                    const std::function<void()>& paint, int64_t place, bool cut);
+  static bool WorthKeeping(const ScaledPicture& entry, bool atPlace, bool cut, bool sameFrame);
+  // The innermost clip leaves part of `r` out.
+  bool CutByClip(const PixelRect& r) const;
   void EvictScaled();
   void ApplyClip();
   void ClearArea(const PixelRect& area, Color clear);
@@ -161,7 +170,10 @@ class SdlRender : public RenderBackend {
     int requests = 0;
     unsigned long used = 0;
     int64_t place = -1;
+    uint64_t frame = 0;  // the last frame it was asked for in
+    int frames = 0;      // frames it was asked for in
   };
+  uint64_t frame_ = 0;  // frames begun
   static constexpr size_t kScaledBytes = 24u << 20;
   static constexpr size_t kScaledEntries = 1024;
   // Larger panels are kept only when still, and never when their centre is flat.

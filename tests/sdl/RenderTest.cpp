@@ -221,6 +221,40 @@ TEST_F(RenderTest, AFlatCentreDrawsTheSamePixelsAsAStretchedOne) {
   }
 }
 
+// A scaled copy is made for what is drawn again and again: a picture asked for twice in one frame,
+// one drawn whole frame after frame, or one cut by a redrawn area (whose pieces would not match its
+// whole drawing). One drawn whole for the few frames of a card rising in over it is not copied.
+TEST_F(RenderTest, APictureIsKeptScaledOnlyWhenDrawnAgainAndAgain) {
+  const int enough = SdlRender::kWholeFramesBeforeKept;
+  const struct {
+    const char* name;
+    int perFrame;   // drawings a frame, at one size
+    bool cut;       // from the second frame on, a clip leaves half of it out
+    int keptAfter;  // frames
+  } cases[] = {
+      {"twice a frame", 2, false, 1},
+      {"once a frame", 1, false, enough},
+      {"cut by a redrawn area", 1, true, 2},
+  };
+  size_t kept = render_.scaledPictures();
+  for (const auto& c : cases) {
+    Picture p = Load(std::string(c.name) + ".png", 20, 10, {{{0, 0, 20, 10}, kRed}});
+    for (int frame = 1; frame <= enough + 1; ++frame) {
+      render_.BeginFrame(kLinen);
+      const bool clipped = c.cut && frame > 1;
+      if (clipped) render_.PushClip({0, 0, 100, 1280});
+      for (int i = 0; i < c.perFrame; ++i) {
+        render_.DrawPicture(p, {{100, 100.f + 100 * i}, {90, 46}}, kWhite);
+      }
+      if (clipped) render_.PopClip();
+      render_.EndFrame();
+      const bool madeNow = frame >= c.keptAfter;
+      ASSERT_EQ(render_.scaledPictures(), kept + madeNow) << c.name << ", frame " << frame;
+    }
+    ++kept;
+  }
+}
+
 // A card rising in is drawn in pieces while it moves and kept whole only once it stands still; a
 // card whose centre is one colour is never kept (its pieces are cheap, a copy costs its size).
 // Small panels (a row of buttons of one size) share one copy wherever they are.
