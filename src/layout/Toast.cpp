@@ -10,9 +10,9 @@ namespace layout {
 void BuildToast(engine::Scene& scene) {
   engine::Object& canvas = ui::Canvas(scene, "ToastCanvas", 1000);
   engine::Object& pill =
-      ui::Sliced(canvas, "Toast", "Sprites/UI/Toast", {0, kToastY}, {600, 96}, 40, 0.7f);
+      ui::Sliced(canvas, "Toast", "Sprites/UI/Toast", {0, kToastY}, {656, 100}, 40, 0.7f);
   engine::Object& text =
-      ui::Text(pill, "Text", "", {0, 0}, {540, 72}, theme::kBody, theme::kCard, true);
+      ui::Text(pill, "Text", "", {0, 0}, {596, 72}, theme::kBody, theme::kCard, true);
   pill.Add<engine::Toast>().label = text.Get<engine::Label>();
   pill.SetActive(false);
 }

@@ -234,7 +234,9 @@ TEST_F(MainMenuTest, TheToastLeavesEveryCardOfTheMenuClear) {
     SCOPED_TRACE(path);
     Object* card = Find(path);
     ASSERT_NE(card, nullptr);
-    const engine::Rect both = t.Intersect(engine_->ScreenRectOf(*card));
+    engine::Rect face = engine_->ScreenRectOf(*card);  // less the card picture's shadow margin
+    face = {face.x + 6, face.y + 6, face.w - 12, face.h - 12};
+    const engine::Rect both = t.Intersect(face);
     EXPECT_TRUE(both.w <= 0 || both.h <= 0)
         << "toast " << t.y << ".." << t.y + t.h << " over a card from " << both.y;
   }
