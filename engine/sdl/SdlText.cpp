@@ -458,7 +458,9 @@ TTF_Font* TextRenderer::Font(const std::string& language, bool bold, int px) {
   bool synthBold = bold && !face.bold;
   FaceFonts& fonts = fonts_[FontKey(face, synthBold)];
   if (fonts.failed) return nullptr;
-  if (fonts.capacity == 0) fonts.capacity = face.family.find("CJK") != std::string::npos ? 2 : 8;
+  if (fonts.capacity == 0)
+    fonts.capacity =
+        face.family.find("CJK") != std::string::npos ? kCjkSizesPerFace : kSizesPerFace;
   SizedFont* pick = nullptr;
   for (SizedFont& f : fonts.sizes) {
     bool better = px <= 0 ? (!pick || f.used > pick->used) : f.px == px;

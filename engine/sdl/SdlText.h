@@ -86,6 +86,9 @@ std::vector<std::string> BreakLines(std::string_view text, int wrapWidth, Measur
 class TextRenderer {
  public:
   static constexpr size_t kCacheEntries = 256;
+  // Sizes a face keeps a font open for (a CJK face: kCjkSizesPerFace); see SizedFont.
+  static constexpr size_t kSizesPerFace = 4;
+  static constexpr size_t kCjkSizesPerFace = 2;
   static constexpr size_t kCacheBytes = 32u << 20;
 
   explicit TextRenderer(SDL_Renderer* renderer);
@@ -160,8 +163,10 @@ class TextRenderer {
   std::map<std::string, FaceInfo> faces_;  // by language and weight
   bool lookedUp_ = false;                  // fontconfig was started to find a face
   // A face's fonts at the sizes used lately. Changing a font's size reruns the face's hinting
-  // program and drops its glyphs, so common sizes keep their own font; but each CJK font costs
-  // about 3 MB, so only a few are kept, and a new size takes over the least recently used one.
+  // program and drops its glyphs, so common sizes keep their own font; but each font holds its own
+  // copy of the face's tables (about 140 KB, a CJK one about 3 MB), and fitting a text to its box
+  // tries several sizes, so only a few are kept (four, two for CJK) and a new size takes over the
+  // least recently used one.
   struct SizedFont {
     TTF_Font* font = nullptr;
     int px = 0;

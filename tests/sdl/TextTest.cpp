@@ -355,6 +355,22 @@ TEST_F(TextTest, MeasuredSizeHoldsTheTextUnshrunk) {
   EXPECT_GE(wrapped.y, 2.5f * line.y);
 }
 
+// Each font holds its own copy of the face's tables: a face keeps only a few sizes open, and a size
+// that takes over another's font measures as one opened for it.
+TEST_F(TextTest, AFaceKeepsAFewSizesOpenAndMeasuresEverySizeAlike) {
+  render_.SetTextLanguage("en");
+  const size_t before = render_.fontsOpened();
+  std::vector<float> widths;
+  for (int px = 12; px <= 40; px += 4)
+    widths.push_back(render_.MeasureText("Level 12", px, true, 0).x);
+  EXPECT_LE(render_.fontsOpened() - before, TextRenderer::kSizesPerFace);
+  for (size_t i = 1; i < widths.size(); ++i) EXPECT_GT(widths[i], widths[i - 1]) << i;
+  for (int px = 40; px >= 12; px -= 4) {
+    EXPECT_EQ(render_.MeasureText("Level 12", px, true, 0).x, widths[size_t(px - 12) / 4]) << px;
+  }
+  EXPECT_LE(render_.fontsOpened() - before, TextRenderer::kSizesPerFace);
+}
+
 TEST_F(TextTest, DigitsHaveOneAdvanceSoTimersDoNotJitter) {
   for (const char* language : {"en", "zh-CHS"}) {
     render_.SetTextLanguage(language);
