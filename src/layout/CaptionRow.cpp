@@ -48,4 +48,9 @@ void ShownWithText::Update() {
   }
 }
 
+void HeightBy::Start() {
+  const engine::Object* b = beside.get();
+  object().transform.position.y = b && b->activeSelf() ? shownY : hiddenY;
+}
+
 }  // namespace layout

@@ -41,4 +41,17 @@ class ShownWithText : public engine::ComponentOf<ShownWithText> {
   }
 };
 
+// On a caption: when it starts, it stands at `shownY` if `beside` is shown and at `hiddenY` if not.
+// A level list builds its buttons afresh each time it opens, so once is enough: a locked level's
+// caption comes down to the middle of its button, an open one's stays over its best time.
+class HeightBy : public engine::ComponentOf<HeightBy> {
+ public:
+  engine::Handle<engine::Object> beside;
+  float shownY = 0;
+  float hiddenY = 0;
+
+  void Start() override;
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(beside); }
+};
+
 }  // namespace layout

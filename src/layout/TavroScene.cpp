@@ -261,13 +261,19 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
   heading.size = theme::kButton;
   heading.bold = true;
   heading.halign = engine::HAlign::Left;
-  record.leveltxt = &child("Caption", {-110, -18}, {300, 50}).Add<engine::Label>("", heading);
+  Object& caption = child("Caption", {-110, -18}, {300, 50});
+  record.leveltxt = &caption.Add<engine::Label>("", heading);
   engine::TextStyle small;
   small.size = theme::kSmall;
   small.color = theme::kInkSoft;
   small.halign = engine::HAlign::Left;
   Object& best = child("BestTime", {-90, 24}, {280, 36});
   record.levelBestTime = &best.Add<engine::Label>("", small);
+  // A locked level shows no best time: its caption stands in the middle, level with its lock.
+  HeightBy& height = caption.Add<HeightBy>();
+  height.beside = &best;
+  height.shownY = caption.transform.position.y;
+  height.hiddenY = 0;
   // The clock goes with the best time: a locked level shows neither.
   Object& clock = best.CreateChild("Clock");
   clock.transform.position = {-158, 0};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -325,5 +326,45 @@ TEST_F(PlayScreenLayout, TheSettingsPanelOpensInTheTopBar) {
     Object* b = Find(std::string("SettingPanel/Card/") + name);
     ASSERT_NE(b, nullptr) << name;
     EXPECT_TRUE(Inside(BoxOf(*b), BoxOf(*panel), 0)) << name << " " << Describe(BoxOf(*b));
+  }
+}
+
+// A Patterns level's button: an open level's caption stands over its best time; a locked one shows
+// no best time, and its caption stands in the middle of the button, level with the lock.
+TEST_F(PlayScreenLayout, ALockedLevelsCaptionStandsInTheMiddleOfItsButton) {
+  Session::current.folderName = modes::kPatternFlip;
+  engine_->LoadSceneNow("tavro");
+  Frames(2);
+  Object* list = Find("PatternListCanvas");
+  ASSERT_NE(list, nullptr);
+  std::function<Object*(Object&, const std::string&)> descendant = [&](Object& o,
+                                                                       const std::string& name) {
+    for (const auto& child : o.children()) {
+      if (child->name == name) return child.get();
+      if (Object* found = descendant(*child, name)) return found;
+    }
+    return static_cast<Object*>(nullptr);
+  };
+  struct Case {
+    const char* level;
+    bool open;
+  };
+  for (const Case& c : {Case{"1", true}, Case{"2", false}}) {
+    SCOPED_TRACE(c.level);
+    Object* button = descendant(*list, c.level);
+    ASSERT_NE(button, nullptr);
+    Object* caption = button->Find("Caption");
+    Object* best = button->Find("BestTime");
+    Object* lock = button->Find("Lock");
+    ASSERT_TRUE(caption && best && lock);
+    ASSERT_EQ(best->activeSelf(), c.open);
+    const Box t = BoxOf(*caption), b = BoxOf(*button);
+    if (c.open) {
+      EXPECT_LT((t.top + t.bottom) / 2, BoxOf(*best).top)
+          << "the caption stands over the best time";
+    } else {
+      EXPECT_NEAR((t.top + t.bottom) / 2, (b.top + b.bottom) / 2, 1);
+      EXPECT_NEAR((t.top + t.bottom) / 2, (BoxOf(*lock).top + BoxOf(*lock).bottom) / 2, 1);
+    }
   }
 }
