@@ -1163,6 +1163,7 @@ def build_all():
         pics[f"UI/PatternBg{k}"] = pattern_bg_image(k)
         pics[f"UI/ListStrip{k}"] = fabric_strip_image(k, 600, 136, 17, hem=False)
         pics[f"UI/LanguageStrip{k}"] = fabric_strip_image(k, 500, 104, 26)
+        pics[f"UI/PatchSquare{k}"] = fabric_strip_image(k, 96, 96, 24)  # a game of the "more games" list
 
     line_icons = {
         "Close": icon_close, "Back": lambda ic, c: icon_arrow(ic, c, False),

@@ -229,8 +229,7 @@ void BuildMoreGames(Object& canvas, GameController& gc) {
     const float y = -290 + 140 * float(i);
     Object& row = ui::Sliced(card, "Game_" + games[i].key, "Sprites/UI/LevelButton", {0, y},
                              {560, 120}, 32, 0.5f);
-    ui::Sliced(row, "Art", "Sprites/UI/PatternBg" + std::to_string(i % 4), {-214, 0}, {96, 96}, 24,
-               0.4f);
+    ui::Picture(row, "Art", "Sprites/UI/PatchSquare" + std::to_string(i % 4), {-214, 0}, {96, 96});
     ui::Text(row, "Name", games[i].name, {-20, 0}, {260, 90}, theme::kBody, theme::kInk, true,
              engine::HAlign::Left);
     const std::string key = games[i].key;

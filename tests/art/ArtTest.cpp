@@ -565,6 +565,7 @@ TEST(Sprites, EveryPictureTheScreensUseIsThere) {
     expected.push_back({"UI/PatternBg" + std::to_string(k), 256, 256});
     expected.push_back({"UI/ListStrip" + std::to_string(k), 600, 136});
     expected.push_back({"UI/LanguageStrip" + std::to_string(k), 500, 104});
+    expected.push_back({"UI/PatchSquare" + std::to_string(k), 96, 96});
   }
   for (const char* power : {"DragNextFlip", "DragTargetFlip", "MagicalTile", "DirectionFlip",
                             "PlusFlip", "HorizontalLine", "VerticalLine"}) {
@@ -634,11 +635,11 @@ TEST(Sprites, PanelsUseTheLooksColours) {
   EXPECT_LE(worst, 16) << "the weave should stay faint";
 }
 
-// The patchwork strips framing list and language buttons are drawn at the size they are shown, with
-// rounded corners like every other button: see-through at each corner's tip, cloth along the
-// middle of each edge and in the centre.
+// The patchwork strips framing list and language buttons (and the squares of the other games) are
+// drawn at the size they are shown, with rounded corners like every other button: see-through at
+// each corner's tip, cloth along the middle of each edge and in the centre.
 TEST(Sprites, TheButtonStripsHaveRoundedCorners) {
-  for (const char* stem : {"UI/ListStrip", "UI/LanguageStrip"}) {
+  for (const char* stem : {"UI/ListStrip", "UI/LanguageStrip", "UI/PatchSquare"}) {
     for (int k = 0; k < 4; ++k) {
       const std::string name = stem + std::to_string(k);
       SCOPED_TRACE(name);
