@@ -656,15 +656,18 @@ bool TextRenderer::FitWith(const std::string& language, const TextRequest& reque
   int base = std::clamp(r.px, 1, kMaxPx);
   if (!LayoutWith(language, r.text, base, r.bold, 0, out)) return false;
   if (Fits(r, out)) return true;
-  // First on one line, down to 80 %.
+  // First on one line, down to 80 %: unless the line is far too long for that, as a paragraph is
+  // (a line's width follows its size; a tenth to spare for hinting), which would only open the
+  // face at a size it is not drawn at.
   int floorPx = std::max(1, int(std::ceil(base * kShrinkFloor)));
   const TextLayout atBase = out;
-  if (ShrinkToFit(language, r, base - 1, floorPx, 0, out, &atBase)) return true;
+  bool wraps = r.wrap && r.boxWidth > 0;
+  const bool lineTooLong = wraps && double(atBase.width) * floorPx > 1.1 * r.boxWidth * base;
+  if (!lineTooLong && ShrinkToFit(language, r, base - 1, floorPx, 0, out, &atBase)) return true;
   // Then the larger of: one line shrunk further, or wrapped lines (shrunk as far as they must).
   // Wrapped lines are that one line wherever it fits (no paragraph is wider than the box), so the
   // largest wrapped size that fits is the answer, and one line need not be tried on its own. In
   // a box too low for two lines, that is the one line.
-  bool wraps = r.wrap && r.boxWidth > 0;
   if (wraps) {
     if (ShrinkToFit(language, r, base, kMinPx, r.boxWidth, out)) return true;
   } else {

@@ -309,6 +309,26 @@ TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {
   }
 }
 
+// A paragraph far too long for one line is wrapped at its own size without being tried on one line
+// a fifth smaller first: the face is opened at the one size it is drawn at.
+TEST_F(TextTest, AParagraphThatWrapsAtItsSizeOpensOneSize) {
+  TextRenderer text(render_.renderer());
+  TextRequest r;
+  r.text =
+      "Tap a tile to turn it to the next colour. Turn every tile of the board to one colour "
+      "before the time runs out.";
+  r.px = 22;
+  r.boxWidth = 400;
+  r.boxHeight = 120;
+  r.wrap = true;
+  TextLayout l;
+  ASSERT_TRUE(text.Fit(r, l));
+  EXPECT_EQ(l.px, 22);
+  EXPECT_GE(l.lines.size(), 2u);
+  EXPECT_LE(l.width, r.boxWidth);
+  EXPECT_EQ(text.fontsOpened(), 1u);
+}
+
 TEST_F(TextTest, AnOverlongTextIsCutOnACharacterBeforeItIsLaidOut) {
   TextRenderer text(render_.renderer());
   std::string huge;
