@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 constexpr size_t kRecentLimit = 4096;
 
+// Lines may come from the sound thread too: one lock over the buffer and the sinks.
 struct LogState {
+  std::mutex lock;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   std::vector<LogLine> recent;
@@ -71,6 +74,7 @@ void Log::Error(std::string_view message) {
 
 void Log::Write(LogLevel level, std::string_view message) {
   LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
   if (state.recent.size() >= kRecentLimit) {
     state.recent.erase(state.recent.begin(), state.recent.begin() + kRecentLimit / 2);
   }
@@ -87,15 +91,20 @@ const std::vector<LogLine>& Log::Recent() {
   return State().recent;
 }
 void Log::ClearRecent() {
-  State().recent.clear();
+  LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  state.recent.clear();
 }
 
 uint64_t Log::Written() {
-  return State().written;
+  LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  return state.written;
 }
 
 std::optional<uint64_t> Log::Find(std::string_view fragment, uint64_t from) {
-  const LogState& state = State();
+  LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
   const uint64_t first = state.written - state.recent.size();
   for (uint64_t n = std::max(from, first); n < state.written; ++n) {
     if (state.recent[size_t(n - first)].text.find(fragment) != std::string::npos) return n;
@@ -104,7 +113,9 @@ std::optional<uint64_t> Log::Find(std::string_view fragment, uint64_t from) {
 }
 
 bool Log::Contains(std::string_view fragment) {
-  for (const LogLine& line : State().recent) {
+  LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  for (const LogLine& line : state.recent) {
     if (line.text.find(fragment) != std::string::npos) return true;
   }
   return false;

@@ -28,7 +28,8 @@ class Log {
   // Silences standard error (the lines are still kept for tests and still go to the file).
   static void SetQuiet(bool quiet);
 
-  // Tests read back what was logged; the buffer keeps the newest lines only.
+  // Tests read back what was logged; the buffer keeps the newest lines only. Every call may come
+  // from any thread, except Recent(): read it only while no other thread logs.
   static const std::vector<LogLine>& Recent();
   static void ClearRecent();
   static bool Contains(std::string_view fragment);

@@ -1,85 +1,207 @@
-// Recording sound requests until the device opens, then replaying them. Sounds are decoded when
-// first played: a start decodes none of them (a menu plays only its click, at the first tap), and
-// a sound never played costs nothing.
+// Sound requests handed to the sound thread (or, in a page, carried out at once after Start).
 #include "engine/sdl/DeferredAudio.h"
 
 #include <filesystem>
 
 namespace engine {
+namespace {
+
+// How often an open device is looked at to see whether it has gone quiet.
+constexpr auto kQuietCheck = std::chrono::milliseconds(250);
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kSoundThread = false;
+#else
+constexpr bool kSoundThread = true;
+#endif
+
+}  // namespace
+
+DeferredAudio::DeferredAudio(double quietSeconds, double lateSeconds)
+    : quietSeconds_(quietSeconds), lateSeconds_(lateSeconds) {}
+
+DeferredAudio::~DeferredAudio() {
+  if (thread_.joinable()) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+}
 
 void DeferredAudio::Start() {
-  if (inner_) return;
-  inner_ = std::make_unique<SdlAudio>();
-  if (pendingMusic_ >= 0) {
-    if (const Sound* s = Inner(entries_[size_t(pendingMusic_)])) {
-      inner_->PlayMusic(*s, pendingLoop_, pendingVolume_);
-    }
+  if (started_) return;
+  started_ = true;
+  if (kSoundThread) {
+    thread_ = std::thread([this] { Run(); });
+    return;
   }
-  pendingMusic_ = -1;
-  if (pendingPause_) inner_->Pause(true);
+  device_ = std::make_unique<SdlAudio>();
+  std::vector<Request> waiting;
+  waiting.swap(queue_);
+  for (const Request& r : waiting) Apply(r);
+}
+
+void DeferredAudio::Push(Request request) {
+  if (started_ && !kSoundThread) {
+    Apply(request);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    queue_.push_back(std::move(request));
+  }
+  wake_.notify_one();
 }
 
 bool DeferredAudio::LoadSound(const std::string& file, bool music, Sound& out) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return false;
-  out.id = int(entries_.size());
+  out.id = sounds_++;
   out.music = music;
-  entries_.push_back({file, music, {}, false, false});
+  Request r;
+  r.kind = Kind::Load;
+  r.sound = out;
+  r.file = file;
+  Push(std::move(r));
   return true;
-}
-
-const Sound* DeferredAudio::Inner(const Sound& sound) {
-  if (sound.id < 0 || size_t(sound.id) >= entries_.size()) return nullptr;
-  return Inner(entries_[size_t(sound.id)]);
-}
-
-const Sound* DeferredAudio::Inner(Entry& e) {
-  // Read once: a file that cannot be read is logged at its first play and stays silent.
-  if (!e.read) {
-    e.read = true;
-    e.loaded = inner_->LoadSound(e.file, e.music, e.inner);
-  }
-  return e.loaded ? &e.inner : nullptr;
 }
 
 void DeferredAudio::PlayOneShot(const Sound& sound, float volume) {
   // An effect before the first frame is not worth a stall: it is dropped.
-  if (!inner_) return;
-  if (const Sound* s = Inner(sound)) inner_->PlayOneShot(*s, volume);
+  if (!started_) return;
+  Request r;
+  r.kind = Kind::OneShot;
+  r.sound = sound;
+  r.volume = volume;
+  r.at = Clock::now();
+  Push(std::move(r));
 }
 
 void DeferredAudio::PlayMusic(const Sound& sound, bool loop, float volume) {
-  if (!inner_) {
-    pendingMusic_ = sound.id;
-    pendingLoop_ = loop;
-    pendingVolume_ = volume;
-    return;
-  }
-  if (const Sound* s = Inner(sound)) inner_->PlayMusic(*s, loop, volume);
+  Request r;
+  r.kind = Kind::Music;
+  r.sound = sound;
+  r.volume = volume;
+  r.flag = loop;
+  Push(std::move(r));
 }
 
 void DeferredAudio::SetMusicVolume(float volume) {
-  if (!inner_) {
-    pendingVolume_ = volume;
-    return;
-  }
-  inner_->SetMusicVolume(volume);
+  Request r;
+  r.kind = Kind::MusicVolume;
+  r.volume = volume;
+  Push(std::move(r));
 }
 
 void DeferredAudio::StopMusic() {
-  if (!inner_) {
-    pendingMusic_ = -1;
-    return;
-  }
-  inner_->StopMusic();
+  Request r;
+  r.kind = Kind::StopMusic;
+  Push(std::move(r));
 }
 
 void DeferredAudio::Pause(bool paused) {
-  if (!inner_) {
-    pendingPause_ = paused;
+  Request r;
+  r.kind = Kind::Pause;
+  r.flag = paused;
+  Push(std::move(r));
+}
+
+DeferredAudio::Status DeferredAudio::Query() {
+  if (!started_) return {};
+  Request r;
+  r.kind = Kind::Query;
+  r.answer = std::make_shared<std::promise<Status>>();
+  std::future<Status> status = r.answer->get_future();
+  Push(std::move(r));
+  return status.get();
+}
+
+void DeferredAudio::Apply(const Request& r) {
+  SdlAudio& device = *device_;
+  auto inner = [this](const Sound& outer) {
+    Sound s =
+        outer.id >= 0 && size_t(outer.id) < inner_.size() ? inner_[size_t(outer.id)] : Sound{};
+    s.name = outer.name;
+    return s;
+  };
+  switch (r.kind) {
+    case Kind::Load: {
+      Sound s;
+      // Read at its first play; a failure is logged then and leaves it silent.
+      device.Register(r.file, r.sound.music, s);
+      inner_.resize(size_t(r.sound.id) + 1);
+      inner_[size_t(r.sound.id)] = s;
+      break;
+    }
+    case Kind::OneShot: {
+      const auto late =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lateSeconds_));
+      device.PlayOneShotBy(inner(r.sound), r.volume, r.at + late);
+      break;
+    }
+    case Kind::Music:
+      device.PlayMusic(inner(r.sound), r.flag, r.volume);
+      break;
+    case Kind::MusicVolume:
+      device.SetMusicVolume(r.volume);
+      break;
+    case Kind::StopMusic:
+      device.StopMusic();
+      break;
+    case Kind::Pause:
+      device.Pause(r.flag);
+      break;
+    case Kind::Query:
+      r.answer->set_value({device.open(), device.musicPlaying(), device.effectsPlaying(), closes_,
+                           device.driver()});
+      break;
+  }
+}
+
+// The sound thread: every Mix_ call of the game is made here, one at a time.
+void DeferredAudio::Run() {
+  device_ = std::make_unique<SdlAudio>();
+  std::vector<Request> batch;
+  std::unique_lock<std::mutex> hold(lock_);
+  while (!stop_) {
+    if (queue_.empty()) {
+      // An open device is looked at now and then to see whether it has gone quiet; a closed one
+      // leaves this thread asleep until a request comes.
+      if (device_->open()) {
+        wake_.wait_for(hold, kQuietCheck);
+      } else {
+        wake_.wait(hold);
+      }
+      if (stop_) break;
+    }
+    batch.swap(queue_);
+    hold.unlock();
+    for (const Request& r : batch) Apply(r);
+    batch.clear();
+    RestIfQuiet(Clock::now());
+    hold.lock();
+  }
+  hold.unlock();
+  device_.reset();
+}
+
+void DeferredAudio::RestIfQuiet(Clock::time_point now) {
+  if (!device_->open() || !device_->quiet()) {
+    quietSeen_ = false;
     return;
   }
-  inner_->Pause(paused);
+  if (!quietSeen_) {
+    quietSeen_ = true;
+    quietSince_ = now;
+    return;
+  }
+  if (std::chrono::duration<double>(now - quietSince_).count() < quietSeconds_) return;
+  device_->Close();
+  quietSeen_ = false;
+  ++closes_;
 }
 
 }  // namespace engine

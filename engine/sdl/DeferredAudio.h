@@ -1,10 +1,23 @@
-// Sound that opens its device only when asked (after the first frame is on screen): opening a sound
-// device can stall for a tenth of a second, or more when there is none, and the first frame should
-// not wait for it.
+// Sound that never makes the window wait. Requests are recorded until Start (called once the first
+// frame is on screen: opening a sound device can stall for a tenth of a second, or more when there
+// is none), then carried out in order by a sound thread that owns the device: the window only
+// hands them over. Each sound is read at its first play (a start decodes none it does not play).
+// With nothing sounding for a quiet spell (music switched off, no effect for a few seconds) that
+// thread closes the device, whose own thread would otherwise wake for every buffer, and sleeps
+// until a sound is wanted; it then opens the device again and plays it, unless the opening took so
+// long that the effect would be heard late.
+//
+// A page has no threads: the browser build opens the device in Start and plays straight through,
+// and its device stays open.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Backend.h"
@@ -14,11 +27,31 @@ namespace engine {
 
 class DeferredAudio : public AudioBackend {
  public:
-  // Opens the device now and plays whatever was asked for before; later calls go straight through.
+  using Clock = std::chrono::steady_clock;
+  // Long enough that a player moving about the menus keeps the device, short enough that a menu
+  // left alone soon costs nothing.
+  static constexpr double kQuietSeconds = 4;
+  // An effect that cannot start within this of its request is dropped.
+  static constexpr double kLateSeconds = 0.15;
+
+  // How the device stands once everything asked before is done.
+  struct Status {
+    bool open = false;
+    bool musicPlaying = false;
+    int effectsPlaying = 0;
+    int closes = 0;  // times the device was closed for quiet
+    std::string driver;
+  };
+
+  explicit DeferredAudio(double quietSeconds = kQuietSeconds, double lateSeconds = kLateSeconds);
+  ~DeferredAudio() override;
+  DeferredAudio(const DeferredAudio&) = delete;
+  DeferredAudio& operator=(const DeferredAudio&) = delete;
+
+  // Opens the device (on the sound thread) and carries out whatever was asked for before; later
+  // requests follow as they come. Effects asked for before it are dropped.
   void Start();
-  bool started() const { return inner_ != nullptr; }
-  // The opened device, or none before the start.
-  const SdlAudio* device() const { return inner_.get(); }
+  bool started() const { return started_; }
 
   bool LoadSound(const std::string& file, bool music, Sound& out) override;
   void PlayOneShot(const Sound& sound, float volume) override;
@@ -27,25 +60,44 @@ class DeferredAudio : public AudioBackend {
   void StopMusic() override;
   void Pause(bool paused) override;
 
- private:
-  struct Entry {
-    std::string file;
-    bool music = false;
-    Sound inner;        // the device's own sound, once read
-    bool read = false;  // asked of the device (at the first play)
-    bool loaded = false;
-  };
-  // The device's sound, read when first asked for; none before the start.
-  const Sound* Inner(const Sound& sound);
-  const Sound* Inner(Entry& e);
+  // Waits until every earlier request is carried out and reads the device (tests and
+  // measurements; the game never waits on the sound thread). Only after Start.
+  Status Query();
 
-  std::unique_ptr<SdlAudio> inner_;
-  std::vector<Entry> entries_;
-  // Music asked for before the start.
-  int pendingMusic_ = -1;
-  bool pendingLoop_ = false;
-  bool pendingPause_ = false;
-  float pendingVolume_ = 1;
+ private:
+  enum class Kind { Load, OneShot, Music, MusicVolume, StopMusic, Pause, Query };
+  struct Request {
+    Kind kind = Kind::Load;
+    Sound sound;
+    std::string file;
+    float volume = 0;
+    bool flag = false;  // music: loops; pause: held
+    Clock::time_point at;
+    std::shared_ptr<std::promise<Status>> answer;
+  };
+
+  void Push(Request request);
+  // Carries out one request on the device (the sound thread, or the page's one thread).
+  void Apply(const Request& request);
+  void Run();
+  void RestIfQuiet(Clock::time_point now);
+
+  const double quietSeconds_;
+  const double lateSeconds_;
+  bool started_ = false;
+  int sounds_ = 0;  // sounds handed out so far
+  // The sound thread's own (the window never touches them once started).
+  std::unique_ptr<SdlAudio> device_;
+  std::vector<Sound> inner_;  // the device's sound for each sound handed out
+  bool quietSeen_ = false;
+  Clock::time_point quietSince_;
+  int closes_ = 0;
+  // Shared with the sound thread, under lock_.
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::vector<Request> queue_;
+  bool stop_ = false;
+  std::thread thread_;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ bool Find(void* handle, const char* name, F& out) {
   X(OpenAudio, Mix_OpenAudio)               \
   X(AllocateChannels, Mix_AllocateChannels) \
   X(CloseAudio, Mix_CloseAudio)             \
+  X(QuerySpec, Mix_QuerySpec)               \
   X(LoadWAV_RW, Mix_LoadWAV_RW)             \
   X(LoadMUS, Mix_LoadMUS)                   \
   X(FreeChunk, Mix_FreeChunk)               \

@@ -11,6 +11,7 @@ struct MixerLibrary {
   decltype(&Mix_OpenAudio) OpenAudio = nullptr;
   decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
   decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
   decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
   decltype(&Mix_LoadMUS) LoadMUS = nullptr;
   decltype(&Mix_FreeChunk) FreeChunk = nullptr;

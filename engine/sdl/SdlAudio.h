@@ -1,7 +1,13 @@
 // The SDL2_mixer sound backend: one-shot effects on 16 channels and one music stream. Falls back
 // to SDL's silent driver when there is no sound device, so the game runs the same without one.
+//
+// The device can be closed while nothing sounds (an open device's thread wakes for every buffer,
+// even to play silence) and opens again by itself when a sound is wanted. Loaded sounds outlive a
+// close: SDL_mixer converts an effect to the device's format when it is read, so they are read
+// again only if the device comes back in another format.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,9 +21,11 @@ namespace engine {
 
 class SdlAudio : public AudioBackend {
  public:
+  using Clock = std::chrono::steady_clock;
   static constexpr int kChannels = 16;
 
-  // silent: use the dummy driver from the start (headless runs and tests).
+  // silent: use the dummy driver from the start (headless runs and tests). Otherwise the driver is
+  // SDL's choice (the SDL_AUDIODRIVER hint, or the first that works), with the dummy one after it.
   explicit SdlAudio(bool silent = false);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -26,29 +34,68 @@ class SdlAudio : public AudioBackend {
   bool open() const { return open_; }
   const std::string& driver() const { return driver_; }
 
+  // Reads the sound now while the device is open; one given while it is closed is read at its
+  // first play, and until then only the file's presence is checked.
   bool LoadSound(const std::string& file, bool music, Sound& out) override;
+  // Takes a sound to be read at its first play (a start then decodes none it does not play); only
+  // the file's presence is checked now. A file that turns out unreadable is logged once and stays
+  // silent.
+  bool Register(const std::string& file, bool music, Sound& out);
   void PlayOneShot(const Sound& sound, float volume) override;
+  // The same, but an effect that can start only after `latest` (the device took that long to
+  // open) is dropped: a click heard late is worse than none. True when it started.
+  bool PlayOneShotBy(const Sound& sound, float volume, Clock::time_point latest);
   void PlayMusic(const Sound& sound, bool loop, float volume) override;
   void SetMusicVolume(float volume) override;
   void StopMusic() override;
   void Pause(bool paused) override;
 
+  // Nothing sounding: no effect on a channel and no music (music held by a pause counts as
+  // sounding: it goes on from there).
+  bool quiet() const;
+  // Closes the device (its thread ends) and the audio driver, keeping what is loaded, the music
+  // volume and the pause. Anything audible asked for later opens it again.
+  void Close();
+  // Opens the device again on the driver it last had (the silent one when that fails). False when
+  // none opens.
+  bool Reopen();
+
   bool musicPlaying() const;
+  // The music volume the mixer holds, 0 to 128 (-1 while closed).
+  int musicLevel() const;
   // Channels sounding now.
   int effectsPlaying() const;
 
  private:
-  bool Open();
-  Mix_Chunk* ChunkOf(const Sound& sound) const;
-  _Mix_Music* MusicOf(const Sound& sound) const;
+  struct Loaded {
+    std::string file;
+    bool music = false;
+    Mix_Chunk* chunk = nullptr;
+    _Mix_Music* track = nullptr;
+    bool read = false;  // tried since the device opened in its present format
+  };
+  struct Format {
+    int frequency = 0;
+    unsigned format = 0;
+    int channels = 0;
+    bool operator==(const Format&) const = default;
+  };
+
+  bool Open(const char* driver);
+  bool Read(Loaded& loaded);
+  void Free(Loaded& loaded);
+  Loaded* Find(const Sound& sound, bool music);
 
   MixerLibrary mix_;
   bool audioReady_ = false;
   bool open_ = false;
+  bool silent_ = false;
+  bool failed_ = false;  // no driver opened, the silent one included: not tried again
   bool paused_ = false;
+  int musicLevel_ = 128;
   std::string driver_;
-  std::vector<Mix_Chunk*> chunks_;
-  std::vector<_Mix_Music*> music_;
+  Format format_;  // the device's, which the loaded sounds were converted to
+  std::vector<Loaded> sounds_;
 };
 
 }  // namespace engine
