@@ -1,6 +1,8 @@
 // Sound requests handed to the sound thread (or, in a page, carried out at once after Start).
 #include "engine/sdl/DeferredAudio.h"
 
+#include <SDL2/SDL.h>
+
 #include <filesystem>
 
 namespace engine {
@@ -186,6 +188,7 @@ void DeferredAudio::Run() {
   }
   hold.unlock();
   device_.reset();
+  SDL_TLSCleanup();  // SDL keeps its error text per thread, and frees it only for threads it made
 }
 
 void DeferredAudio::RestIfQuiet(Clock::time_point now) {

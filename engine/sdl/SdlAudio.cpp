@@ -22,7 +22,7 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(bool silent) : silent_(silent) {
+SdlAudio::SdlAudio(bool silent) {
   if (silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, kSilentDriver);
   if (!Open(nullptr) && !silent) {
     // A machine with no sound device starts ALSA fine and then fails to open it.

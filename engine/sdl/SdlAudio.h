@@ -89,7 +89,6 @@ class SdlAudio : public AudioBackend {
   MixerLibrary mix_;
   bool audioReady_ = false;
   bool open_ = false;
-  bool silent_ = false;
   bool failed_ = false;  // no driver opened, the silent one included: not tried again
   bool paused_ = false;
   int musicLevel_ = 128;
