@@ -122,6 +122,7 @@ Object* Engine::FindObject(std::string_view path) const {
 }
 
 void Engine::ForEachComponent(const std::function<void(Component&)>& fn) const {
+  Walk walking(walking_);
   std::function<void(Object&)> walk = [&](Object& o) {
     for (size_t i = 0; i < o.components().size(); ++i) fn(*o.components()[i]);
     for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
@@ -144,10 +145,13 @@ void Engine::Step(float seconds) {
 
   DispatchInput();
   RunStarts();
-  for (Scene* s : loadedScenes()) {
-    for (size_t i = 0; i < s->roots().size(); ++i) UpdateTree(*s->roots()[i]);
+  {
+    Walk walk(walking_);
+    for (Scene* s : loadedScenes()) {
+      for (size_t i = 0; i < s->roots().size(); ++i) UpdateTree(*s->roots()[i]);
+    }
+    sequencer_.Tick();
   }
-  sequencer_.Tick();
   FlushDestroys();
   SwitchScene();
   RunStarts();
@@ -156,6 +160,7 @@ void Engine::Step(float seconds) {
 }
 
 void Engine::RunStarts() {
+  Walk walk(walking_);
   for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
     std::vector<StartEntry> queue;
     queue.swap(startQueue_);
@@ -196,6 +201,7 @@ void Engine::UpdateTree(Object& o) {
 }
 
 void Engine::FlushDestroys() {
+  Walk walk(walking_);
   for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
     std::vector<Handle<Object>> queue;
     queue.swap(destroyQueue_);
@@ -237,6 +243,7 @@ void Engine::SwitchScene() {
   const SceneEntry* entry = FindEntry(pendingScene_);
   pendingScene_.clear();
   if (!entry) return;
+  Walk walk(walking_);
   active_.reset();
   FlushDestroys();
   BuildScene(*entry);
@@ -441,7 +448,9 @@ void Engine::HandleDown(Vec2 p) {
     return;
   }
   pressOnWorld_ = true;
-  // A finger that lands on a tile has entered it, then pressed it.
+  // A finger that lands on a tile has entered it, then pressed it. The tile's handlers run
+  // between the engine's reads of it, so it stays whole until the end of the frame.
+  Walk walk(walking_);
   if (Object* hit = PointQuery(camera_.ScreenToWorld(p))) {
     entered_ = hit;
     SendEnter(*hit);
@@ -457,6 +466,7 @@ void Engine::HandleMove(Vec2 p) {
   input_.position = p;
   if (!input_.held) return;
   if (pressOnWorld_) {
+    Walk walk(walking_);
     Object* hit = PointQuery(camera_.ScreenToWorld(p));
     if (hit != entered_.get()) {
       entered_ = hit;
@@ -519,6 +529,7 @@ void Engine::DrawTree(RenderBackend& out, Object& o, const Affine& parentMatrix,
 }
 
 void Engine::Draw() {
+  Walk walk(walking_);
   drawList_.BeginFrame(kLinen);
   std::vector<Scene*> scenes = loadedScenes();
   std::reverse(scenes.begin(), scenes.end());
@@ -542,6 +553,7 @@ std::optional<std::vector<unsigned char>> Engine::CaptureTree(Object& root, cons
                                                               int width, int height, Color clear,
                                                               bool alpha) {
   if (!render_.BeginOffscreen(width, height, clear)) return std::nullopt;
+  Walk walk(walking_);
   Affine parent = root.parent() ? view * root.parent()->WorldMatrix() : view;
   // Straight to the image: the draw list is the screen's.
   DrawTree(render_, root, parent, 1, false);

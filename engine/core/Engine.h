@@ -184,6 +184,9 @@ class Engine {
   }
   void QueueDestroy(Object& o) { destroyQueue_.push_back(Handle<Object>(&o)); }
   bool building() const { return building_ > 0; }
+  // True while the engine walks the scene tree or runs sequences: objects must then stay where
+  // they are until the end of the frame (see Object::DestroyChildrenNow).
+  bool walking() const { return walking_ > 0; }
   void DumpScenes(std::ostream& out) const;
 
  private:
@@ -230,6 +233,15 @@ class Engine {
   std::vector<StartEntry> startQueue_;
   std::vector<Handle<Object>> destroyQueue_;
   int building_ = 0;
+  mutable int walking_ = 0;
+  // Counts a walk for as long as it lasts.
+  struct Walk {
+    explicit Walk(int& depth) : depth_(depth) { ++depth_; }
+    ~Walk() { --depth_; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    int& depth_;
+  };
   bool keepAwake_ = false;
   bool keepAwakeLast_ = false;
   static constexpr double kNoWake = 1e30;

@@ -244,6 +244,20 @@ void Object::DestroyChildren() {
   for (auto& child : children_) child->Destroy();
 }
 
+void Object::DestroyChildrenNow() {
+  if (live() && engine().walking()) return DestroyChildren();
+  // Taken out first: a destruction step that adds or destroys children of this object changes
+  // a list of its own.
+  ObjectList gone = std::move(children_);
+  children_.clear();
+  for (std::unique_ptr<Object>& child : gone) {
+    child->pendingDestroy_ = true;
+    child->parent_ = nullptr;
+    child->DestroyNow();
+    child.reset();
+  }
+}
+
 void Object::DestroyNow() {
   for (auto& child : children_) child->DestroyNow();
   for (auto& c : components_) {

@@ -198,6 +198,11 @@ class Object : public Tracked {
   // gone.
   void Destroy();
   void DestroyChildren();
+  // The children are destroyed and freed at once, so that their memory serves what is built next
+  // (a board's old tiles before its new ones). While the engine walks the tree or runs sequences
+  // they go at the end of the frame instead, as with DestroyChildren. Never called from a
+  // component of one of the children.
+  void DestroyChildrenNow();
 
   template <class T, class... Args>
   T& Add(Args&&... args) {

@@ -230,7 +230,7 @@ void FlipBoard::ReadFile(const std::string& folder, int number) {
 // ---- building ---------------------------------------------------------------------------------
 
 void FlipBoard::ClearBoard() {
-  object().DestroyChildren();
+  object().DestroyChildrenNow();
   cellGrid.clear();
   flipCells.clear();
   verticalArrow.clear();

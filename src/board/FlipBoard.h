@@ -65,6 +65,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   std::shared_ptr<Object> dirCellPrefab;
   // An edge arrow, with its FlipCell on itself.
   std::shared_ptr<Object> powerCellPrefab;
+  // The frame over a tile face while the plus power waits for its tile: put on a face the first
+  // time the frames are shown, so that a board built and left without the power carries none.
+  std::shared_ptr<Object> outlinePrefab;
   // The colour table; tiles take entries 1 .. size - 1.
   std::vector<engine::PictureRef> colors;
   int targetColor = 0;

@@ -55,9 +55,12 @@ void FlipBoard::SetCellGridInteraction(bool isOn) {
 
 void FlipBoard::SetCellOutline(bool isShown) {
   for (const auto& [key, cell] : cellGrid) {
-    if (Object* outline = cell ? cell->object().Find("Outline") : nullptr) {
-      outline->SetActive(isShown);
+    if (!cell) continue;
+    Object* outline = cell->object().Find("Outline");
+    if (!outline && isShown && outlinePrefab) {
+      outline = &Object::Instantiate(*outlinePrefab, cell->object());
     }
+    if (outline) outline->SetActive(isShown);
   }
 }
 

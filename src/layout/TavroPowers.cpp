@@ -198,9 +198,8 @@ void BuildOptions(FlipBoard& board, Object& canvas) {
 // The frame over a tile while the plus power waits for its tile; its collider lies over the
 // tile's, so a tap on it reaches the outline first.
 void AddOutline(FlipBoard& board, engine::Resources& res) {
-  Object* face = board.cellObject ? board.cellObject->child(0) : nullptr;
-  if (!face) return;
-  Object& outline = face->CreateChild("Outline");
+  board.outlinePrefab = Object::MakeTemplate("Outline");
+  Object& outline = *board.outlinePrefab;
   outline.Add<engine::Image>(res.LoadPicture("Sprites/Tiles/Outline"));
   outline.Add<engine::BoxCollider>();
   outline.Add<OutlineClicked>();

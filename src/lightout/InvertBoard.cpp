@@ -115,7 +115,7 @@ bool InvertBoard::LevelExists(const std::string& folderName, int levelNo) const 
 // --- building ----------------------------------------------------------------------------------
 
 void InvertBoard::ClearBoard() {
-  object().DestroyChildren();
+  object().DestroyChildrenNow();
 }
 
 Vec2 InvertBoard::TileSize() const {

@@ -1,8 +1,10 @@
 // Scene objects: lifecycle order, deferred destruction with handles, templates, scenes and
 // survivors.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/ui/Collider.h"
 #include "tests/core/Fixture.h"
 
 using namespace engine;
@@ -230,4 +232,129 @@ TEST_F(LifecycleTest, ReferencesIntoATemplatePointIntoEachCopy) {
   Points* q = copy.Get<Points>();
   EXPECT_EQ(q->inside.get(), copy.Find("lock"));
   EXPECT_EQ(q->outside.get(), board);
+}
+
+namespace {
+
+// A board of two tiles, one with a child of its own, each tile recording its steps.
+struct Board {
+  Object* root = nullptr;
+  std::vector<Handle<Object>> tiles;
+  std::vector<Handle<Recorder>> recorders;
+  void Build(Scene& s) {
+    root = &s.CreateRoot("board");
+    Object& a = root->CreateChild("a");
+    Object& g = a.CreateChild("g");
+    Object& b = root->CreateChild("b");
+    for (Object* o : {&a, &g, &b}) {
+      tiles.emplace_back(o);
+      recorders.emplace_back(&o->Add<Recorder>(o->name));
+    }
+  }
+  bool AllGone() const {
+    for (const auto& t : tiles) {
+      if (t) return false;
+    }
+    for (const auto& r : recorders) {
+      if (r) return false;
+    }
+    return true;
+  }
+};
+
+const std::vector<std::string> kBoardDestroyed = {"destroy g", "destroy a", "destroy b"};
+
+}  // namespace
+
+TEST_F(LifecycleTest, ChildrenDestroyedNowGoAtOnceInTreeOrderAndTheirMemoryIsFree) {
+  Board board;
+  Load("A", [&](Scene& s) { board.Build(s); });
+  Frames(1);
+  const size_t blocksWithTiles = pool::BlocksInUse();
+  journal.clear();
+  board.root->DestroyChildrenNow();
+  EXPECT_EQ(journal, kBoardDestroyed);
+  EXPECT_TRUE(board.AllGone());
+  EXPECT_EQ(board.root->childCount(), 0);
+  // Every block of the tiles is back before anything new is built; what stays is the board's own.
+  EXPECT_LT(pool::BlocksInUse(), blocksWithTiles);
+  Object& next = board.root->CreateChild("next");
+  next.Add<Recorder>("next");
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"destroy g", "destroy a", "destroy b", "awake next",
+                                               "start next", "update next"}))
+      << "each tile is destroyed once; the newcomer runs as usual";
+}
+
+namespace {
+
+// Asks for the board's tiles to go at once from inside one of the engine's walks, and notes
+// whether they were still there right after the call.
+struct Clearer : ComponentOf<Clearer> {
+  enum class From { Update, Sequence, TilePress } from = From::Update;
+  Object* board = nullptr;
+  bool armed = false;
+  bool* remainedAfterCall = nullptr;
+  void Clear() {
+    Handle<Object> first(board->child(0));
+    board->DestroyChildrenNow();
+    *remainedAfterCall = bool(first);
+  }
+  void Update() override {
+    if (from == From::Update && armed) {
+      armed = false;
+      Clear();
+    }
+  }
+  void OnPointerDown() override {
+    if (from == From::TilePress) Clear();
+  }
+};
+
+Sequence ClearLater(Clearer* clearer) {
+  co_await NextFrame();
+  clearer->Clear();
+}
+
+}  // namespace
+
+TEST_F(LifecycleTest, ChildrenDestroyedNowFromInsideAWalkWaitForTheEndOfTheFrame) {
+  struct Case {
+    const char* what;
+    Clearer::From from;
+  };
+  const Case cases[] = {
+      {"from a frame step of a tile", Clearer::From::Update},
+      {"from a sequence owned by a tile", Clearer::From::Sequence},
+      {"from the press on a tile's collider", Clearer::From::TilePress},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board;
+    Load("A", [&](Scene& s) { board.Build(s); });
+    // The clearer sits on the first tile, so the walk that calls it is inside what it clears.
+    Object& tile = *board.root->child(0);
+    tile.transform.size = {1, 1};
+    tile.Add<BoxCollider>();
+    Clearer& clearer = tile.Add<Clearer>();
+    bool remained = false;
+    clearer.from = c.from;
+    clearer.board = board.root;
+    clearer.remainedAfterCall = &remained;
+    Frames(1);
+    journal.clear();
+    clearer.armed = true;
+    if (c.from == Clearer::From::Sequence) tile.Run(ClearLater(&clearer));
+    if (c.from == Clearer::From::TilePress) {
+      engine.PointerDown(engine.camera().WorldToScreen(tile.WorldPosition()));
+    }
+    Handle<Clearer> clearerHandle(&clearer);
+    Frames(c.from == Clearer::From::Sequence ? 2 : 1);
+    EXPECT_TRUE(remained) << "the walk still had the tiles in hand";
+    EXPECT_FALSE(clearerHandle) << "the tiles went at the end of the frame";
+    EXPECT_TRUE(board.AllGone());
+    EXPECT_EQ(board.root->childCount(), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "destroy a"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "destroy b"), 1);
+  }
 }

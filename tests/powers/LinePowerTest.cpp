@@ -33,9 +33,22 @@ bool TilesAnswer(const FlipBoard& board) {
   return true;
 }
 
+// Faces with their outline shown; a face that never showed one has none.
 int OutlinesShown(const FlipBoard& board) {
   int n = 0;
-  for (const auto& cell : board.flipCells) n += cell->object().Find("Outline")->activeSelf();
+  for (const auto& cell : board.flipCells) {
+    const Object* outline = cell->object().Find("Outline");
+    n += outline && outline->activeSelf();
+  }
+  return n;
+}
+
+// Outline objects on the board's faces, shown or not.
+int OutlinesMade(const FlipBoard& board) {
+  int n = 0;
+  for (const auto& cell : board.flipCells) {
+    for (const auto& child : cell->object().children()) n += child->name == "Outline";
+  }
   return n;
 }
 
@@ -43,6 +56,7 @@ int OutlinesShown(const FlipBoard& board) {
 
 TEST_F(PowerTest, TheChoicePanelTogglesAndAnOptionSpendsAUnitWithTwoClicks) {
   Play("ColorFlip", 4);
+  EXPECT_EQ(OutlinesMade(*board), 0) << "a board carries outlines only once the plus shows them";
   TapObject("PowerButton2");
   ASSERT_TRUE(board->subPowerOptions->activeSelf());
   EXPECT_EQ(ButtonFlags(), (Flags{false, false, true, false}));
@@ -93,6 +107,10 @@ TEST_F(PowerTest, PlusOnACornerChangesItsRowAndColumnThroughTheOutline) {
   Seconds(0.1f);
   EXPECT_EQ(AtTarget().size(), 2u * 5);
   EXPECT_EQ(Played("Audio/Flip"), flips + 1);
+  // Shown again, the hidden outlines come back: one to a face.
+  Choose("PlusOption");
+  EXPECT_EQ(OutlinesShown(*board), 25);
+  EXPECT_EQ(OutlinesMade(*board), 25);
 }
 
 TEST_F(PowerTest, TheTwoArrowsOfARowChangeTheSameTilesInOppositeOrders) {
