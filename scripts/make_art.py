@@ -626,27 +626,29 @@ def panel(size, margin, radius, face, seam=None, seam_inset=0.0, lip=None, shado
     return cv.image()
 
 
-def board_image():
-    size, border = 192, 48
+def board_image(size=192):
+    """The board's backing, a 9-slice with a border of a quarter of its size. Drawn at 192 for the
+    play screens; the how-to-play pages' small boards take a copy drawn at 96, a quarter of the
+    pixels to decode for a border they show at a third of its size."""
+    k = size / 192
     cv = Canvas(size, size)
     c = size / 2
-    hw = c - 6
-    r = 30
-    cv.draw(offset(rbox(c, c, hw, hw, r), 0, 2.5), BLACK, 0.18, blur=4)
+    hw = c - 6 * k
+    r = 30 * k
+    cv.draw(offset(rbox(c, c, hw, hw, r), 0, 2.5 * k), BLACK, 0.18, blur=4 * k)
     face = rbox(c, c, hw, hw, r)
-    depth = 16.0
+    depth = 16.0 * k
 
     def cloth(X, Y):
         d = -face(X, Y)
-        k = 1.0 - 0.08 * (1.0 - smooth(d / depth)) ** 2
-        return np.clip(BOARD[None, None, :] * k[..., None], 0, 1)
+        k2 = 1.0 - 0.08 * (1.0 - smooth(d / depth)) ** 2
+        return np.clip(BOARD[None, None, :] * k2[..., None], 0, 1)
     cv.draw(face, cloth)
-    seam = rbox(c, c, hw - 17, hw - 17, r - 15)
-    cv.draw(stroke(offset(seam, 0, 1.0), 1.1), hexc("E6D9C7"), 0.9)
-    cv.draw(stroke(seam, 1.0), hexc("9E8A70"), 0.9)
-    outer = rbox(c, c, hw - 9, hw - 9, r - 8)
-    cv.draw(stroke(outer, 0.7), hexc("B19D83"), 0.6)
-    assert border == 48
+    seam = rbox(c, c, hw - 17 * k, hw - 17 * k, r - 15 * k)
+    cv.draw(stroke(offset(seam, 0, 1.0 * k), 1.1 * k), hexc("E6D9C7"), 0.9)
+    cv.draw(stroke(seam, 1.0 * k), hexc("9E8A70"), 0.9)
+    outer = rbox(c, c, hw - 9 * k, hw - 9 * k, r - 8 * k)
+    cv.draw(stroke(outer, 0.7 * k), hexc("B19D83"), 0.6)
     return cv.image()
 
 
@@ -1145,6 +1147,7 @@ def build_all():
     pics["UI/Background"] = background_image()
     pics["UI/LinenTile"] = linen_tile()
     pics["UI/Board"] = board_image()
+    pics["HowToPlay/Board"] = board_image(96)
     pics["UI/Card"] = panel(96, 8, 18, CARD, shadow=(SHADOW_ALPHA, 2.0, 5.0))
     pics["UI/Button"] = panel(96, 6, 22, ACCENT_DEEP, seam=(mix(ACCENT, WHITE, 0.45), 0.9, 1.6), seam_inset=6.5,
                               lip=ACCENT_DEEP_LIP, shadow=(0.22, 2.0, 3.0), gradient=0.03)

@@ -30,12 +30,13 @@ std::string Tile(int colour) {
   return "Sprites/Tiles/" + std::to_string(colour);
 }
 
-// A board of tiles `side` pixels wide, with an outline on each marked tile.
+// A board of tiles `side` pixels wide, with an outline on each marked tile. Its backing is the
+// play screen's drawn at half size, shown at 0.7 of that (the play screen's at 0.35).
 Object& MiniBoard(Object& parent, const std::string& name, Vec2 pos, float side, const Grid& grid,
                   const std::vector<Cell>& marked = {}) {
   const int rows = int(grid.size()), cols = int(grid[0].size());
-  Object& board = ui::Sliced(parent, name, "Sprites/UI/Board", pos,
-                             {cols * side + side * 0.5f, rows * side + side * 0.5f}, 48, 0.35f);
+  Object& board = ui::Sliced(parent, name, "Sprites/HowToPlay/Board", pos,
+                             {cols * side + side * 0.5f, rows * side + side * 0.5f}, 24, 0.7f);
   auto at = [&](int c, int r) {
     return Vec2{(c - (cols - 1) / 2.f) * side, (r - (rows - 1) / 2.f) * side};
   };
