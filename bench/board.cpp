@@ -92,7 +92,7 @@ BENCHMARK(BM_StartGame)->Arg(12)->Arg(64)->Unit(benchmark::kMillisecond);
 void FlipAll(FlipBoard* board) {
   for (auto& cell : board->flipCells) {
     if (!cell) continue;
-    if (auto* anim = cell->object().parent()->Get<engine::Animator>()) {
+    if (auto* anim = cell->object().Get<engine::Animator>()) {
       anim->speed = 0.0001f;
       anim->SetTrigger("Flip");
     }

@@ -64,8 +64,8 @@ bool Dying(const Object& object) {
 enum class Change { Next, Target, To };
 
 engine::Sequence ChangeCell(Handle<FlipBoard> board, Handle<FlipCell> cell, Change change, int to) {
-  if (auto* tile = cell ? cell->object().parent() : nullptr) {
-    if (auto* animator = tile->Get<engine::Animator>()) animator->SetTrigger("Flip");
+  if (auto* animator = cell ? cell->object().Get<engine::Animator>() : nullptr) {
+    animator->SetTrigger("Flip");
   }
   co_await engine::Wait{0.1f};
   if (!board || !cell || Dying(cell->object())) co_return;
@@ -245,7 +245,7 @@ void FlipBoard::SetGridsize() {
 
 Object* FlipBoard::GetCellScale() {
   if (!cellObject) return nullptr;
-  Object* face = cellObject->child(0);
+  Object* face = cellObject.get();
   engine::Vec2 p{1, 1};
   if (auto* image = face ? face->Get<engine::Image>() : nullptr) p = image->DrawSize();
   if (p.x <= 0) p.x = 1;
@@ -332,10 +332,8 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
       tile.transform.rotation = 0;
       gridUnitArray[size_t(r)][size_t(c)] = &tile;
       tile.name = name;
-      Object* face = tile.child(0);
-      FlipCell* cell = face ? face->Get<FlipCell>() : nullptr;
+      FlipCell* cell = tile.Get<FlipCell>();
       if (!cell) continue;
-      face->name = name;
       cell->index = {c, r};
       cell->isArrowType = false;
       cellGrid[std::move(key)] = cell;

@@ -58,8 +58,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   Handle<engine::Label> _LabelGoal;
   Handle<engine::Label> _LabelClaimX2;
   Handle<engine::Label> _LabelwithAd;
-  // The tile: a parent with an animator (trigger "Flip") whose first child is the face with the
-  // picture, the FlipCell and a collider.
+  // The tile: one object with its flip animator (trigger "Flip"), picture, FlipCell and collider;
+  // a big board builds thousands of them.
   std::shared_ptr<Object> cellObject;
   Handle<Object> gridPosition;
   std::shared_ptr<Object> dirCellPrefab;

@@ -63,10 +63,9 @@ engine::Animator& PanelClips(Object& card, const std::string& open, const std::s
 std::shared_ptr<Object> CellTemplate(engine::Resources& res) {
   std::shared_ptr<Object> cell = Object::MakeTemplate("Cell");
   cell->Add<engine::Animator>().Define("Flip", engine::clips::FlipX(0.2f));
-  Object& face = cell->CreateChild("Face");
-  face.Add<engine::Image>(res.LoadPicture("Sprites/Tiles/1"));
-  face.Add<FlipCell>();
-  face.Add<engine::BoxCollider>();
+  cell->Add<engine::Image>(res.LoadPicture("Sprites/Tiles/1"));
+  cell->Add<FlipCell>();
+  cell->Add<engine::BoxCollider>();
   return cell;
 }
 

@@ -46,7 +46,7 @@ TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
     EXPECT_FLOAT_EQ(board->cellSize.x, l.pitch);
     EXPECT_FLOAT_EQ(board->cellSize.y, l.pitch) << "rows take the columns' pitch";
     // The template's face is scaled to one pitch wide, and so is every clone's.
-    EXPECT_FLOAT_EQ(FaceWidth(*board->cellObject->child(0)), l.pitch);
+    EXPECT_FLOAT_EQ(FaceWidth(*board->cellObject), l.pitch);
     ASSERT_EQ(board->flipCells.size(), size_t(l.rows * l.cols));
     ASSERT_EQ(board->cellGrid.size(), size_t(l.rows * l.cols));
     for (int r = 0; r < l.rows; ++r) {
@@ -54,7 +54,7 @@ TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
         FlipCell* cell = Tile(c, r);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->index, (CubeIndex{c, r}));
-        EXPECT_EQ((board->gridUnitArray[size_t(r)][size_t(c)].get()), cell->object().parent());
+        EXPECT_EQ((board->gridUnitArray[size_t(r)][size_t(c)].get()), &cell->object());
         EXPECT_EQ(cell->object().name, "Cell" + (CubeIndex{c, r}).ToString());
         EXPECT_FLOAT_EQ(FaceWidth(cell->object()), l.pitch);
         // Columns stand about the board's centre; rows fill the square of the longer side from

@@ -46,7 +46,7 @@ TEST_F(TapTest, WithFiveColoursATileAtFourReturnsToOneAndATileAtTwoNeedsThreeTap
 
 TEST_F(TapTest, EachTapChangesItsTileATenthOfASecondLaterWithoutWaitingForTheOthers) {
   Start(1);
-  auto* animator = cell->object().parent()->Get<engine::Animator>();
+  auto* animator = cell->object().Get<engine::Animator>();
   Tap(*cell);
   Tap(*cell);
   Tap(*cell);

@@ -130,8 +130,7 @@ TEST_F(CommandLineTest, SigtermAndSigintStopAHeadlessRunAndKeepTheStore) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
     std::ifstream in(out);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find(": stopped by signal " + std::to_string(signal)),
-              std::string::npos)
+    EXPECT_NE(text.find(": stopped by signal " + std::to_string(signal)), std::string::npos)
         << text;
     EXPECT_EQ(storagetest::IntegrityCheck(prefs.string()), "ok");
     auto store = engine::PrefStore::Open(prefs.string());
@@ -171,7 +170,7 @@ TEST_F(CommandLineTest, AScriptWithoutHeadlessPlaysInTheWindow) {
   std::string toLevel =
       "pref int FirstDownload 1\nload Main\nframes 2\ntap @ColorFlipButton\nwait 0.3\n"
       "tap @NormalButton\nframes 3\ntap @Size12\n"
-      "wait 0.3\nexpect @Goal text \"Goal\"\nexpect @Cell[11,11]/Cell[11,11] active\n";
+      "wait 0.3\nexpect @Goal text \"Goal\"\nexpect @Cell[11,11] active\n";
   std::string data = " --data-dir " + (dir / "data").string() + " --seed 3 --fresh";
   RunResult ok =
       Quiltra("--script " + Write("window.qts", toLevel + "shot " + shot + "\nquit\n") + data);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "src/board/FlipBoard.h"
-#include "src/board/Timer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
 #include "engine/storage/PrefStore.h"
 #include "engine/ui/Animator.h"
+#include "src/board/FlipBoard.h"
+#include "src/board/Timer.h"
 #include "src/layout/ClassWide.h"
 #include "src/layout/Scenes.h"
 #include "src/profile/PlayerData.h"
@@ -117,7 +117,7 @@ TEST_F(PartialFrameTest, TheTickingClockRedrawsOnlyItsLabelAndHand) {
 TEST_F(PartialFrameTest, FlippingTilesLeaveNoTraceOfTheirLastFrame) {
   std::vector<engine::Animator*> flipping;
   for (int i = 0; i < 5; ++i) {
-    auto* anim = board_->flipCells[size_t(i * 7)]->object().parent()->Get<engine::Animator>();
+    auto* anim = board_->flipCells[size_t(i * 7)]->object().Get<engine::Animator>();
     ASSERT_NE(anim, nullptr);
     anim->SetTrigger("Flip");
     flipping.push_back(anim);
