@@ -31,10 +31,9 @@ web_target(spdlog::spdlog ${web_headers})
 target_compile_definitions(spdlog::spdlog INTERFACE SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
 web_target(nlohmann_json::nlohmann_json ${web_headers})
 web_target(CLI11::CLI11 ${web_headers})
+# No zone data in the page: the device clock takes the browser's offset from the C library, and a
+# zone named by a script is not found.
 web_target(date::date ${web_headers})
-# No zone data in the page: the device clock takes the browser's offset from the C library.
-web_target(date::date-tz ${web_headers})
-target_compile_definitions(date::date-tz INTERFACE QUILTRA_NO_ZONE_DATA)
 
 web_target(SQLite::SQLite3 ${web_prefix}/include)
 target_link_libraries(SQLite::SQLite3 INTERFACE ${web_prefix}/lib/libsqlite3.a)

@@ -1,17 +1,16 @@
-// Local time from the IANA zone data through date/tz (the C library's reading when there is none);
+// Local time from the IANA zone data (read by ZoneRules; the device's own zone by the C library);
 // text forms with Howard Hinnant's date.
 #include "engine/services/DeviceClock.h"
 
 #include <date/date.h>
-#ifndef QUILTRA_NO_ZONE_DATA
-#include <date/tz.h>
-#endif
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 #include "engine/log/Log.h"
+#include "engine/services/ZoneRules.h"
 
 // date's parser, built for the C locale only (as the packaged library is), trips g++ 12's
 // maybe-uninitialized check on a field it always sets before use.
@@ -21,57 +20,33 @@ namespace engine {
 
 namespace {
 
-#ifdef QUILTRA_NO_ZONE_DATA
-// A build without zone data (the browser page): no zone can be named, and the device's offset is
-// the C library's.
-struct ZoneInfo {
-  std::chrono::seconds offset;
-};
-struct Zone {
-  ZoneInfo get_info(std::chrono::system_clock::time_point) const { return {}; }
-  std::string name() const { return ""; }
-};
-
-const Zone* FindZone(const std::string& name) {
-  Log::Warning("DeviceClock: no zone data in this build, \"" + name + "\" cannot be used");
-  return nullptr;
-}
-
-const Zone* SystemZone() {
-  return nullptr;
-}
-#else
-using Zone = date::time_zone;
-
 // The zone of an IANA name, or none (logged) when the zone data does not know it.
-const Zone* FindZone(const std::string& name) {
-  try {
-    return date::locate_zone(name);
-  } catch (const std::exception& e) {
-    Log::Warning("DeviceClock: no time zone \"" + name + "\" in the zone data: " + e.what());
+std::shared_ptr<const ZoneRules> FindZone(const std::string& name) {
+  std::string error;
+  std::optional<ZoneRules> zone = ZoneRules::Load(name, error);
+  if (!zone) {
+    Log::Warning("DeviceClock: no time zone \"" + name.substr(0, 80) +
+                 "\" in the zone data: " + error);
     return nullptr;
   }
+  return std::make_shared<const ZoneRules>(std::move(*zone));
 }
 
-// The system's zone: $TZ when it names a known zone, else /etc/localtime; none without zone data.
-const Zone* SystemZone() {
+// The name of the system's zone: $TZ when it names a zone, else the zone /etc/localtime links to;
+// empty when neither does (a POSIX rule such as "CET-1" in $TZ, a copied /etc/localtime).
+std::string SystemZoneName() {
   if (const char* tz = std::getenv("TZ"); tz && *tz) {
     std::string name = tz[0] == ':' ? tz + 1 : tz;
-    try {
-      return date::locate_zone(name);
-    } catch (const std::exception&) {
-      // A POSIX rule such as "CET-1" is no zone name: the C library's reading below handles it.
-      return nullptr;
-    }
+    std::string error;
+    return ZoneRules::Load(name, error) ? name : "";
   }
-  try {
-    return date::current_zone();
-  } catch (const std::exception& e) {
-    Log::Warning(std::string("DeviceClock: the system time zone cannot be read: ") + e.what());
-    return nullptr;
-  }
+  std::error_code ec;
+  const std::string target = std::filesystem::read_symlink("/etc/localtime", ec).string();
+  const size_t folder = target.find("zoneinfo/");
+  if (ec || folder == std::string::npos) return "";
+  std::string name = target.substr(folder + 9);
+  return ZoneRules::IsZoneName(name) ? name : "";
 }
-#endif
 
 std::chrono::minutes CLibraryOffset(std::chrono::system_clock::time_point utc) {
   std::time_t secs = std::chrono::system_clock::to_time_t(utc);
@@ -91,11 +66,9 @@ LocalDateTime DeviceClock::At(TimePoint utc) const {
   LocalDateTime t;
   t.utc = utc;
   // The device's own zone ($TZ or /etc/localtime) is the C library's to read: the zone data is
-  // only opened for a zone named by SetZone, since finding the system's zone in it walks the whole
-  // zone folder (a twentieth of a start).
-  const Zone* zone = zone_.empty() ? nullptr : FindZone(zone_);
-  if (zone) {
-    t.offset = std::chrono::duration_cast<std::chrono::minutes>(zone->get_info(t.utc).offset);
+  // only opened for a zone named by SetZone.
+  if (zone_) {
+    t.offset = std::chrono::duration_cast<std::chrono::minutes>(zone_->OffsetAt(t.utc));
   } else {
     t.offset = CLibraryOffset(t.utc);
   }
@@ -107,15 +80,22 @@ void DeviceClock::Advance(std::chrono::system_clock::duration by) {
 }
 
 bool DeviceClock::SetZone(const std::string& name) {
-  if (!name.empty() && !FindZone(name)) return false;
-  zone_ = name;
+  if (name.empty()) {
+    zone_.reset();
+    zoneName_.clear();
+    return true;
+  }
+  std::shared_ptr<const ZoneRules> zone = FindZone(name);
+  if (!zone) return false;
+  zone_ = std::move(zone);
+  zoneName_ = name;
   return true;
 }
 
 std::string DeviceClock::ZoneName() const {
-  if (!zone_.empty()) return zone_;
-  const Zone* zone = SystemZone();
-  return zone ? std::string(zone->name()) : "the C library's local time";
+  if (zone_) return zoneName_;
+  std::string system = SystemZoneName();
+  return system.empty() ? "the C library's local time" : system;
 }
 
 std::string FormatRoundTrip(const LocalDateTime& t) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,10 @@
 namespace engine {
 
 // Follows the system clock in the system's zone until told otherwise. Zones are the IANA zone data
-// (tzdata) read through Howard Hinnant's date/tz, so offsets follow daylight saving by the date.
+// (tzdata), read from the system's zone folder (ZoneRules), so offsets follow daylight saving by
+// the date.
+class ZoneRules;
+
 class DeviceClock : public ClockBackend {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
@@ -35,11 +39,12 @@ class DeviceClock : public ClockBackend {
  protected:
   // The instant `utc` with the offset of the zone in use at that instant.
   LocalDateTime At(TimePoint utc) const;
-  bool zoneSet() const { return !zone_.empty(); }
+  bool zoneSet() const { return zone_ != nullptr; }
 
  private:
   std::optional<TimePoint> held_;
-  std::string zone_;
+  std::shared_ptr<const ZoneRules> zone_;  // the zone set by name, read once
+  std::string zoneName_;
 };
 
 // A clock for tests: it reads `now` as it stands (a fixed offset), or `now.utc` in the zone that
