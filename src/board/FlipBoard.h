@@ -226,6 +226,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   engine::Vec2 CellPosition(int c, int r) const;
   // The cell's picture becomes colour colorIndex of the table (nothing for an index outside it).
   void ShowColor(FlipCell& cell, int colorIndex) const;
+  // What the last solve stored (all none from the start of a game until it is solved).
+  const rewards::LevelResult& LastResult() const { return result_; }
 
  private:
   static engine::Sequence ResultSteps(Handle<FlipBoard> board, Handle<Object> panel);

@@ -8,6 +8,7 @@
 #include "engine/ui/Layout.h"
 #include "src/board/BackKeyTargets.h"
 #include "src/layout/LevelList.h"
+#include "src/layout/Localised.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Services.h"
 #include "src/layout/Theme.h"
@@ -174,6 +175,13 @@ void BuildGameOver(Scene& s) {
            theme::kBody, theme::kInkSoft, false, engine::HAlign::Left);
   screen.bestTimeTxt = L(ui::Text(card, "BestTimeText", "", {140, row + 60}, {220, 48},
                                   theme::kButton, theme::kInk, true, engine::HAlign::Right));
+  // Between the times and the next-level button, as on the colour-flip cards.
+  Object& newBest = ui::LocalText(card, "NewBest", AL::Text_label_newBest, {0, (row + 84 + 82) / 2},
+                                  {480, 36}, theme::kSmall, theme::kSuccess, true);
+  newBest.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
+  newBest.Add<PlayOnShow>("Pop");
+  newBest.SetActive(false);
+  screen.newBestTxt = &newBest;
   Handle<InvertGameController> c = s.controllerHandle;
   screen.nextButton = &ui::TextButton(card, "NextLevelButton", "Sprites/UI/ButtonGreen",
                                       AL::Text_label_nextLevel, {0, 130}, {480, 96}, [c] {

@@ -321,7 +321,7 @@ void BuildPatternList(Scene& s) {
 Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool pattern) {
   Object& panel = ui::Node(canvas, name, {0, 0}, {720, 1280});
   // A picture level's card has its stars and the next-level button; a Normal card only the times.
-  float h = pattern ? 720.f : 420.f;
+  float h = pattern ? 720.f : 440.f;
   float top = -h / 2, bottom = h / 2;
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, -60}, {600, h});
   PanelClips(card, "Open", "Close");
@@ -361,6 +361,18 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
     s.board->colorBestTimeLabel = L(bestLabel);
     s.board->colorBestTimeTxt = L(bestText);
   }
+  // A first or better time says so between the times and the buttons under them: the time the
+  // solve stored as the best.
+  const float under = row + 60 + 24, over = pattern ? bottom - 200 - 48 : bottom - 84 - 48;
+  Object& newBest = ui::LocalText(card, "NewBest", AL::Text_label_newBest, {0, (under + over) / 2},
+                                  {480, 36}, theme::kSmall, theme::kSuccess, true);
+  newBest.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
+  newBest.Add<PlayOnShow>("Pop");
+  newBest.SetActive(false);
+  ShowOneOf& announce = card.Add<ShowOneOf>();
+  Handle<FlipBoard> board(s.board);
+  announce.test = [board] { return board && board->LastResult().newBestTime; };
+  announce.ifTrue = &newBest;
   Handle<FlipGameController> c = s.controllerHandle;
   if (pattern) {
     Object& next = ui::TextButton(card, "NextLevelButton", "Sprites/UI/ButtonGreen",

@@ -70,6 +70,7 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
     return;
   }
   isGameOver = false;
+  lastResult_ = {};
   started_ = true;
   startFrame_ = engine().time().frameCount;
   Session::current.currentLevelNo = levelNo;
@@ -298,7 +299,7 @@ void InvertBoard::GameOver() {
   int next = current + 1;
   Session::current.nextLevelNo = next;
   // The unlock and the best time land together.
-  StoreLightOutSolve(current, Timer::t);
+  lastResult_ = StoreLightOutSolve(current, Timer::t);
   engine::Log::Info("gameover");
   isGameOver = true;
   if (hooks.solved) hooks.solved();

@@ -12,6 +12,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "src/board/rules/LevelResult.h"
 #include "src/lightout/InvertCell.h"
 #include "src/powers/rules/CubeIndex.h"
 #include "src/profile/Session.h"
@@ -104,6 +105,8 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   bool ShowsGoal(const engine::Object& tile) const;
   // Whether level levelNo of a folder has a file at all.
   bool LevelExists(const std::string& folderName, int levelNo) const;
+  // What the last solve stored (all none from the start of a level until it is solved).
+  const rewards::LevelResult& LastResult() const { return lastResult_; }
 
   // Press detection: one press per frame in which the finger or the mouse went down.
   void Update() override;
@@ -118,4 +121,5 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   // the level (down and up can fall in one frame), not a press on the new tiles beneath.
   uint64_t startFrame_ = 0;
   bool started_ = false;
+  rewards::LevelResult lastResult_;
 };

@@ -14,6 +14,7 @@ void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
   map.Remap(bestTimeTxt);
   map.Remap(nextButton);
   map.Remap(allDoneTxt);
+  map.Remap(newBestTxt);
   map.Remap(card);
 }
 
@@ -26,11 +27,14 @@ void InvertGameOverScreen::OnEnable() {
     label->text = leveltexts::ClockText(StoredBestTime(key).value_or(Timer::t));
   }
   bool more = true;
+  bool newBest = false;
   if (InvertGameController* controller = InvertGameController::igcInstance.get()) {
     if (const InvertBoard* board = controller->Board()) {
       more = board->LevelExists(InvertBoard::kFolder, level + 1);
+      newBest = board->LastResult().newBestTime;
     }
   }
+  if (auto* line = newBestTxt.get()) line->SetActive(newBest);
   if (auto* next = nextButton.get()) next->SetActive(more);
   if (auto* done = allDoneTxt.get()) done->SetActive(!more);
   if (auto* animator = card.get()) animator->SetTrigger("Open");

@@ -12,6 +12,8 @@ class InvertGameOverScreen : public engine::ComponentOf<InvertGameOverScreen> {
   // Shown only when there is a next level to go to; allDoneTxt takes its place after the last one.
   engine::Handle<engine::Object> nextButton;
   engine::Handle<engine::Object> allDoneTxt;
+  // Shown when the solve's time is the level's new best.
+  engine::Handle<engine::Object> newBestTxt;
   // The card; its "Open" trigger plays when the screen is shown.
   engine::Handle<engine::Animator> card;
 

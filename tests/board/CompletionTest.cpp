@@ -1,5 +1,6 @@
-// Completion: best times and the free mode's reward, stars and their coins, unlocks, the reward
-// screen, and a win that is processed once.
+// Completion: best times (and the card's line when one is new) and the free mode's reward, stars
+// and their coins, unlocks, the reward screen, and a win that is processed once.
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -27,9 +28,10 @@ TEST_F(BoardTest, FreeModeBestTimeFirstClearSlowerAndFaster) {
   struct Clear {
     float t;
     float stored;
-    int offered;  // 0: no reward screen
+    int offered;   // 0: no reward screen
+    bool newBest;  // the card says so
   };
-  const Clear clears[] = {{75.4f, 75.4f, 50}, {80, 75.4f, 0}, {70, 70, 50}};
+  const Clear clears[] = {{75.4f, 75.4f, 50, true}, {80, 75.4f, 0, false}, {70, 70, 50, true}};
   for (const Clear& c : clears) {
     SCOPED_TRACE(c.t);
     controller->BacktoFlipList();
@@ -46,6 +48,7 @@ TEST_F(BoardTest, FreeModeBestTimeFirstClearSlowerAndFaster) {
     EXPECT_EQ(board->colorBestTimeTxt->text, " " + leveltexts::ClockText(c.stored));
     EXPECT_EQ(board->colorTimeTxt->text, " " + controller->timerTxt->text);
     EXPECT_EQ(board->colorBestTimeLabel->text, "Best time");
+    EXPECT_EQ(Active("ColorFlipGameOver/Card/NewBest"), c.newBest);
   }
   EXPECT_EQ(board->colorBestTimeTxt->text, " 01 : 10");
 }
@@ -174,6 +177,29 @@ TEST_F(BoardTest, StarsAreStoredOnlyWhenBetterAndPayTheNewCountsWholeAmount) {
     EXPECT_EQ(board->ClaimCoinScreen->activeSelf(), r.offered > 0);
   }
   EXPECT_FLOAT_EQ(PlayerData::LoadPref("FlipLevel1_besttime", 0.f), 10);
+}
+
+// Replayed from its card, a picture level's card says "new best time" for the first time and a
+// faster one only.
+TEST_F(BoardTest, ThePictureLevelsCardSaysWhenTheTimeIsANewBest) {
+  Load("PatternFlip");
+  struct Solve {
+    float t;
+    bool newBest;
+  };
+  const Solve solves[] = {{30, true}, {40, false}, {20, true}, {20, false}};
+  for (size_t i = 0; i < std::size(solves); ++i) {
+    SCOPED_TRACE(solves[i].t);
+    if (i == 0) {
+      board->StartGame(modes::kPatternFlip, 1);
+    } else {
+      controller->RefreshGame();  // the card's replay button
+    }
+    Frames(1);
+    SolveAt(solves[i].t);
+    ASSERT_TRUE(Active("PatternFlipGameOver/Card"));
+    EXPECT_EQ(Active("PatternFlipGameOver/Card/NewBest"), solves[i].newBest);
+  }
 }
 
 TEST_F(BoardTest, SolvingALevelUnlocksTheNextEvenWithOneStar) {

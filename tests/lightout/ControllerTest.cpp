@@ -1,4 +1,6 @@
 // The light-out scene's views: the list with its locks and best times, replay, next level, leaving.
+#include <iterator>
+
 #include "tests/lightout/LightOutScene.h"
 #include "tests/support/RefusedKey.h"
 
@@ -116,6 +118,28 @@ TEST_F(ControllerTest, ReplayRestartsTheSameLevelOnAFreshBoardWithAFreshClock) {
   EXPECT_NEAR(Timer::t, 1, 0.05) << "the clock starts again from zero";
   Press(1, 1);
   ASSERT_TRUE(board->isGameOver);
+  EXPECT_NEAR(BestTime(1), 1, 0.05);
+}
+
+// The solved card says "new best time" for a first time and a faster one, not for a slower one.
+TEST_F(ControllerTest, TheSolvedCardSaysWhenTheTimeIsANewBest) {
+  WriteGrid(1, {"010", "111", "010"});
+  Load();
+  StartFromList(1);
+  struct Solve {
+    float seconds;
+    bool newBest;
+  };
+  const Solve solves[] = {{4, true}, {6, false}, {1, true}};
+  for (size_t i = 0; i < std::size(solves); ++i) {
+    SCOPED_TRACE(solves[i].seconds);
+    if (i > 0) Click(Over("ReplayButton"));
+    Seconds(solves[i].seconds);
+    Press(1, 1);
+    ASSERT_TRUE(board->isGameOver);
+    ASSERT_TRUE(gameOverCanvas->activeSelf());
+    EXPECT_EQ(Over("NewBest").activeSelf(), solves[i].newBest);
+  }
   EXPECT_NEAR(BestTime(1), 1, 0.05);
 }
 
