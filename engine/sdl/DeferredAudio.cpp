@@ -170,9 +170,9 @@ void DeferredAudio::Run() {
   std::unique_lock<std::mutex> hold(lock_);
   while (!stop_) {
     if (queue_.empty()) {
-      // An open device is looked at now and then to see whether it has gone quiet; a closed one
-      // leaves this thread asleep until a request comes.
-      if (device_->open()) {
+      // An open device is looked at now and then to see whether it has gone quiet; a closed one,
+      // or one looping its music with no effect, leaves this thread asleep until a request comes.
+      if (device_->open() && !device_->steady()) {
         wake_.wait_for(hold, kQuietCheck);
       } else {
         wake_.wait(hold);

@@ -190,6 +190,7 @@ void SdlAudio::PlayMusic(const Sound& sound, bool loop, float volume) {
   if (!s->track) return;
   musicLevel_ = MixerVolume(volume);
   mix_.VolumeMusic(musicLevel_);
+  looping_ = loop;
   if (mix_.PlayMusic(s->track, loop ? -1 : 1) != 0) {
     Log::Warning("music could not be played: " + sound.name + " (" + SDL_GetError() + ")");
   }
@@ -218,6 +219,10 @@ void SdlAudio::Pause(bool paused) {
 
 bool SdlAudio::quiet() const {
   return !open_ || (mix_.Playing(-1) == 0 && mix_.PlayingMusic() == 0);
+}
+
+bool SdlAudio::steady() const {
+  return open_ && looping_ && mix_.PlayingMusic() != 0 && mix_.Playing(-1) == 0;
 }
 
 bool SdlAudio::musicPlaying() const {

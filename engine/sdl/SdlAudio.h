@@ -53,6 +53,8 @@ class SdlAudio : public AudioBackend {
   // Nothing sounding: no effect on a channel and no music (music held by a pause counts as
   // sounding: it goes on from there).
   bool quiet() const;
+  // Looped music sounding (or held by a pause) and no effect: nothing goes quiet unless asked.
+  bool steady() const;
   // Closes the device (its thread ends) and the audio driver, keeping what is loaded, the music
   // volume and the pause. Anything audible asked for later opens it again.
   void Close();
@@ -91,6 +93,7 @@ class SdlAudio : public AudioBackend {
   bool open_ = false;
   bool failed_ = false;  // no driver opened, the silent one included: not tried again
   bool paused_ = false;
+  bool looping_ = false;  // the music last started loops
   int musicLevel_ = 128;
   std::string driver_;
   Format format_;  // the device's, which the loaded sounds were converted to

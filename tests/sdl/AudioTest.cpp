@@ -140,12 +140,18 @@ TEST(SdlAudio, AClosedDeviceOpensAgainForASoundWithEverythingItHad) {
   ASSERT_TRUE(audio.LoadSound(kAudio + "Music.wav", true, music));
   audio.PlayMusic(music, true, 0.4f);
   EXPECT_FALSE(audio.quiet()) << "music sounding";
+  EXPECT_TRUE(audio.steady()) << "looped music alone never goes quiet by itself";
+  audio.PlayOneShot(click, 1);
+  EXPECT_FALSE(audio.steady()) << "an effect ends by itself";
+  audio.PlayMusic(music, false, 0.4f);
+  EXPECT_FALSE(audio.steady()) << "music played once ends by itself";
   audio.StopMusic();
-  EXPECT_TRUE(audio.quiet());
+  EXPECT_FALSE(audio.steady());
+  EXPECT_FALSE(audio.musicPlaying());
 
   audio.Close();
   EXPECT_FALSE(audio.open());
-  EXPECT_TRUE(audio.quiet());
+  EXPECT_TRUE(audio.quiet()) << "an effect sounding when the device closes is cut off";
   // A sound given while closed is only checked for its file until the device opens.
   Sound flip;
   ASSERT_TRUE(audio.LoadSound(kAudio + "Flip.wav", false, flip));
