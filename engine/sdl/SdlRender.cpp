@@ -51,13 +51,15 @@ bool WantsAccelerated(const SdlRenderOptions& options) {
 // at a time): four fifths of what a bare SDL window costs to start. In the player's locale it
 // also reads the X locale database once more than in the C locale SDL starts in (a tenth of a
 // returning player's start). A table or locale the player names in XCOMPOSEFILE or LC_ALL is left
-// as it is; ours are unset once the display is open, so programs the game starts (a browser for a
-// link) see the environment as it was.
+// as it is (and with a table of theirs, so is the locale); ours are unset once the display is open,
+// so programs the game starts (a browser for a link) see the environment as it was.
 class PlainInputMethod {
  public:
   PlainInputMethod() {
     Set("XCOMPOSEFILE", "/dev/null", composeSet_);
-    Set("LC_ALL", "C", localeSet_);
+    // A table of the player's own is read in the player's locale: read in the C locale, the same
+    // table costs a quarter more.
+    if (composeSet_) Set("LC_ALL", "C", localeSet_);
   }
   ~PlainInputMethod() {
 #if defined(__unix__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
