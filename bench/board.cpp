@@ -81,8 +81,8 @@ void BM_StartGame(benchmark::State& state) {
     game.engine->Step(1.f / 60);
   }
   state.counters["tiles"] = double(side * side);
-  // What the block pool has taken from the system in this process so far (it keeps its slabs): at
-  // a board's peak, the old tiles and the new ones, since the old go at the end of the frame.
+  // What the block pool has taken from the system in this process so far (it keeps its slabs): one
+  // board's tiles at its peak, since the old ones are freed before the new ones are built.
   state.counters["pool_MB"] = double(engine::pool::BytesHeld()) / 1e6;
 }
 BENCHMARK(BM_StartGame)->Arg(12)->Arg(64)->Unit(benchmark::kMillisecond);
