@@ -391,7 +391,8 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
 }
 
 SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
-                             const std::function<void()>& paint, int64_t place, bool cut) {
+                             const std::function<void()>& paint, int64_t place, bool cut,
+                             bool cheapWhole) {
   ScaledPicture& entry = scaled_[key];
   entry.used = ++scaledClock_;
   if (entry.texture) return entry.texture;
@@ -404,7 +405,7 @@ SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
   if (!sameFrame) ++entry.frames;
   entry.frame = frame_;
   ++entry.requests;
-  if (!WorthKeeping(entry, place >= 0, cut, sameFrame)) {
+  if (!WorthKeeping(entry, place >= 0, cut, sameFrame, cheapWhole)) {
     if (scaled_.size() > kScaledEntries) EvictScaled();
     return nullptr;
   }
@@ -436,11 +437,14 @@ SDL_Texture* SdlRender::Kept(uint64_t key, SDL_Texture* source, int w, int h,
   return texture;
 }
 
-bool SdlRender::WorthKeeping(const ScaledPicture& entry, bool atPlace, bool cut, bool sameFrame) {
+bool SdlRender::WorthKeeping(const ScaledPicture& entry, bool atPlace, bool cut, bool sameFrame,
+                             bool cheapWhole) {
   // A panel kept at its place (a card) is kept at its second drawing there; so is anything cut by
   // the clip (a redrawn area), whose pieces would be sampled a little differently from its whole
-  // drawing. Whole drawings are kept when asked for twice in one frame (a board's tiles, a row of
-  // buttons) or frame after frame; not for the few frames of a card rising in over them.
+  // drawing. A card whose pieces are cheap (a flat centre) is kept only for such a cut drawing.
+  // Whole drawings are kept when asked for twice in one frame (a board's tiles, a row of buttons)
+  // or frame after frame; not for the few frames of a card rising in over them.
+  if (cheapWhole && !cut) return false;
   if (atPlace || cut) return entry.requests >= 2;
   return sameFrame || entry.frames >= kWholeFramesBeforeKept;
 }
@@ -822,18 +826,19 @@ void SdlRender::DrawSliced(const Picture& picture, const Rect& dst, float border
   // clip samples its picture a little differently: a panel drawn again and again at one size is
   // kept whole, copied pixel for pixel. A large panel (a card) is kept only once it stands still:
   // while it rises in, its copy would be as big as the card and serve no more than the few frames
-  // of the move. One whose centre is flat is never kept: its centre is copied, not stretched, so
-  // its pieces cost about what copying a kept card does, and the copy would cost the card's size
-  // in memory for as long as it is shown. Small ones are kept at any place, so a row of buttons
-  // of one size shares one copy.
+  // of the move. One whose centre is flat is drawn whole in pieces: its centre is copied, not
+  // stretched, so they cost about what copying a kept card does, and a copy would cost the card's
+  // size in memory for as long as it is shown; it is kept only once a redrawn area cuts it.
+  // Small ones are kept at any place, so a row of buttons of one size shares one copy.
   const bool large = size_t(d.w) * size_t(d.h) * 4 > kStillPanelBytes;
-  if (keepScaled_ && !(large && flatCentre) && d.w <= 4096 && d.h <= 4096 && db < 1024) {
+  if (keepScaled_ && d.w <= 4096 && d.h <= 4096 && db < 1024) {
     uint64_t key = uint64_t(1) << 63 | uint64_t(db) << 52 |
                    uint64_t(uint32_t(picture.id) & 0xFFFFF) << 32 | uint64_t(d.w) << 16 |
                    uint64_t(d.h);
     const int64_t place = large ? int64_t(uint32_t(d.x)) << 32 | uint32_t(d.y) : -1;
     if (SDL_Texture* kept = Kept(
-            key, texture, d.w, d.h, [&] { paint(0, 0); }, place, CutByClip(d))) {
+            key, texture, d.w, d.h, [&] { paint(0, 0); }, place, CutByClip(d),
+            large && flatCentre)) {
       Tint(kept, tint);
       SDL_Rect whole = ToSdl(d);
       SDL_RenderCopy(renderer_, kept, nullptr, &whole);

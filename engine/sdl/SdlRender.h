@@ -135,8 +135,11 @@ class SdlRender : public RenderBackend {
   // of its move.
   struct ScaledPicture;
   SDL_Texture* Kept(uint64_t key, SDL_Texture* source, int w, int h,
-                    const std::function<void()>& paint, int64_t place, bool cut);
-  static bool WorthKeeping(const ScaledPicture& entry, bool atPlace, bool cut, bool sameFrame);
+                    const std::function<void()>& paint, int64_t place, bool cut,
+                    bool cheapWhole = false);
+  // `cheapWhole`: drawn whole, its pieces cost about what a copy does (a card with a flat centre).
+  static bool WorthKeeping(const ScaledPicture& entry, bool atPlace, bool cut, bool sameFrame,
+                           bool cheapWhole);
   // The innermost clip leaves part of `r` out.
   bool CutByClip(const PixelRect& r) const;
   void EvictScaled();
@@ -176,7 +179,7 @@ class SdlRender : public RenderBackend {
   uint64_t frame_ = 0;  // frames begun
   static constexpr size_t kScaledBytes = 24u << 20;
   static constexpr size_t kScaledEntries = 1024;
-  // Larger panels are kept only when still, and never when their centre is flat.
+  // Larger panels are kept only when still, and when their centre is flat only once cut by a clip.
   static constexpr size_t kStillPanelBytes = 256u << 10;
   bool keepScaled_ = false;
   std::unordered_map<uint64_t, ScaledPicture> scaled_;

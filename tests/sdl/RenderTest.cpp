@@ -287,6 +287,41 @@ TEST_F(RenderTest, ALargePanelIsKeptWholeOnlyOnceItStandsStill) {
         "card in pieces");
 }
 
+// A card drawn in pieces (its flat centre copied, its border stretched) draws the same pixels under
+// the clip of a redrawn area as when it is drawn whole: a partial frame must equal a whole one.
+TEST_F(RenderTest, ACardInPiecesDrawsUnderAClipWhatItDrawsWhole) {
+  Picture card;
+  ASSERT_TRUE(render_.LoadPicture(std::string(QUILTRA_RESOURCES) + "/Sprites/UI/Card.png", card));
+  const Rect where{37, 101, 613, 977};
+  auto draw = [&](const Rect* clip) {
+    render_.BeginFrame(kLinen);
+    if (clip) render_.PushClip(*clip);
+    render_.DrawSliced(card, where, 32, 0.75f, kWhite);
+    if (clip) render_.PopClip();
+    render_.EndFrame();
+  };
+  draw(nullptr);
+  draw(nullptr);  // a second drawing at one place: still not kept, its centre being flat
+  const Frame whole = Save("whole.png");
+  const Rect clips[] = {
+      {30, 300, 17, 40},    // across the left border
+      {40, 95, 31, 23},     // the top-left corner
+      {629, 1060, 30, 30},  // the bottom-right corner
+      {200, 1066, 301, 9},  // across the bottom border
+      {301, 500, 120, 77},  // the centre
+  };
+  for (const Rect& clip : clips) {
+    draw(&clip);
+    const Frame part = Save("part.png");
+    int differing = 0;
+    for (int y = int(clip.y); y < int(clip.y + clip.h); ++y) {
+      for (int x = int(clip.x); x < int(clip.x + clip.w); ++x)
+        differing += part.At(x, y) != whole.At(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "clip at " << clip.x << "," << clip.y;
+  }
+}
+
 TEST_F(RenderTest, RectanglesBlendAndNestedClipsIntersect) {
   Color black = Color::Hex(0x000000);
   render_.BeginFrame(kLinen);
