@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -92,6 +91,12 @@ class Reader {
   size_t at_ = 0;
 };
 
+// A text the reader takes back: one that is not would make the whole file refused at every start.
+bool Readable(const KeptText& t) {
+  return t.width >= 1 && t.height >= 1 && t.width <= kLargestSide && t.height <= kLargestSide &&
+         t.key.size() <= kLongestString && t.pixels.size() == size_t(t.width) * size_t(t.height);
+}
+
 bool OneColour(const std::vector<uint32_t>& pixels) {
   for (uint32_t p : pixels) {
     if ((p & 0xFFFFFF) != (pixels.front() & 0xFFFFFF)) return false;
@@ -165,9 +170,12 @@ std::optional<KeptTexts> KeptTexts::Read(const std::string& file, std::string& e
     error = "larger than any kept texts (" + std::to_string(size) + " bytes)";
     return std::nullopt;
   }
+  // No more than the size found: a file that grew since is read as far as that (and refused).
   std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  std::string bytes(size_t(size), '\0');
+  in.read(bytes.data(), std::streamsize(size));
+  bytes.resize(size_t(in.gcount()));
+  if (!in.is_open() || in.bad()) {
     error = "could not be read";
     return std::nullopt;
   }
@@ -223,17 +231,26 @@ bool KeptTexts::Write(const std::string& file) const {
     w.U32(uint32_t(f.index));
     w.I64(f.stamp);
   }
-  w.U32(uint32_t(texts.size()));
-  for (const KeptText& t : texts) WriteText(w, t);
-  const std::string temporary = file + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(w.bytes().data(), std::streamsize(w.bytes().size()));
-    if (!out) return false;
+  const auto readable = std::count_if(texts.begin(), texts.end(), Readable);
+  w.U32(uint32_t(std::min<std::ptrdiff_t>(readable, kMostTexts)));
+  uint32_t written = 0;
+  for (const KeptText& t : texts) {
+    if (Readable(t) && written++ < kMostTexts) WriteText(w, t);
   }
+  const std::string temporary = file + ".new";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(w.bytes().data(), std::streamsize(w.bytes().size()));
+  out.close();  // the last of it reaches the file here, and may fail to (a full disk)
   std::error_code ec;
+  if (!out) {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
   std::filesystem::rename(temporary, file, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
+  if (ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+  }
   return !ec;
 }
 

@@ -40,7 +40,8 @@ struct KeptTexts {
   // reason in `error`.
   static std::optional<KeptTexts> Read(const std::string& file, std::string& error);
   // Written whole under a temporary name, then renamed over the file: a start that stops half way
-  // leaves the old file or none, never half of one.
+  // leaves the old file or none, never half of one. A text the file cannot hold (empty, or over
+  // 4096 pixels a side) is left out: it is drawn anew at each start.
   bool Write(const std::string& file) const;
 };
 

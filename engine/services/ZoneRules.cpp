@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -227,8 +226,11 @@ std::optional<ZoneRules> ZoneRules::Load(const std::string& name, std::string& e
     error = "a zone file of " + std::to_string(size) + " bytes";
     return std::nullopt;
   }
+  // No more than the size found: a file that grew since is read as far as that.
   std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes(size_t(size), '\0');
+  in.read(bytes.data(), std::streamsize(size));
+  bytes.resize(size_t(in.gcount()));
   std::optional<ZoneRules> zone = Parse(bytes, error);
   if (!zone) error = file.string() + " is " + error;
   return zone;

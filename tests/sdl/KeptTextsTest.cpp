@@ -3,7 +3,10 @@
 // the faces, and draws anew whatever it can no longer trust.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -105,6 +108,83 @@ TEST(KeptTextsFile, ReadsBackWhatWasWrittenAndRefusesADamagedFileWithItsReason) 
     EXPECT_FALSE(KeptTexts::Read(file, error)) << c.name << " at " << c.bytes.size();
     EXPECT_NE(error, "") << c.name << " at " << c.bytes.size();
   }
+}
+
+TEST(KeptTextsFile, AWriteThatFailsSaysSoAndLeavesNoPartOfItsFile) {
+  TempFolder folder("kepttexts");
+  const std::string file = folder.File("texts.cache");
+  // Many pixels of two colours: kept four bytes a pixel, far more than the limit below.
+  KeptTexts large = Sample();
+  KeptText big{
+      "en\x1f"
+      "big",
+      512, 512, 40, std::vector<uint32_t>(512 * 512, 0xFF000000)};
+  big.pixels[7] = 0x80FFFFFF;
+  large.texts.push_back(big);
+
+  struct Case {
+    const char* name;
+    std::function<void()> before, after;
+  };
+  const std::string old = folder.File("old.cache");
+  ASSERT_TRUE(Sample().Write(old));
+  const std::string oldBytes = testsupport::ReadBytes(old);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*savedSignal)(int) = SIG_DFL;
+  const std::vector<Case> cases = {
+      // The disk fills half way through: the file is cut short.
+      {"a file cut short by the disk",
+       [&] {
+         fs::copy_file(old, file, fs::copy_options::overwrite_existing);
+         savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+         rlimit small = saved;
+         small.rlim_cur = 64 * 1024;
+         setrlimit(RLIMIT_FSIZE, &small);
+       },
+       [&] {
+         setrlimit(RLIMIT_FSIZE, &saved);
+         std::signal(SIGXFSZ, savedSignal);
+       }},
+      // Something else stands at the file's name: the whole file cannot take its place.
+      {"a folder at the file's name",
+       [&] {
+         fs::remove(file);
+         fs::create_directories(file + "/inside");
+       },
+       [&] {}},
+  };
+  for (const Case& c : cases) {
+    c.before();
+    const bool written = large.Write(file);
+    c.after();
+    EXPECT_FALSE(written) << c.name;
+    EXPECT_FALSE(fs::exists(file + ".new")) << c.name << ": a part of the file is left";
+    if (fs::is_regular_file(file)) {
+      EXPECT_EQ(testsupport::ReadBytes(file), oldBytes) << c.name << ": the old file is lost";
+    }
+  }
+}
+
+TEST(KeptTextsFile, TextsTheFileCannotHoldAreLeftOutNotTheWholeFileRefused) {
+  TempFolder folder("kepttexts");
+  const std::string file = folder.File("texts.cache");
+  KeptTexts kept = Sample();
+  KeptTexts withOdd = kept;
+  withOdd.texts.push_back({"en\x1fwide", 5000, 1, 40, std::vector<uint32_t>(5000, 0xFF000000)});
+  withOdd.texts.push_back(
+      {"en\x1f"
+       "empty",
+       0,
+       0,
+       40,
+       {}});
+  withOdd.texts.push_back({"en\x1fshort", 4, 4, 40, {0xFF000000}});
+  ASSERT_TRUE(withOdd.Write(file));
+  std::string error;
+  std::optional<KeptTexts> back = KeptTexts::Read(file, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(Same(*back, kept));
 }
 
 // The texts of one start's first frame: plain, wrapped and shrunk, in two scripts.

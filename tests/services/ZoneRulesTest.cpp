@@ -3,6 +3,7 @@
 // names that leave the zone folder and damaged files are refused with their reason.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -102,7 +103,12 @@ TEST(ZoneRulesTest, ZonesAgreeWithTheCLibraryFrom1971To2100) {
                          "Australia/Lord_Howe",
                          "Pacific/Chatham",
                          "Pacific/Kiritimati",
-                         "Africa/Casablanca"};
+                         "Africa/Casablanca",
+                         "Europe/Dublin",
+                         "America/Havana",
+                         "Antarctica/Troll",
+                         "Pacific/Apia",
+                         "America/St_Johns"};
   CLibrary c;
   for (const char* name : zones) {
     std::string error;
@@ -128,6 +134,14 @@ TEST(ZoneRulesTest, RulesAgreeWithTheCLibrary) {
       "AAA-5:30",
       "BBB4CCC,59/3,300/1:30",
       "DDD2EEE,M4.5.6/167,M9.1.1/-167",
+      // Saving below standard time, two hours of it, changes at midnight, a day's end.
+      "IST-1GMT0,M10.5.0,M3.5.0/1",
+      "<+00>0<+02>-2,M3.5.0/1,M10.5.0/3",
+      "CST5CDT,M3.2.0/0,M11.1.0/1",
+      "<-04>4<-03>,M9.1.6/24,M4.1.6/24",
+      "<+13>-13<+14>,M9.5.0/3,M4.1.0/4",
+      "NST3:30NDT,M3.2.0,M11.1.0",
+      "FFF-14GGG-15,J60/0,J200/-1",
   };
   CLibrary c;
   for (const char* text : rules) {
@@ -144,6 +158,37 @@ TEST(ZoneRulesTest, RulesAgreeWithTheCLibrary) {
         "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,J0,J300",
         "CET-1CEST,M3.5.0/168,M10.5.0", "<CET-1", "CET-1CEST,M3.5.0,M10.5.0,", "CET-1:60"}) {
     EXPECT_FALSE(ZoneRule::Parse(bad)) << bad;
+  }
+}
+
+// Daylight saving all year, as zone files write it: from the year's first moment to its last (in
+// daylight time, 25:00 of 31 December is midnight of standard time). The C library reads the years
+// by UTC and so leaves a few hours of standard time around each new year.
+TEST(ZoneRulesTest, DaylightSavingAllYearHoldsAcrossTheNewYear) {
+  struct Case {
+    const char* rule;
+    long daylight;
+  };
+  for (const Case& c :
+       {Case{"EST5EDT,0/0,J365/25", -4 * 3600}, Case{"<+13>-13<+14>,0/0,J365/25", 14 * 3600}}) {
+    std::optional<ZoneRule> rule = ZoneRule::Parse(c.rule);
+    ASSERT_TRUE(rule) << c.rule;
+    int wrong = 0;
+    std::string first;
+    for (int year = 2020; year <= 2030; ++year) {
+      // New year's midnight in standard time, the seconds around it, and the middle of the year.
+      const int64_t newYear =
+          int64_t(std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::sys_days(std::chrono::year(year) / std::chrono::January / 1)
+                          .time_since_epoch())
+                      .count()) -
+          rule->standard;
+      for (int64_t t : {newYear - 3601, newYear - 1, newYear, newYear + 1, newYear + 3600,
+                        newYear + 6 * 3600, newYear + 180 * 86400}) {
+        if (rule->OffsetAt(t) != c.daylight && wrong++ == 0) first = std::to_string(t);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.rule << ", first at " << first;
   }
 }
 
