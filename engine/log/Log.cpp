@@ -15,23 +15,27 @@ namespace {
 
 constexpr size_t kRecentLimit = 4096;
 
+std::shared_ptr<spdlog::logger> MakeConsole() {
+  std::shared_ptr<spdlog::logger> console = spdlog::stderr_color_mt("quiltra");
+  console->set_pattern("[%L] %v");
+  console->set_level(spdlog::level::info);
+  return console;
+}
+
 // Lines may come from the sound thread too: one lock over the buffer and the sinks.
 struct LogState {
   std::mutex lock;
-  std::shared_ptr<spdlog::logger> console;
+  std::shared_ptr<spdlog::logger> console = MakeConsole();
   std::shared_ptr<spdlog::logger> file;
   std::vector<LogLine> recent;
   uint64_t written = 0;  // lines written over the run; the last of them are in `recent`
   bool quiet = false;
 };
 
+// Made once, on the first line from whichever thread (a static's first use is made once): two
+// threads making the console logger at once would both register it, and the second would throw.
 LogState& State() {
   static LogState state;
-  if (!state.console) {
-    state.console = spdlog::stderr_color_mt("quiltra");
-    state.console->set_pattern("[%L] %v");
-    state.console->set_level(spdlog::level::info);
-  }
   return state;
 }
 
@@ -52,14 +56,21 @@ void Log::OpenFile(const std::string& dir) {
   LogState& state = State();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
+  std::shared_ptr<spdlog::logger> file;
+  std::string failure;
   try {
-    state.file = spdlog::rotating_logger_mt("quiltra-file", dir + "/quiltra.log", 1024 * 1024, 3);
-    state.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
-    state.file->flush_on(spdlog::level::info);
+    file = spdlog::rotating_logger_mt("quiltra-file", dir + "/quiltra.log", 1024 * 1024, 3);
+    file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
+    file->flush_on(spdlog::level::info);
   } catch (const spdlog::spdlog_ex& e) {
-    state.file.reset();
-    Warning(std::string("log file could not be opened: ") + e.what());
+    file.reset();
+    failure = e.what();
   }
+  {
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.file = file;
+  }
+  if (!failure.empty()) Warning("log file could not be opened: " + failure);
 }
 
 void Log::Info(std::string_view message) {
@@ -85,7 +96,9 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetQuiet(bool quiet) {
-  State().quiet = quiet;
+  LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  state.quiet = quiet;
 }
 const std::vector<LogLine>& Log::Recent() {
   return State().recent;
