@@ -167,12 +167,15 @@ void DeferredAudio::Apply(const Request& r) {
 void DeferredAudio::Run() {
   device_ = std::make_unique<SdlAudio>();
   std::vector<Request> batch;
+  // An open device is looked at now and then to see whether it has gone quiet; a closed one, or
+  // one looping its music with no effect, leaves this thread asleep until a request comes. That is
+  // read before taking lock_: a Mix_ call waits for the device's thread to finish mixing a buffer,
+  // and the window must not wait on that to hand over a request.
+  bool watch = device_->open() && !device_->steady();
   std::unique_lock<std::mutex> hold(lock_);
   while (!stop_) {
     if (queue_.empty()) {
-      // An open device is looked at now and then to see whether it has gone quiet; a closed one,
-      // or one looping its music with no effect, leaves this thread asleep until a request comes.
-      if (device_->open() && !device_->steady()) {
+      if (watch) {
         wake_.wait_for(hold, kQuietCheck);
       } else {
         wake_.wait(hold);
@@ -184,6 +187,7 @@ void DeferredAudio::Run() {
     for (const Request& r : batch) Apply(r);
     batch.clear();
     RestIfQuiet(Clock::now());
+    watch = device_->open() && !device_->steady();
     hold.lock();
   }
   hold.unlock();

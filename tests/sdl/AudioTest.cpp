@@ -79,9 +79,27 @@ TEST(SdlAudio, RefusesFilesItCannotPlay) {
   EXPECT_FALSE(audio.musicPlaying());
 }
 
+// The sound thread behind the window, on the silent driver (no test sounds through a real device):
+// requests before the start wait for it, a quiet device closes after the spell and opens again for
+// the next sound.
+struct DeferredAudioTest : ::testing::Test {
+  void SetUp() override { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
+  void TearDown() override { SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
+
+  // Waits (a few seconds at most) for the sound thread to close the device for quiet.
+  static engine::DeferredAudio::Status UntilClosed(engine::DeferredAudio& audio) {
+    engine::DeferredAudio::Status status = audio.Query();
+    for (int i = 0; i < 400 && status.open; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      status = audio.Query();
+    }
+    return status;
+  }
+};
+
 // Sounds asked for before the device opens are read at their first play, not all at the start:
 // a start decodes none of them. A file that cannot be read is logged once and stays silent.
-TEST(DeferredAudio, ReadsEachSoundAtItsFirstPlay) {
+TEST_F(DeferredAudioTest, ReadsEachSoundAtItsFirstPlay) {
   engine::Log::ClearRecent();
   TempFolder temp;
   std::string broken = temp.File("broken.wav");
@@ -223,23 +241,6 @@ TEST(SdlAudio, AFileThatTurnsOutUnreadableWhenTheDeviceOpensPlaysNothing) {
   audio.PlayOneShot(click, 1);
   EXPECT_EQ(audio.effectsPlaying(), 1) << "the others are unharmed";
 }
-
-// The sound thread behind the window: requests before the start wait for it, a quiet device closes
-// after the spell and opens again for the next sound.
-struct DeferredAudioTest : ::testing::Test {
-  void SetUp() override { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
-  void TearDown() override { SDL_ResetHint(SDL_HINT_AUDIODRIVER); }
-
-  // Waits (a few seconds at most) for the sound thread to close the device for quiet.
-  static engine::DeferredAudio::Status UntilClosed(engine::DeferredAudio& audio) {
-    engine::DeferredAudio::Status status = audio.Query();
-    for (int i = 0; i < 400 && status.open; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-      status = audio.Query();
-    }
-    return status;
-  }
-};
 
 TEST_F(DeferredAudioTest, AQuietDeviceClosesAndOpensAgainForTheNextSound) {
   // A short spell; no effect is dropped as late, however slowly the machine opens the device.
