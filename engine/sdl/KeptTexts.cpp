@@ -9,6 +9,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/FileBytes.h"
+
 namespace engine {
 namespace {
 
@@ -171,11 +173,8 @@ std::optional<KeptTexts> KeptTexts::Read(const std::string& file, std::string& e
     return std::nullopt;
   }
   // No more than the size found: a file that grew since is read as far as that (and refused).
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(size_t(size), '\0');
-  in.read(bytes.data(), std::streamsize(size));
-  bytes.resize(size_t(in.gcount()));
-  if (!in.is_open() || in.bad()) {
+  std::string bytes;
+  if (!ReadFileBytes(file, size, bytes)) {
     error = "could not be read";
     return std::nullopt;
   }

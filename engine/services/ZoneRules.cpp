@@ -8,8 +8,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -227,10 +228,11 @@ std::optional<ZoneRules> ZoneRules::Load(const std::string& name, std::string& e
     return std::nullopt;
   }
   // No more than the size found: a file that grew since is read as far as that.
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(size_t(size), '\0');
-  in.read(bytes.data(), std::streamsize(size));
-  bytes.resize(size_t(in.gcount()));
+  std::string bytes;
+  if (!ReadFileBytes(file, size, bytes)) {
+    error = file.string() + " could not be read";
+    return std::nullopt;
+  }
   std::optional<ZoneRules> zone = Parse(bytes, error);
   if (!zone) error = file.string() + " is " + error;
   return zone;
