@@ -230,24 +230,17 @@ measure() {
 }
 
 game_data=""
-run_game() {
-  game_data=$(mktemp -d "$work/data.XXXXXX")
-  measure quiltra "$1" "$game" --data-dir "$game_data" --seed 1
+# One start of a game binary: a first start gets a fresh data folder, a warm start the folder its
+# earlier starts filled (the baseline binary keeps one of its own: its kept files are its own).
+start_game() {  # NAME BINARY WARM-FOLDER-OR-EMPTY ROUND
+  if [[ -n $3 ]]; then game_data="$work/$3"; else game_data=$(mktemp -d "$work/data.XXXXXX"); fi
+  measure "$1" "$4" "$2" --data-dir "$game_data" --seed 1
 }
+run_game() { start_game quiltra "$game" "" "$1"; }
 # The second start of an install: the data folder one start has already filled.
-run_game_warm() {
-  game_data="$work/warm-data"
-  measure quiltra-warm "$1" "$game" --data-dir "$game_data" --seed 1
-}
-# The baseline binary keeps a warm data folder of its own: its kept files are its own.
-run_base() {
-  game_data=$(mktemp -d "$work/data.XXXXXX")
-  measure base "$1" "$baseline" --data-dir "$game_data" --seed 1
-}
-run_base_warm() {
-  game_data="$work/base-warm-data"
-  measure base-warm "$1" "$baseline" --data-dir "$game_data" --seed 1
-}
+run_game_warm() { start_game quiltra-warm "$game" warm-data "$1"; }
+run_base() { start_game base "$baseline" "" "$1"; }
+run_base_warm() { start_game base-warm "$baseline" base-warm-data "$1"; }
 run_flip() { measure sgt-flip "$1" "$flip"; }
 run_lightsoff() { measure lightsoff "$1" "$lightsoff"; }
 run_bare() { measure bare_sdl "$1" "$build_dir/bare_sdl"; }
