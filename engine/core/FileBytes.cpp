@@ -13,4 +13,20 @@ bool ReadFileBytes(const std::filesystem::path& file, uintmax_t size, std::strin
   return !in.bad();
 }
 
+bool WriteFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::filesystem::path temporary = file;
+  temporary += ".new";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  out.close();  // the last of it reaches the file here, and may fail to
+  std::error_code ec;
+  if (out) std::filesystem::rename(temporary, file, ec);
+  if (!out || ec) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -63,7 +63,6 @@ void Log::OpenFile(const std::string& dir) {
     file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
     file->flush_on(spdlog::level::info);
   } catch (const spdlog::spdlog_ex& e) {
-    file.reset();
     failure = e.what();
   }
   {

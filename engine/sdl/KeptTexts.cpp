@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/core/FileBytes.h"
@@ -236,21 +235,7 @@ bool KeptTexts::Write(const std::string& file) const {
   for (const KeptText& t : texts) {
     if (Readable(t) && written++ < kMostTexts) WriteText(w, t);
   }
-  const std::string temporary = file + ".new";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out.write(w.bytes().data(), std::streamsize(w.bytes().size()));
-  out.close();  // the last of it reaches the file here, and may fail to (a full disk)
-  std::error_code ec;
-  if (!out) {
-    std::filesystem::remove(temporary, ec);
-    return false;
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-  }
-  return !ec;
+  return WriteFileBytes(file, w.bytes());
 }
 
 std::string TextDrawingIdentity() {

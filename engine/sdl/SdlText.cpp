@@ -13,7 +13,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/log/Log.h"
 #include "engine/sdl/FileStream.h"
 
@@ -403,17 +405,12 @@ void TextRenderer::LoadFaceCache() {
 }
 
 void TextRenderer::SaveFaceCache() const {
-  std::string temporary = faceCacheFile_ + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (const auto& [key, c] : faceCache_) {
-      out << key << '\t' << c.face.file << '\t' << c.face.index << '\t' << c.face.family << '\t'
-          << (c.face.bold ? 1 : 0) << '\t' << (c.face.covers ? 1 : 0) << '\t' << c.stamp << '\n';
-    }
-    if (!out) return;
+  std::ostringstream out;
+  for (const auto& [key, c] : faceCache_) {
+    out << key << '\t' << c.face.file << '\t' << c.face.index << '\t' << c.face.family << '\t'
+        << (c.face.bold ? 1 : 0) << '\t' << (c.face.covers ? 1 : 0) << '\t' << c.stamp << '\n';
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, faceCacheFile_, ec);
+  WriteFileBytes(faceCacheFile_, out.str());
 }
 
 const FaceInfo& TextRenderer::FaceFor(const std::string& language, bool bold) {

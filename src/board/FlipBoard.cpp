@@ -245,9 +245,8 @@ void FlipBoard::SetGridsize() {
 
 Object* FlipBoard::GetCellScale() {
   if (!cellObject) return nullptr;
-  Object* face = cellObject.get();
   engine::Vec2 p{1, 1};
-  if (auto* image = face ? face->Get<engine::Image>() : nullptr) p = image->DrawSize();
+  if (auto* image = cellObject->Get<engine::Image>()) p = image->DrawSize();
   if (p.x <= 0) p.x = 1;
   if (p.y <= 0) p.y = 1;
   // The tiles and their arrow ring fill the square of the longer side; a board taller than wide
@@ -258,7 +257,7 @@ Object* FlipBoard::GetCellScale() {
   cellSize = {fit.pitch, fit.pitch};
   arrowSize = fit.arrow;
   ringStep = fit.ringStep;
-  if (face) face->transform.scale = {cellSize.x / p.x, cellSize.y / p.y};
+  cellObject->transform.scale = {cellSize.x / p.x, cellSize.y / p.y};
   gridOffset = {-0.5f * float(cols - 1) * fit.pitch, -0.5f * float(across - 1) * fit.pitch};
   if (powerCellPrefab) {
     if (auto* arrow = powerCellPrefab->Get<engine::Image>()) {
