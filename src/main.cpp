@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
   if (fresh) EmptyDataDir(dataDir);
   engine::Log::OpenFile(dataDir);
   if (!captureTargets.empty()) headless = true;
+  const std::string resourceRoot = resources.empty() ? ResourceRoot(argv[0]) : resources;
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   options.keptTextsFile.clear();
 #else
   options.packedPictures = engine::FirstScreenPictures();
+  options.iconFile = resourceRoot + "/Icons/quiltra-128.png";
 #endif
   engine::SdlRender render(options);
   if (!render.ok()) {
@@ -158,8 +160,7 @@ int main(int argc, char** argv) {
     audio = deferred.get();
   }
   engine::DeviceClock deviceClock;
-  engine::Engine engine(resources.empty() ? ResourceRoot(argv[0]) : resources, render, *audio,
-                        seed);
+  engine::Engine engine(resourceRoot, render, *audio, seed);
   if (!headless) engine.system().openUrl = engine::OpenUrl;
   // The desktop's share sheet: the subject and text go to the clipboard (headless runs only log
   // them) and a toast says so.

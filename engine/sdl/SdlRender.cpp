@@ -163,6 +163,21 @@ constexpr Uint32 kWindowFlags = 0;
 constexpr Uint32 kWindowFlags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
 #endif
 
+namespace {
+
+void SetWindowIcon(SDL_Window* window, const std::string& file) {
+  std::string error;
+  SDL_Surface* icon = ReadPng(file, error);
+  if (!icon) {
+    Log::Warning("the window icon " + file + " could not be read: " + error);
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
 bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   if (options.videoDriver.empty()) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -192,6 +207,7 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, int(kReferenceWidth / 4), int(kReferenceHeight / 4));
+  if (!options.iconFile.empty()) SetWindowIcon(window_, options.iconFile);
   if (WantsAccelerated(options)) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

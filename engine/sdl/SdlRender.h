@@ -35,6 +35,9 @@ struct SdlRenderOptions {
   int height = 0;
   // Window only: SDL's video driver ("" lets SDL choose; tests use "offscreen").
   std::string videoDriver;
+  // Window only: a PNG for the window's icon (the desktop's task list and switcher show it); none
+  // or an unreadable file leaves SDL's default, with a warning.
+  std::string iconFile;
   // Window only: the GPU renderer instead of the software one. The environment variable
   // QUILTRA_RENDERER=accelerated also asks for it.
   bool accelerated = false;
