@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "src/lightout/solver/ExactSystem.h"
 #include "src/lightout/solver/FewestPresses.h"
 #include "src/lightout/solver/PuzzleSolver.h"
 #include "tests/solver/SolverKit.h"
@@ -13,9 +14,9 @@
 namespace {
 
 using solverkit::FewestByChasing;
-using solverkit::FewestByTrying;
 using solverkit::RandomBoard;
 using solverkit::Reaches;
+using solverkit::Tried;
 
 class SolverSolve : public ::testing::Test {
  protected:
@@ -163,20 +164,36 @@ TEST_F(SolverSolve, SolveProblemStartsFromTheBoardForEveryCall) {
   }
 }
 
-// Random small boards for every goal, against trying every press vector.
-void CheckAgainstTrying(int modulus, int maxTiles, bool bitPacking, unsigned seed, int boards,
-                        bool mayLackInverses) {
+// Presses whose single press moves no tile: a solution may take any number of them.
+int PressesThatMoveNothing(const SolverBoard& board) {
+  const int tiles = board.rows * board.cols;
+  int idle = 0;
+  for (int t = 0; t < tiles; ++t) {
+    if (solverkit::IsHole(board, t)) continue;
+    std::vector<int> once(tiles, 0);
+    once[t] = 1;
+    if (solverkit::Play(board, once) == board.current) ++idle;
+  }
+  return idle;
+}
+
+// Random small boards for every goal, against trying every press vector: a goal is found exactly
+// when some presses reach it, with the fewest presses, and the exact system counts every way to
+// reach it.
+void CheckAgainstTrying(int modulus, int maxTiles, bool bitPacking, unsigned seed, int boards) {
   std::mt19937 random(seed);
   int solved = 0;
+  int unreachable = 0;
   for (int b = 0; b < boards; ++b) {
     const SolverBoard board = RandomBoard(random, modulus, maxTiles);
     PuzzleSolver solver;
     solver.SetBitPacking(bitPacking);
     ASSERT_TRUE(solver.InitMatrix(board));
     ASSERT_EQ(solver.mat.Packed(), bitPacking && modulus == 2);
+    const std::vector<Tried> tried = solverkit::TryEveryPressVector(board);
     const std::vector<PuzzleSolution> solutions = solver.Solve();
     for (int goal = -1; goal < modulus; ++goal) {
-      const std::optional<long long> fewest = FewestByTrying(board, goal);
+      const std::optional<long long> fewest = tried[goal + 1].fewest;
       std::optional<PuzzleSolution> own;
       if (goal < 0) {
         own = solver.SolveToGoal();
@@ -185,38 +202,59 @@ void CheckAgainstTrying(int modulus, int maxTiles, bool bitPacking, unsigned see
       }
       const std::string where = "board " + std::to_string(b) + " goal " + std::to_string(goal);
       if (!own) {
-        // Only a modulus with zero divisors may leave a reachable goal unsolved.
-        if (!mayLackInverses) {
-          EXPECT_FALSE(fewest.has_value()) << where;
-        }
+        EXPECT_FALSE(fewest.has_value()) << where << ": reachable, reported unreachable";
+        ++unreachable;
         continue;
       }
       ++solved;
-      ASSERT_TRUE(fewest.has_value()) << where;
+      ASSERT_TRUE(fewest.has_value()) << where << ": unreachable, reported solved";
       EXPECT_TRUE(Reaches(board, own->presses, goal)) << where;
       EXPECT_EQ(own->total, Sum(own->presses)) << where;
       EXPECT_EQ(own->total, *fewest) << where;
       EXPECT_TRUE(own->fewest) << where;
     }
+    if (!tried[0].fewest) continue;
+    // Every solution of the board's own goal is the exact system's one plus a combination of its
+    // kernel, and presses that move nothing add any count of their own.
+    PuzzleSolver unswept;
+    ASSERT_TRUE(unswept.InitMatrix(board));
+    const int n = unswept.n;
+    std::vector<int> coefficients(static_cast<std::size_t>(n) * n);
+    std::vector<int> side(n, 0);
+    for (int i = 0; i < n; ++i) {
+      for (int p = 0; p < n; ++p) coefficients[i * n + p] = unswept.mat.Get(i, p);
+      if (!solverkit::IsHole(board, i)) {
+        side[i] = ((board.goal[i] - board.current[i]) % modulus + modulus) % modulus;
+      }
+    }
+    const ExactSystem exact(coefficients, n, n, {side}, modulus);
+    ASSERT_TRUE(exact.Solve({1}).has_value());
+    long long ways = exact.Solutions();
+    for (int idle = PressesThatMoveNothing(board); idle > 0; --idle) ways *= modulus;
+    EXPECT_EQ(ways, tried[0].ways) << "board " << b;
   }
   EXPECT_GT(solved, boards);
+  EXPECT_GT(unreachable, 0);
 }
 
 TEST_F(SolverSolve, TwoStatesBitRowsAgreeWithTryingEverything) {
-  CheckAgainstTrying(2, 12, true, 1, 40, false);
+  CheckAgainstTrying(2, 12, true, 1, 40);
 }
 TEST_F(SolverSolve, TwoStatesPlainRowsAgreeWithTryingEverything) {
-  CheckAgainstTrying(2, 12, false, 1, 40, false);
+  CheckAgainstTrying(2, 12, false, 1, 40);
 }
-TEST_F(SolverSolve, ThreeStatesAgreeWithTryingEverything) {
-  CheckAgainstTrying(3, 8, true, 2, 30, false);
-}
-TEST_F(SolverSolve, FiveStatesAgreeWithTryingEverything) {
-  CheckAgainstTrying(5, 6, true, 3, 30, false);
-}
-TEST_F(SolverSolve, FourAndSixStatesSolveCorrectlyWhenTheySolve) {
-  CheckAgainstTrying(4, 6, true, 4, 30, true);
-  CheckAgainstTrying(6, 5, true, 5, 30, true);
+TEST_F(SolverSolve, EveryCycleLengthFromTwoToTwelveAgreesWithTryingEverything) {
+  // Tiles kept to what trying every press vector allows: modulus^tiles vectors a board.
+  struct Cycle {
+    int modulus, maxTiles;
+    unsigned seed;
+  };
+  const Cycle cycles[] = {{2, 14, 12}, {3, 8, 2}, {4, 8, 4},   {5, 6, 3},   {6, 6, 5},  {7, 5, 7},
+                          {8, 5, 8},   {9, 5, 9}, {10, 5, 10}, {11, 5, 11}, {12, 5, 13}};
+  for (const Cycle& cycle : cycles) {
+    SCOPED_TRACE(std::to_string(cycle.modulus) + " states");
+    CheckAgainstTrying(cycle.modulus, cycle.maxTiles, true, cycle.seed, 30);
+  }
 }
 
 TEST_F(SolverSolve, BitRowsAndPlainRowsGiveTheSameAnswers) {

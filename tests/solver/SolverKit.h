@@ -52,25 +52,65 @@ inline bool Reaches(const SolverBoard& board, const std::vector<int>& presses, i
   return true;
 }
 
-// The fewest presses that reach the goal, by trying every press vector; none when it cannot be
-// reached. Only for boards of a few tiles.
-inline std::optional<long long> FewestByTrying(const SolverBoard& board, int goal) {
+// What trying every press vector finds for one goal: the fewest presses that reach it (none when
+// nothing does), and how many press vectors reach it.
+struct Tried {
+  std::optional<long long> fewest;
+  long long ways = 0;
+};
+
+// Every press vector (holes never pressed) tried once, for the board's own goal (entry 0, when it
+// has one) and each common goal g (entry g + 1). Only for boards of a few tiles: modulus^tiles
+// vectors.
+inline std::vector<Tried> TryEveryPressVector(const SolverBoard& board) {
   const int tiles = board.rows * board.cols;
+  std::vector<Tried> found(board.modulus + 1);
   std::vector<int> presses(tiles, 0);
-  std::optional<long long> best;
+  std::vector<int> state = board.current;
+  long long total = 0;
+  auto note = [&](Tried& tried) {
+    ++tried.ways;
+    if (!tried.fewest || total < *tried.fewest) tried.fewest = total;
+  };
   while (true) {
-    if (Reaches(board, presses, goal)) {
-      long long total = 0;
-      for (int p : presses) total += p;
-      if (!best || total < *best) best = total;
+    bool own = !board.goal.empty();
+    int common = -1;  // the state every tile shows, -1 before the first tile, -2 when they differ
+    for (int t = 0; t < tiles; ++t) {
+      if (IsHole(board, t)) continue;
+      own = own && state[t] == board.goal[t];
+      if (common == -1) common = state[t];
+      if (common != state[t]) common = -2;
     }
+    if (own) note(found[0]);
+    if (common == -1) {
+      for (int g = 0; g < board.modulus; ++g) note(found[g + 1]);
+    } else if (common >= 0) {
+      note(found[common + 1]);
+    }
+    // The next vector: one more press of the first tile that does not wrap. A wrap takes a tile
+    // from modulus - 1 presses to none, which one more press does to the states as well.
     int t = 0;
     for (; t < tiles; ++t) {
       if (IsHole(board, t)) continue;
-      if (++presses[t] < board.modulus) break;
+      const int c = t % board.cols;
+      const int w = t / board.cols;
+      for (const PressEffect& effect : board.press) {
+        const int tc = c + effect.dc;
+        const int tw = w + effect.dr;
+        if (tc < 0 || tc >= board.cols || tw < 0 || tw >= board.rows) continue;
+        int& s = state[tc + board.cols * tw];
+        s = static_cast<int>(
+            ((s + static_cast<long long>(effect.steps)) % board.modulus + board.modulus) %
+            board.modulus);
+      }
+      if (++presses[t] < board.modulus) {
+        ++total;
+        break;
+      }
       presses[t] = 0;
+      total -= board.modulus - 1;
     }
-    if (t == tiles) return best;
+    if (t == tiles) return found;
   }
 }
 

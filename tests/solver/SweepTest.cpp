@@ -101,8 +101,9 @@ TEST_F(SolverSweep, SweepLowersMaxrToTheRankAndChecksTheRest) {
   EXPECT_FALSE(engine::Log::Contains(kNotInvertible));
 }
 
-TEST_F(SolverSweep, NonInvertiblePivotBlockLogsAndLeavesTheGoalUnsolved) {
-  // Four states, and a press moves its tile two steps: no pivot has an inverse modulo 4.
+TEST_F(SolverSweep, PivotsWithoutAnInverseStillSolveEveryReachableGoal) {
+  // Four states, and a press moves its tile two steps: no pivot has an inverse modulo 4, yet a
+  // press of each tile reaches the board's own goal, and the even common goals can be reached.
   SolverBoard board;
   board.rows = 1;
   board.cols = 2;
@@ -112,11 +113,20 @@ TEST_F(SolverSweep, NonInvertiblePivotBlockLogsAndLeavesTheGoalUnsolved) {
   board.press = {{0, 0, 2}};
   PuzzleSolver solver;
   ASSERT_TRUE(solver.InitMatrix(board));
-  EXPECT_FALSE(solver.SolveProblem(2));
-  EXPECT_TRUE(engine::Log::Contains(kNotInvertible));
-  // Even goals a player could reach count as unsolved: the solver has no path for this block.
-  EXPECT_TRUE(solver.Solve().empty());
-  EXPECT_FALSE(solver.SolveToGoal().has_value());
+  EXPECT_TRUE(solver.SolveProblem(2));
+  EXPECT_FALSE(solver.SolveProblem(1));
+  const std::vector<PuzzleSolution> solutions = solver.Solve();
+  ASSERT_EQ(solutions.size(), 2u);
+  EXPECT_EQ(solutions[0].goal, 0);
+  EXPECT_EQ(solutions[0].presses, (std::vector<int>{0, 1}));
+  EXPECT_EQ(solutions[1].goal, 2);
+  EXPECT_EQ(solutions[1].presses, (std::vector<int>{1, 0}));
+  // A press twice moves its tile a whole turn: one press each, never three.
+  const std::optional<PuzzleSolution> own = solver.SolveToGoal();
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(own->presses, (std::vector<int>{1, 1}));
+  EXPECT_TRUE(own->fewest);
+  EXPECT_FALSE(engine::Log::Contains(kNotInvertible));
 }
 
 TEST_F(SolverSweep, NonInvertibleBlockAfterAGoodPivotEndsTheSweep) {

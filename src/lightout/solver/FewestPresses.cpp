@@ -6,38 +6,33 @@
 
 namespace {
 
-// How many combinations the free presses have, or kMaxCombinationsTried + 1 when there are more.
-std::int64_t Combinations(std::size_t freeCount, int modulus) {
+// How many combinations the steps have, or kMaxCombinationsTried + 1 when there are more.
+std::int64_t Combinations(const std::vector<KernelStep>& steps) {
   std::int64_t count = 1;
-  for (std::size_t f = 0; f < freeCount; ++f) {
-    count *= modulus;
+  for (const KernelStep& step : steps) {
+    count *= step.order;
     if (count > kMaxCombinationsTried) return kMaxCombinationsTried + 1;
   }
   return count;
 }
 
-// The running state of a search: pivot presses, free presses and their sum.
+// The running state of a search: the presses, how often each step was added, and their sum.
 struct Search {
-  std::vector<int> pivots;
-  std::vector<int> frees;
+  std::vector<int> presses;
+  std::vector<int> added;
   long long total = 0;
   int modulus = 2;
 
-  // One more press of free press f, wrapping from modulus - 1 back to 0.
-  void Raise(const FreePress& press, std::size_t f) {
-    for (std::size_t t = 0; t < press.pivots.size(); ++t) {
-      int& value = pivots[press.pivots[t]];
-      int next = value - press.coefficients[t];
-      if (next < 0) next += modulus;
+  // Adds step s once more, wrapping its count from order - 1 back to 0.
+  void Raise(const KernelStep& step, std::size_t s) {
+    for (std::size_t t = 0; t < step.presses.size(); ++t) {
+      int& value = presses[step.presses[t]];
+      int next = value + step.steps[t];
+      if (next >= modulus) next -= modulus;
       total += next - value;
       value = next;
     }
-    if (++frees[f] == modulus) {
-      frees[f] = 0;
-      total -= modulus - 1;
-    } else {
-      total += 1;
-    }
+    if (++added[s] == step.order) added[s] = 0;
   }
 };
 
@@ -48,76 +43,102 @@ long long Sum(const std::vector<int>& values) {
 }
 
 // Odometer over every combination; each step raises a few digits by one.
-void TryAll(Search& search, const std::vector<FreePress>& free, std::int64_t combinations,
+void TryAll(Search& search, const std::vector<KernelStep>& steps, std::int64_t combinations,
             PressChoice& best) {
-  for (std::int64_t step = 1; step < combinations && best.total > 0; ++step) {
-    for (std::size_t f = 0; f < free.size(); ++f) {
-      search.Raise(free[f], f);
-      if (search.frees[f] != 0) break;
+  for (std::int64_t n = 1; n < combinations && best.total > 0; ++n) {
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      search.Raise(steps[s], s);
+      if (search.added[s] != 0) break;
     }
     if (search.total < best.total) {
       best.total = search.total;
-      best.pivotValues = search.pivots;
-      best.freeValues = search.frees;
+      best.pivotValues = search.presses;
+      best.freeValues = search.added;
     }
   }
   best.fewest = true;
 }
 
-// Sets each free press in turn to its best value with the others held, until a whole pass gains
+// Sets each step's count in turn to its best value with the others held, until a whole pass gains
 // nothing. Every pass strictly lowers the total or ends the search, so it stops.
-void Descend(Search& search, const std::vector<FreePress>& free, PressChoice& best) {
+void Descend(Search& search, const std::vector<KernelStep>& steps, PressChoice& best) {
   bool improved = true;
   while (improved && best.total > 0) {
     improved = false;
-    for (std::size_t f = 0; f < free.size(); ++f) {
-      int bestValue = search.frees[f];
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      int bestCount = search.added[s];
       long long bestTotal = search.total;
-      for (int k = 1; k < search.modulus; ++k) {
-        search.Raise(free[f], f);
+      for (int k = 1; k < steps[s].order; ++k) {
+        search.Raise(steps[s], s);
         if (search.total < bestTotal) {
           bestTotal = search.total;
-          bestValue = search.frees[f];
+          bestCount = search.added[s];
         }
       }
-      search.Raise(free[f], f);  // back where this press started
-      while (search.frees[f] != bestValue) search.Raise(free[f], f);
+      search.Raise(steps[s], s);  // back where this step started
+      while (search.added[s] != bestCount) search.Raise(steps[s], s);
       if (bestTotal < best.total) {
         best.total = bestTotal;
         improved = true;
       }
     }
   }
-  best.pivotValues = search.pivots;
-  best.freeValues = search.frees;
-  best.fewest = free.empty();
+  best.pivotValues = search.presses;
+  best.freeValues = search.added;
+  best.fewest = steps.empty();
 }
 
 }  // namespace
 
-PressChoice ChooseFewestPresses(std::vector<int> pivotValues, const std::vector<FreePress>& free,
-                                int modulus) {
+PressChoice ChooseFewestInKernel(std::vector<int> presses, const std::vector<KernelStep>& steps,
+                                 int modulus) {
   Search search;
-  search.pivots = std::move(pivotValues);
-  search.frees.assign(free.size(), 0);
-  search.total = Sum(search.pivots);
+  search.presses = std::move(presses);
+  search.added.assign(steps.size(), 0);
+  search.total = Sum(search.presses);
   search.modulus = modulus < 1 ? 1 : modulus;
 
   PressChoice best;
-  best.pivotValues = search.pivots;
-  best.freeValues = search.frees;
+  best.pivotValues = search.presses;
+  best.freeValues = search.added;
   best.total = search.total;
-  if (search.modulus == 1 || free.empty()) {
+  if (search.modulus == 1 || steps.empty()) {
     best.fewest = true;
     return best;
   }
-  const std::int64_t combinations = Combinations(free.size(), search.modulus);
+  const std::int64_t combinations = Combinations(steps);
   if (combinations <= kMaxCombinationsTried) {
-    TryAll(search, free, combinations, best);
+    TryAll(search, steps, combinations, best);
   } else {
-    Descend(search, free, best);
+    Descend(search, steps, best);
   }
   return best;
+}
+
+PressChoice ChooseFewestPresses(std::vector<int> pivotValues, const std::vector<FreePress>& free,
+                                int modulus) {
+  // Free press f is press pivots + f of the whole solution: raising it by one adds 1 to itself and
+  // takes its coefficients off the pivots it lists.
+  const std::size_t pivots = pivotValues.size();
+  const int states = modulus < 1 ? 1 : modulus;
+  std::vector<int> presses = std::move(pivotValues);
+  presses.resize(pivots + free.size(), 0);
+  std::vector<KernelStep> steps(free.size());
+  for (std::size_t f = 0; f < free.size(); ++f) {
+    KernelStep& step = steps[f];
+    for (std::size_t t = 0; t < free[f].pivots.size(); ++t) {
+      step.presses.push_back(free[f].pivots[t]);
+      step.steps.push_back((states - free[f].coefficients[t] % states) % states);
+    }
+    step.presses.push_back(static_cast<int>(pivots + f));
+    step.steps.push_back(1 % states);
+    step.order = states;
+  }
+  PressChoice choice = ChooseFewestInKernel(std::move(presses), steps, states);
+  choice.freeValues.assign(choice.pivotValues.begin() + static_cast<std::ptrdiff_t>(pivots),
+                           choice.pivotValues.end());
+  choice.pivotValues.resize(pivots);
+  return choice;
 }
 
 namespace {
@@ -175,7 +196,8 @@ TryEveryMask(const std::vector<std::uint64_t>& base,
 
 PressChoice ChooseFewestPressesBits(int pivots, const std::vector<std::uint64_t>& base,
                                     const std::vector<std::vector<std::uint64_t>>& free) {
-  if (Combinations(free.size(), 2) > kMaxCombinationsTried) {
+  // Two states a free press: 2^free combinations.
+  if (free.size() >= 63 || (std::int64_t{1} << free.size()) > kMaxCombinationsTried) {
     std::vector<FreePress> sparse(free.size());
     for (std::size_t f = 0; f < free.size(); ++f) {
       for (int p = 0; p < pivots; ++p) {

@@ -15,12 +15,27 @@ struct FreePress {
   std::vector<int> coefficients;
 };
 
+// A combination of presses that changes no tile: adding it to a solution gives another solution,
+// and adding it `order` times gives back the first.
+struct KernelStep {
+  std::vector<int> presses;  // the presses it moves
+  std::vector<int> steps;    // how far it moves each of them, modulo the number of states
+  int order = 1;
+};
+
 struct PressChoice {
   std::vector<int> pivotValues;  // presses of each pivot variable
   std::vector<int> freeValues;   // presses of each free variable, in the order given
   long long total = 0;           // all presses together
   bool fewest = false;           // true when no other choice of free presses takes fewer
 };
+
+// The solution with the fewest presses among presses + any combination of the steps (each press a
+// count 0 .. modulus - 1). Every combination is tried while there are at most
+// kMaxCombinationsTried of them; past that a local search gives pivotValues the presses found,
+// freeValues how often each step was added, and fewest false.
+PressChoice ChooseFewestInKernel(std::vector<int> presses, const std::vector<KernelStep>& steps,
+                                 int modulus);
 
 // pivotValues holds the pivot presses with every free press at 0, each in 0 .. modulus - 1.
 PressChoice ChooseFewestPresses(std::vector<int> pivotValues, const std::vector<FreePress>& free,

@@ -218,12 +218,11 @@ int PuzzleSolver::TilesMovedBy(int pc, int pw) const {
   return static_cast<int>(moved.size());
 }
 
-long long PuzzleSolver::FewestPossible(int goal, const std::vector<int>& side) const {
+long long PuzzleSolver::FewestPossible(int goal, const std::vector<int>& particular) const {
   if (!described_) {
-    // Without the board only the system is known: with every free press at 0, a pivot press left
-    // needed means at least one press.
-    for (int p = 0; p < r; ++p) {
-      if (side[p] != 0) return 1;
+    // Without the board only the system is known: a goal that needs any press needs at least one.
+    for (int p : particular) {
+      if (p != 0) return 1;
     }
     return 0;
   }
@@ -319,6 +318,7 @@ bool PuzzleSolver::Consistent() const {
 }
 
 std::vector<PuzzleSolution> PuzzleSolver::Solve() {
+  if (NeedsExactSystem()) return SolveEveryGoalExactly();
   if (BoardStillDescribed()) return SolveEveryGoalInOneSweep();
   // Each sweep reduces the matrix in place, so the next goal starts from this copy of the matrix
   // filled by hand.
@@ -390,8 +390,82 @@ std::optional<PuzzleSolution> PuzzleSolver::SolveToGoal() {
     engine::Log::Warning("PuzzleSolver: the described board has no goal of its own");
     return std::nullopt;
   }
+  if (NeedsExactSystem()) {
+    InitMatrix();
+    if (!ReadyToSolve()) return std::nullopt;
+    std::vector<int> side(n, 0);
+    for (int t = 0; t < n; ++t) {
+      if (!holes_[t]) side[t] = Reduce(board_.goal[t] - static_cast<long long>(board_.current[t]));
+    }
+    return ReadExactSolution(-1, ExactFromMatrix({side}), {1});
+  }
   if (!PrepareAndSweep(0, &board_.goal)) return std::nullopt;
   return ReadSolution(-1, RightSide(n));
+}
+
+bool PuzzleSolver::NeedsExactSystem() const {
+  return imgCount > 1 && !IsPrime(imgCount);
+}
+
+ExactSystem PuzzleSolver::ExactFromMatrix(const std::vector<std::vector<int>>& sides) const {
+  // Row operations keep a system's solutions, so a matrix already swept reads as well as a fresh
+  // one: press p is physical column p either way.
+  std::vector<int> coefficients(static_cast<std::size_t>(m) * n);
+  for (int i = 0; i < m; ++i) {
+    for (int p = 0; p < n; ++p) coefficients[static_cast<std::size_t>(i) * n + p] = mat.Get(i, p);
+  }
+  return ExactSystem(coefficients, m, n, sides, imgCount);
+}
+
+// As in the single sweep of every goal: goal g is the side "- current" plus g times "1 on every
+// tile".
+std::vector<PuzzleSolution> PuzzleSolver::SolveEveryGoalExactly() {
+  if (BoardStillDescribed()) InitMatrix();
+  if (!ReadyToSolve()) return {};
+  std::vector<int> fromCurrent(n, 0);
+  std::vector<int> perGoal(n, 0);
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) {
+      const int tile = c + colcount * w;
+      if (!holes_.empty() && holes_[tile]) continue;
+      fromCurrent[tile] = Reduce(-static_cast<long long>(cells[c][w]));
+      perGoal[tile] = 1;
+    }
+  }
+  const ExactSystem system = ExactFromMatrix({fromCurrent, perGoal});
+  std::vector<PuzzleSolution> solutions;
+  for (int goal = 0; goal < imgCount; ++goal) {
+    if (std::optional<PuzzleSolution> s = ReadExactSolution(goal, system, {1, goal})) {
+      solutions.push_back(std::move(*s));
+    }
+  }
+  return solutions;
+}
+
+std::optional<PuzzleSolution> PuzzleSolver::ReadExactSolution(
+    int goal, const ExactSystem& system, const std::vector<int>& weights) const {
+  std::optional<std::vector<int>> particular = system.Solve(weights);
+  if (!particular) return std::nullopt;
+  const PressChoice choice = ChooseFewestInKernel(*particular, system.Kernel(), imgCount);
+  PuzzleSolution solution;
+  solution.goal = goal;
+  solution.presses = choice.pivotValues;
+  solution.total = choice.total;
+  JudgeFewest(solution, choice.fewest, *particular, system.Kernel().size());
+  return solution;
+}
+
+void PuzzleSolver::JudgeFewest(PuzzleSolution& solution, bool searchedAll,
+                               const std::vector<int>& particular, std::size_t choices) const {
+  // However many free choices were left untried, no solution takes fewer presses than the least
+  // that could touch every tile still away from its goal.
+  solution.fewest = searchedAll || solution.total <= FewestPossible(solution.goal, particular);
+  if (!solution.fewest) {
+    engine::Log::Info(fmt::format(
+        "PuzzleSolver: {} free presses are too many to try every combination; goal {} may take "
+        "more presses than needed",
+        choices, solution.goal));
+  }
 }
 
 bool PuzzleSolver::SolveProblem(int goal) {
@@ -399,13 +473,30 @@ bool PuzzleSolver::SolveProblem(int goal) {
 }
 
 bool PuzzleSolver::PrepareAndSweep(int goal, const std::vector<int>* tileGoals) {
+  if (BoardStillDescribed()) InitMatrix();
+  if (!ReadyToSolve()) return false;
+  for (int c = 0; c < colcount; ++c) {
+    for (int w = 0; w < rowcount; ++w) {
+      const int tile = c + colcount * w;
+      const bool hole = !holes_.empty() && holes_[tile];
+      const long long target = tileGoals ? (*tileGoals)[tile] : goal;
+      mat.Set(tile, n, hole ? 0 : Reduce(target - cells[c][w]));
+    }
+  }
+  if (NeedsExactSystem()) {
+    r = 0;
+    return ExactFromMatrix({RightSide(n)}).Solve({1}).has_value();
+  }
+  return Sweep();
+}
+
+bool PuzzleSolver::ReadyToSolve() {
   const long long tiles = static_cast<long long>(colcount) * rowcount;
   if (colcount < 0 || rowcount < 0 || tiles > kSolverMaxTiles) {
     engine::Log::Error(
         fmt::format("PuzzleSolver: a board of {} x {} tiles cannot be solved", colcount, rowcount));
     return false;
   }
-  if (BoardStillDescribed()) InitMatrix();
   m = n = static_cast<int>(tiles);
   np = n + 1;
   bool cellsFit = static_cast<int>(cells.size()) == colcount;
@@ -417,16 +508,7 @@ bool PuzzleSolver::PrepareAndSweep(int goal, const std::vector<int>* tileGoals) 
         fmt::format("PuzzleSolver: cells does not hold {} columns of {} rows", colcount, rowcount));
     return false;
   }
-  if (!Consistent()) return false;
-  for (int c = 0; c < colcount; ++c) {
-    for (int w = 0; w < rowcount; ++w) {
-      const int tile = c + colcount * w;
-      const bool hole = !holes_.empty() && holes_[tile];
-      const long long target = tileGoals ? (*tileGoals)[tile] : goal;
-      mat.Set(tile, n, hole ? 0 : Reduce(target - cells[c][w]));
-    }
-  }
-  return Sweep();
+  return Consistent();
 }
 
 bool PuzzleSolver::Sweep() {
@@ -597,20 +679,12 @@ PuzzleSolution PuzzleSolver::ReadSolution(int goal, const std::vector<int>& side
     choice = ChooseFewestPresses(std::move(base), free, imgCount);
   }
 
+  const std::vector<int> particular = solution.presses;
   for (int p = 0; p < r; ++p) solution.presses[cols[p]] = choice.pivotValues[p];
   for (std::size_t f = 0; f < freeColumns.size(); ++f) {
     solution.presses[cols[freeColumns[f]]] = choice.freeValues[f];
   }
   solution.total = choice.total;
-  // However many free presses were left untried, no solution takes fewer presses than the least
-  // that could touch every tile still away from its goal.
-  if (choice.total <= FewestPossible(goal, side)) choice.fewest = true;
-  solution.fewest = choice.fewest;
-  if (!choice.fewest) {
-    engine::Log::Info(fmt::format(
-        "PuzzleSolver: {} free presses are too many to try every combination; goal {} may take "
-        "more presses than needed",
-        freeColumns.size(), goal));
-  }
+  JudgeFewest(solution, choice.fewest, particular, freeColumns.size());
   return solution;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/lightout/solver/ExactSystem.h"
 #include "src/lightout/solver/ModMatrix.h"
 #include "src/lightout/solver/SolverBoard.h"
 
@@ -31,14 +32,17 @@ class PuzzleSolver {
   int maxr = 0;                   // pivot steps a sweep may take; lowered to the rank
   std::vector<std::string> nums;  // no rule reads or writes it
 
-  // Every goal state from 0 to imgCount - 1 in turn; the solutions of those that have one.
+  // Every goal state from 0 to imgCount - 1 in turn; the solutions of those that have one. Exact
+  // for every number of states: one that is not prime (4, 6, 8, 9, 10, 12 ...) is solved over each
+  // of its prime powers and the answers joined, since a pivot with an inverse may not exist there.
   std::vector<PuzzleSolution> Solve();
   // The board's own goal (SolverBoard::goal), when one was described and can be reached.
   std::optional<PuzzleSolution> SolveToGoal();
 
   // Writes the right-hand side for that common goal and sweeps; true when the system is consistent.
   // With a described board the matrix is rebuilt first, so every goal starts from the board's
-  // system.
+  // system. When imgCount is not prime the answer comes from the exact system and the matrix is
+  // left unswept (r = 0); Sweep and SweepStep themselves only ever take invertible pivots.
   bool SolveProblem(int goal);
   bool Sweep();
   bool SweepStep();
@@ -64,6 +68,18 @@ class PuzzleSolver {
 
  private:
   bool PrepareAndSweep(int goal, const std::vector<int>* tileGoals);
+  // Sets m, n and np for the board's size and checks cells and the matrix against it.
+  bool ReadyToSolve();
+  // Whether imgCount has zero divisors, so that the pivot steps alone could miss a solution.
+  bool NeedsExactSystem() const;
+  // The matrix's press columns with the given right-hand sides, solved exactly.
+  ExactSystem ExactFromMatrix(const std::vector<std::vector<int>>& sides) const;
+  std::vector<PuzzleSolution> SolveEveryGoalExactly();
+  std::optional<PuzzleSolution> ReadExactSolution(int goal, const ExactSystem& system,
+                                                  const std::vector<int>& weights) const;
+  // Fills in whether the presses are proven fewest, and says so in the log when they are not.
+  void JudgeFewest(PuzzleSolution& solution, bool searchedAll, const std::vector<int>& particular,
+                   std::size_t choices) const;
   bool StepAtRow();
   void MovePivot(int row, int column);
   void ClearPivotColumn();
@@ -77,7 +93,8 @@ class PuzzleSolver {
   PuzzleSolution ReadSolution(int goal, const std::vector<int>& side) const;
   // A number of presses no solution of the goal can go below: every tile away from its goal needs
   // a press that moves it, and one press moves at most reach_ tiles.
-  long long FewestPossible(int goal, const std::vector<int>& side) const;
+  // particular is a solution with every free choice at 0.
+  long long FewestPossible(int goal, const std::vector<int>& particular) const;
   int TilesMovedBy(int pc, int pw) const;
   int Reduce(long long x) const;
 
