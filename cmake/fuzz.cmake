@@ -2,6 +2,7 @@
 # Each target links only the readers it fuzzes: clang 14 cannot instrument the game's coroutines
 # with debug information, so the game library itself is not built here.
 set(fuzz_levels_deps game_levels)
+set(fuzz_codes_deps game_board_rules)
 set(fuzz_powers_deps engine_core engine_data)
 set(fuzz_powers_sources src/powers/PowerData.cpp src/profile/rules/TavroPower.cpp)
 set(fuzz_languages_deps engine_services)

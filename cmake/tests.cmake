@@ -1,5 +1,5 @@
 # Test executables, one per folder of tests/.
-quiltra_tests(levels game_levels)
+quiltra_tests(levels game_levels game_board_rules)
 quiltra_tests(solver game_solver)
 quiltra_tests(storage engine_storage)
 quiltra_tests(data engine_data)
@@ -66,4 +66,4 @@ add_test(NAME includes.layers COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURC
   --root ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME includes.check COMMAND Python3::Interpreter
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/includes/check_includes_test.py ${CMAKE_CURRENT_SOURCE_DIR})
-quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules)
+quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules game_dailyreward_rules game_tools_rules)

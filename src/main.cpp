@@ -30,6 +30,7 @@
 #include "engine/web/BrowserNotifications.h"
 #endif
 #include "src/ads/LocalAdverts.h"
+#include "src/board/levelfile/LevelCode.h"
 #include "src/board/levelfile/ReadLevelCommand.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/Scenes.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   bool editor = false;
   std::string resources;
   std::string captureTargets;
+  std::string levelCode;
   app.add_option("--data-dir", dataDir, "folder of the preference store and the log");
   app.add_option("--seed", seed, "seed of the random source");
   app.add_flag("--headless", headless, "no window: run a script at a fixed 60 frames per second");
@@ -100,9 +102,11 @@ int main(int argc, char** argv) {
   app.add_option("--resources", resources, "the content folder to play from, or to edit");
   app.add_option("--capture-targets", captureTargets,
                  "draw the target picture of every pattern level into DIR/PatternFlip and exit");
+  app.add_option("--level-code", levelCode, "print the board code of one level file and exit");
   CLI11_PARSE(app, argc, argv);
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
+  if (!levelCode.empty()) return RunLevelCodeCommand(levelCode, std::cout, std::cerr);
   if (dataDir.empty()) {
     // An empty name would put the store and the log at the filesystem root.
     std::cerr << "--data-dir needs a folder name; it may not be empty\n";

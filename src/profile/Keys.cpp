@@ -27,4 +27,8 @@ std::string InvertLevelBestTime(int n) {
   return InvertLevel(n) + "_besttime";
 }
 
+std::string SharedBoardBestTime(const std::string& code) {
+  return "SharedBoard_" + code + "_besttime";
+}
+
 }  // namespace keys

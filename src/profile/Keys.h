@@ -49,5 +49,12 @@ std::string FlipLevelStars(int n);
 std::string InvertLevel(int n);
 // float: best time in seconds of light-out level n: "InvertLevel" + n + "_besttime".
 std::string InvertLevelBestTime(int n);
+// float: best time in seconds of the board a code names (a shared board, a day's puzzle):
+// "SharedBoard_" + code + "_besttime". One board has one code, so the key names the board.
+std::string SharedBoardBestTime(const std::string& code);
+// int: days in a row with a daily puzzle solved, up to the day in kDailyLastSolved.
+inline const std::string kDailyStreak = "DailyStreak";
+// text: the local date (YYYY-MM-DD) of the last day whose daily puzzle was solved and paid.
+inline const std::string kDailyLastSolved = "DailyLastSolved";
 
 }  // namespace keys

@@ -21,6 +21,13 @@ struct Session {
   int nextLevelNo = 0;
   // True while a board is running: set by the boards, cleared when a level list opens.
   bool isGameStart = false;
+  // A board from a code, played in place of a numbered level: its code, empty for a numbered
+  // level. The main menu sets it when it opens a code; a level list clears it.
+  std::string sharedCode;
+  // The local date (YYYY-MM-DD) whose daily puzzle the shared board is; empty for other boards.
+  std::string dailyDate;
+  // A code handed to the game from outside (the command line, a link) for the main menu to open.
+  std::string pendingCode;
 
   static Session current;
 };

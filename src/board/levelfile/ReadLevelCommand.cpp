@@ -7,8 +7,6 @@
 
 #include "src/board/levelfile/LevelFile.h"
 
-namespace {
-
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -27,6 +25,8 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& prob
   }
   return true;
 }
+
+namespace {
 
 void PrintLevel(const LevelData& level, std::ostream& out) {
   out << "rows " << level.rows << "\n";

@@ -12,3 +12,6 @@
 //   1,2,3
 //   4,5,6
 int RunReadLevelCommand(const std::string& path, std::ostream& out, std::ostream& err);
+
+// Reads a whole level file from disk (a regular file only); false with what went wrong in problem.
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& problem);
