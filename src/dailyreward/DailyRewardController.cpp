@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "src/dailyreward/rules/DailyClock.h"
+#include "src/dailyreward/rules/DrawnGift.h"
 #include "src/dailyreward/rules/StampForm.h"
 #include "src/dailyreward/rules/WeightedDraw.h"
 #include "src/localisation/ApplicationLanguage.h"
@@ -57,19 +58,43 @@ void DailyRewardController::InitializeTimer() {
 
 void DailyRewardController::LoadDebugTime() {
   LogGame::Log("No Reward");
-  debugTime = Hours(PlayerData::LoadPref(DEBUG_TIME, 0));
+  const int stored = PlayerData::LoadPref(DEBUG_TIME, 0);
+  if (!dailyreward::ShiftFitsTheClock(ToInstant(now.utc), Hours(stored))) {
+    LogGame::Error("DailyReward: \"" + DEBUG_TIME + "\" holds " + std::to_string(stored) +
+                   " hours, which would take the clock outside the years 0001 to 9999; it counts "
+                   "as 0");
+    debugTime = Hours(0);
+    return;
+  }
+  debugTime = Hours(stored);
+}
+
+void DailyRewardController::OnApplicationPause(bool paused) {
+  DailyRewardsCore::OnApplicationPause(paused);
+  // A gift that fell due while the game waited in the background is offered on coming back.
+  if (paused || !isInitialized || Shown(dailyRewardCanvas)) return;
+  LoadDebugTime();
+  CheckRewards();
 }
 
 void DailyRewardController::CheckRewards() {
+  if (!PlayerData::store) return;  // with no store there is no day to keep
   std::string text = PlayerData::LoadPref(LAST_REWARD_TIME, std::string());
   LogGame::Log(text);
-  if (text.empty()) return;
+  seenStamp_ = text;
+  if (text.empty()) {
+    // Only a damaged or hand-edited store lacks it after the first start: ending the daily gift
+    // for good would punish the player for it, so the gift is offered and its claim stamps again.
+    LogGame::Error("DailyReward: no \"" + LAST_REWARD_TIME +
+                   "\" is stored; the gift is offered and its claim stamps the day");
+    return OfferIfTableServes();
+  }
   std::optional<dailyreward::Stamp> stamp = dailyreward::ParseStamp(text);
   if (!stamp) {
     LogGame::Error("DailyReward: \"" + LAST_REWARD_TIME + "\" holds \"" + text +
-                   "\", which is not a stamp of the form 2024-05-01T09:30:00.0000000+02:00; no "
-                   "gift is offered");
-    return;
+                   "\", which is not a stamp of the form 2024-05-01T09:30:00.0000000+02:00; the "
+                   "gift is offered and its claim stamps the day");
+    return OfferIfTableServes();
   }
   // The instant of the stamp, seen in the device's present zone.
   // (A stamp counts tenths of microseconds; the device clock may count coarser, as in a browser.)
@@ -83,6 +108,10 @@ void DailyRewardController::CheckRewards() {
     LogGame::Log("No Reward");
     return;
   }
+  OfferIfTableServes();
+}
+
+void DailyRewardController::OfferIfTableServes() {
   if (std::string problem = TableProblem(); !problem.empty()) {
     LogGame::Error("DailyReward: a gift is due but " + problem + "; no gift is offered");
     return;
@@ -104,6 +133,11 @@ void DailyRewardController::UpdateUI() {
   Show(giftScreen, true);
   Show(chooseTxt, true);
   Show(claimScreen, false);
+  // Closed boxes again (the screen may open a second time in one visit to the menu).
+  for (size_t i = 0; i < gifts.size(); ++i) {
+    Show(gifts[i], true);
+    if (i < AnimatedGift.size()) Show(AnimatedGift[i], false);
+  }
   std::vector<float> keys;
   for (size_t i = 0; i < giftBoxSprite.size(); ++i) keys.push_back(engine().random().Value());
   std::vector<engine::PictureRef> shuffled;
@@ -119,6 +153,58 @@ void DailyRewardController::UpdateUI() {
     }
   }
   RefreshLanguage();
+  // A box opened before for this day: its prize, not a new draw.
+  if (std::optional<RewardData> kept = KeptDraw()) {
+    opening_ = true;
+    ShowPrize(*kept);
+  }
+}
+
+std::optional<RewardData> DailyRewardController::KeptDraw() const {
+  const std::string text = PlayerData::LoadPref(keys::kDrawnGift, std::string());
+  if (text.empty()) return std::nullopt;
+  std::optional<dailyreward::DrawnGift> drawn = dailyreward::ParseDrawnGift(text);
+  if (!drawn) {
+    LogGame::Error("DailyReward: \"" + keys::kDrawnGift + "\" holds \"" + text +
+                   "\", which is not a drawn prize; a box is drawn again");
+    return std::nullopt;
+  }
+  // Drawn for a gift that has been claimed since (in this copy of the game or another one).
+  if (drawn->stamp != seenStamp_) return std::nullopt;
+  RewardData prize;
+  prize.rewardItem = drawn->item;
+  prize.rewardCount = drawn->count;
+  for (const RewardData& entry : rewards) {
+    if (entry.rewardItem == drawn->item) {
+      prize.rewardIcon = entry.rewardIcon;
+      if (entry.rewardCount == drawn->count) break;
+    }
+  }
+  LogGame::Log("DailyReward: the prize drawn before, " + std::string(ToString(drawn->item)) + " " +
+               std::to_string(drawn->count) + ", is shown again");
+  return prize;
+}
+
+std::string DailyRewardController::PrizeText(const RewardData& reward) {
+  std::string text = "+" + std::to_string(reward.rewardCount);
+  const std::string* name = nullptr;
+  switch (reward.rewardItem) {
+    case RewardItem::Coins:
+      break;
+    case RewardItem::DragNextFlip:
+      name = &AL::Text_label_power_DragNextFlip;
+      break;
+    case RewardItem::MagicalTile:
+      name = &AL::Text_label_power_MagicalTile;
+      break;
+    case RewardItem::DragTargetFlip:
+      name = &AL::Text_label_power_DragTargetFlip;
+      break;
+    case RewardItem::DirectionFlip:
+      name = &AL::Text_label_power_DirectionFlip;
+      break;
+  }
+  return name && !name->empty() ? text + " " + *name : text;
 }
 
 void DailyRewardController::RefreshLanguage() {
@@ -135,7 +221,11 @@ void DailyRewardController::SelectGift(int boxNo) {
   std::optional<int> drawn = ChoiceRandom(rewards, engine().random());
   if (!drawn) return;
   rewardNo = *drawn;
-  LogGame::Log(ToString(rewards[size_t(rewardNo)].rewardItem));
+  const RewardData& prize = rewards[size_t(rewardNo)];
+  LogGame::Log(ToString(prize.rewardItem));
+  // Kept from the draw on: leaving before the claim and coming back shows this prize again.
+  PlayerData::SavePref(keys::kDrawnGift, dailyreward::FormatDrawnGift(
+                                             {prize.rewardItem, prize.rewardCount, seenStamp_}));
   opening_ = true;
   Show(chooseTxt, false);
   for (size_t i = 0; i < gifts.size(); ++i) {
@@ -150,14 +240,21 @@ engine::Sequence DailyRewardController::GiftBoxAnim(engine::Handle<DailyRewardCo
   co_await engine::Wait(kOpenSeconds);
   DailyRewardController* c = self.get();
   if (!c || size_t(c->rewardNo) >= c->rewards.size()) co_return;
-  Show(c->giftScreen, false);
-  Show(c->claimScreen, true);
-  const RewardData reward = c->rewards[size_t(c->rewardNo)];
-  if (c->giftClaim) c->giftClaim->picture = reward.rewardIcon;
-  SetText(c->rewardTxt, "+" + std::to_string(reward.rewardCount));
-  if (c->claimBtn) {
-    c->claimBtn->AddListener([self, reward] {
-      if (DailyRewardController* d = self.get()) d->ClaimPrize(reward);
+  c->ShowPrize(c->rewards[size_t(c->rewardNo)]);
+}
+
+void DailyRewardController::ShowPrize(const RewardData& reward) {
+  prize_ = reward;
+  Show(giftScreen, false);
+  Show(claimScreen, true);
+  if (giftClaim) giftClaim->picture = reward.rewardIcon;
+  SetText(rewardTxt, PrizeText(reward));
+  if (claimBtn) {
+    // The screen may open again on coming back a day later: one action, paying what is shown.
+    claimBtn->RemoveAllListeners();
+    claimBtn->AddListener([self = engine::Handle<DailyRewardController>(this)] {
+      DailyRewardController* d = self.get();
+      if (d && d->prize_) d->ClaimPrize(*d->prize_);
     });
   }
 }
@@ -187,15 +284,29 @@ std::optional<int> DailyRewardController::GetRandom(const std::vector<float>& p,
 void DailyRewardController::ClaimPrize(const RewardData& reward) {
   if (!opening_) return;
   opening_ = false;
-  // The stamp and the prize land together: a kill or a failed write never stamps the day without
-  // its prize, nor pays a prize the stamp does not record.
+  prize_.reset();
+  // The stamp, the prize and the end of the kept draw land together: a kill or a failed write
+  // never stamps the day without its prize, nor pays a prize the stamp does not record.
   auto claim = PlayerData::BeginTransaction();
-  PlayerData::SavePref(LAST_REWARD_TIME, StampNow());
-  PlayerData::SavePref(DEBUG_TIME, int(debugTime.count()));
   Show(claimScreen, false);
   Show(dailyRewardCanvas, false);
+  const std::string stored = PlayerData::LoadPref(LAST_REWARD_TIME, std::string());
+  if (stored != seenStamp_) {
+    // Another copy of the game claimed this day since the check: its stamp stays (an older one
+    // written over it would make the next gift come early), and nothing is paid twice.
+    LogGame::Alert("DailyReward: this gift was claimed elsewhere since the screen opened (\"" +
+                   LAST_REWARD_TIME + "\" is now \"" + stored + "\"); nothing is paid");
+    RefreshLanguage();
+    return;
+  }
+  const std::string stamp = StampNow();
+  PlayerData::SavePref(LAST_REWARD_TIME, stamp);
+  PlayerData::SavePref(DEBUG_TIME, int(debugTime.count()));
+  PlayerData::DeletePref(keys::kDrawnGift);
   AddPrize(reward);
-  if (!claim.Commit()) {
+  if (claim.Commit()) {
+    seenStamp_ = stamp;
+  } else {
     PlayerData::ReloadBalances();
     SetText(coinTxt, std::to_string(PlayerData::LoadPref(keys::kCoins, 0)));
     LogGame::Alert("DailyReward: the claim could not be stored; the gift stays due");
@@ -245,6 +356,11 @@ std::string DailyRewardController::StampNow() const {
 
 void DailyRewardController::Show(const engine::Handle<engine::Object>& o, bool shown) {
   if (engine::Object* obj = o.get()) obj->SetActive(shown);
+}
+
+bool DailyRewardController::Shown(const engine::Handle<engine::Object>& o) {
+  const engine::Object* obj = o.get();
+  return obj && obj->activeSelf();
 }
 
 void DailyRewardController::PlayEffect(const engine::SoundRef& clip) {

@@ -60,6 +60,9 @@ class DailyRewardController : public DailyRewardsCore<DailyRewardController> {
   void Start() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
+  // On coming back to the foreground the clock is read again and, when no gift shows, checked.
+  void OnApplicationPause(bool paused) override;
+
   void InitializeTimer();
   void LoadDebugTime();
   void CheckRewards();
@@ -79,17 +82,31 @@ class DailyRewardController : public DailyRewardsCore<DailyRewardController> {
   // table is empty or over 100 % (logged).
   static std::optional<int> ChoiceRandom(std::vector<RewardData>& items, engine::Random& random);
   static std::optional<int> GetRandom(const std::vector<float>& p, engine::Random& random);
+  // Pays `reward` with the stamp, only while the stored stamp is still the one this check read.
   void ClaimPrize(const RewardData& reward);
   void AddPrize(const RewardData& reward);
 
  private:
   // Why no gift can be drawn from `rewards`, or "" when one can.
   std::string TableProblem() const;
+  // Opens the screen unless the prize table cannot serve a draw (logged).
+  void OfferIfTableServes();
+  // The prize kept from a box opened earlier for the gift now due, if any.
+  std::optional<RewardData> KeptDraw() const;
+  // The claim screen with `reward`, whose Claim pays it.
+  void ShowPrize(const RewardData& reward);
+  // "+50" for coins, "+1 Magic Tile" for a power.
+  static std::string PrizeText(const RewardData& reward);
+  static bool Shown(const engine::Handle<engine::Object>& o);
   // `now` + `debugTime` in the stamp form.
   std::string StampNow() const;
   static void Show(const engine::Handle<engine::Object>& o, bool shown);
   void PlayEffect(const engine::SoundRef& clip);
   bool opening_ = false;
+  // The stored stamp text the last check read: the claim lands only over that one.
+  std::string seenStamp_;
+  // What the claim screen shows and its button pays.
+  std::optional<RewardData> prize_;
 };
 
 // A scene component that points at the daily reward controller.

@@ -10,13 +10,6 @@
 
 namespace {
 
-std::optional<RewardItem> ItemByName(const std::string& name) {
-  for (int v = 0; v <= 4; ++v) {
-    if (name == ToString(RewardItem(v))) return RewardItem(v);
-  }
-  return std::nullopt;
-}
-
 // The entry, or none when a field is missing, of the wrong kind or out of range.
 std::optional<RewardData> ParseEntry(const nlohmann::json& entry, engine::Resources* resources) {
   if (!entry.is_object()) return std::nullopt;
@@ -24,7 +17,7 @@ std::optional<RewardData> ParseEntry(const nlohmann::json& entry, engine::Resour
   const nlohmann::json& count = entry.value("count", nlohmann::json());
   const nlohmann::json& percent = entry.value("percent", nlohmann::json());
   if (!item.is_string() || !count.is_number_integer() || !percent.is_number()) return std::nullopt;
-  std::optional<RewardItem> kind = ItemByName(item.get<std::string>());
+  std::optional<RewardItem> kind = RewardItemByName(item.get<std::string>());
   long long amount = count.get<long long>();
   double weight = percent.get<double>();
   if (!kind || amount < 1 || amount > 1'000'000 || !std::isfinite(weight) || weight < 0 ||

@@ -29,6 +29,9 @@ inline const std::string kIsNotificationOn = "IsNotificationOn";
 inline const std::string kFirstInstall = "FirstInstall";
 // text: time of the last daily gift, round-trip ISO 8601 form.
 inline const std::string kLastRewardTime = "LastRewardTime";
+// text: the prize drawn for the gift now due, kept from the box's opening to the claim:
+// "Coins 50 <the LastRewardTime text it was due from>".
+inline const std::string kDrawnGift = "DrawnGift";
 // int: whole hours of the daily clock's debug offset.
 inline const std::string kDebugTime = "DebugTime";
 // (The desktop's notification schedule keeps its own text key, "LocalNotifications", in the

@@ -52,6 +52,11 @@ float PlayerData::LoadPref(const std::string& key, float def) {
   return store ? store->GetFloat(key, def) : def;
 }
 
+void PlayerData::DeletePref(const std::string& key) {
+  if (!store) return DropWrite(key);
+  store->DeleteKey(key);
+}
+
 void PlayerData::Clear() {
   if (!store) return DropWrite("every key");
   store->DeleteAll();

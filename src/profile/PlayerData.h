@@ -43,6 +43,7 @@ class PlayerData {
   static std::string LoadPref(const std::string& key, const std::string& def);
   static int LoadPref(const std::string& key, int def);
   static float LoadPref(const std::string& key, float def);
+  static void DeletePref(const std::string& key);
   static void Clear();
   // A scope whose writes land together or not at all (a purchase: coins and unit). Nothing
   // lands unless Commit() is called.

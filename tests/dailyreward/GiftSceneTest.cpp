@@ -6,7 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,11 +258,12 @@ TEST_F(GiftSceneTest, APowerPrizeAddsToItsStockAndLeavesTheCoinsAlone) {
   struct Case {
     RewardItem item;
     const std::string& key;
+    std::string name;  // beside the count, as the power buttons name it
   };
-  const Case cases[] = {{RewardItem::DragNextFlip, keys::kDragNextPower},
-                        {RewardItem::MagicalTile, keys::kMagicalTilePower},
-                        {RewardItem::DragTargetFlip, keys::kDragTargetPower},
-                        {RewardItem::DirectionFlip, keys::kDirectionPower}};
+  const Case cases[] = {{RewardItem::DragNextFlip, keys::kDragNextPower, "Brush"},
+                        {RewardItem::MagicalTile, keys::kMagicalTilePower, "Magic Tile"},
+                        {RewardItem::DragTargetFlip, keys::kDragTargetPower, "Magic Brush"},
+                        {RewardItem::DirectionFlip, keys::kDirectionPower, "Lines"}};
   for (const Case& c : cases) {
     store_->SetString(keys::kLastRewardTime, kStamp);
     Launch();
@@ -269,6 +272,7 @@ TEST_F(GiftSceneTest, APowerPrizeAddsToItsStockAndLeavesTheCoinsAlone) {
     int coins = store_->GetInt(keys::kCoins);
     std::string label = Text("MainCanvas/CoinPill/CoinText");
     OpenBox(1);
+    EXPECT_EQ(Text("DailyRewardCanvas/Card/ClaimScreen/RewardText"), "+2 " + c.name) << c.key;
     TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
     EXPECT_EQ(store_->GetInt(c.key), stock + 2) << c.key;
     EXPECT_EQ(store_->GetInt(keys::kCoins), coins) << c.key;
@@ -315,16 +319,45 @@ TEST_F(GiftSceneTest, AStampWrittenInOneZoneIsTheSameInstantInAnother) {
   EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T04:00:00.0000000-05:00");
 }
 
-TEST_F(GiftSceneTest, AStampInAnyOtherFormEndsTheCheckWithALogLine) {
-  clock_.Set(kStampTime + hours(48));
-  for (const char* bad : {"yesterday", "2026-12-20T09:00:00Z", "12/20/2026 09:00:00",
-                          "2026-12-20T09:00:00.0000000+02:00:00"}) {
+TEST_F(GiftSceneTest, AMissingOrDamagedStampIsLoggedAndTheGiftOffered) {
+  // A stamp the game cannot read must not end the daily gift for good: the gift is offered, and
+  // its claim writes a sound stamp again.
+  struct Case {
+    std::optional<std::string> stored;  // none: the key is gone
+    const char* log;
+  };
+  const Case cases[] = {
+      {"yesterday", "which is not a stamp of the form"},
+      {"2026-12-20T09:00:00Z", "which is not a stamp of the form"},
+      {"12/20/2026 09:00:00", "which is not a stamp of the form"},
+      {"2026-12-20T09:00:00.0000000+02:00:00", "which is not a stamp of the form"},
+      {"", "no \"LastRewardTime\" is stored"},
+      {std::nullopt, "no \"LastRewardTime\" is stored"},
+  };
+  clock_.Set(kStampTime + hours(2));
+  for (const Case& c : cases) {
+    const std::string name = c.stored.value_or("(absent)");
     engine::Log::ClearRecent();
-    LaunchWithStamp(bad);
-    EXPECT_FALSE(Active("DailyRewardCanvas")) << bad;
-    EXPECT_TRUE(engine::Log::Contains("which is not a stamp of the form")) << bad;
-    EXPECT_FALSE(engine::Log::Contains("Last claim was")) << bad;
-    EXPECT_EQ(store_->GetString(keys::kLastRewardTime), bad) << "the stored text is kept";
+    store_->SetInt(keys::kFirstInstall, 1);
+    store_->DeleteKey(keys::kLastRewardTime);
+    if (c.stored) store_->SetString(keys::kLastRewardTime, *c.stored);
+    Launch();
+    ASSERT_TRUE(Active("DailyRewardCanvas")) << name;
+    EXPECT_TRUE(engine::Log::Contains(c.log)) << name;
+    EXPECT_TRUE(engine::Log::Contains("the gift is offered and its claim stamps the day")) << name;
+    EXPECT_FALSE(engine::Log::Contains("Last claim was")) << name;
+    if (c.stored) {
+      EXPECT_EQ(store_->GetString(keys::kLastRewardTime), *c.stored) << "kept until the claim";
+    }
+    Controller().rewards = OneEntry(RewardItem::Coins, 7);
+    const int coins = store_->GetInt(keys::kCoins);
+    OpenBox(2);
+    TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+    EXPECT_EQ(store_->GetInt(keys::kCoins), coins + 7) << name;
+    EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-20T11:00:00.0000000+00:00")
+        << name;
+    Launch();
+    EXPECT_FALSE(Active("DailyRewardCanvas")) << name << ": claimed today";
   }
 }
 
@@ -332,6 +365,7 @@ TEST_F(GiftSceneTest, TheTappedBoxPlaysNoPartInThePrize) {
   clock_.Set(kStampTime + hours(25));
   std::vector<std::pair<RewardItem, int>> prizes;
   for (int box = 0; box < 3; ++box) {
+    store_->DeleteKey(keys::kDrawnGift);  // each start draws afresh
     LaunchWithStamp(kStamp, 99);
     const RewardData& prize = OpenBox(box);
     prizes.emplace_back(prize.rewardItem, prize.rewardCount);
@@ -365,17 +399,159 @@ TEST_F(GiftSceneTest, ATableOverAHundredPercentKeepsTheBoxesClosed) {
   EXPECT_EQ(c.rewards[0].rewardCount, 13) << "the table was sorted before the draw failed";
 }
 
-TEST_F(GiftSceneTest, LeavingBeforeTheClaimLeavesTheGiftDue) {
+TEST_F(GiftSceneTest, LeavingBeforeTheClaimShowsTheSamePrizeAgain) {
   clock_.Set(kStampTime + hours(25));
   LaunchWithStamp(kStamp);
-  int coins = store_->GetInt(keys::kCoins);
-  OpenBox(0);
+  const int coins = store_->GetInt(keys::kCoins);
+  const RewardData drawn = OpenBox(0);
   ASSERT_TRUE(Active("DailyRewardCanvas/Card/ClaimScreen"));
-  Launch();  // the game was closed with the prize on screen
-  EXPECT_TRUE(Active("DailyRewardCanvas"));
+  const std::string shown = Text("DailyRewardCanvas/Card/ClaimScreen/RewardText");
+  EXPECT_EQ(store_->GetString(keys::kDrawnGift), std::string(ToString(drawn.rewardItem)) + " " +
+                                                     std::to_string(drawn.rewardCount) + " " +
+                                                     kStamp)
+      << "kept at the draw";
+  // The game is closed with the prize on screen, and started again with other random numbers:
+  // however many times, the same prize waits, and nothing is paid or stamped before the claim.
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    Launch(seed);
+    ASSERT_TRUE(Active("DailyRewardCanvas/Card/ClaimScreen")) << seed;
+    EXPECT_FALSE(Active("DailyRewardCanvas/Card/GiftScreen")) << seed;
+    EXPECT_EQ(Text("DailyRewardCanvas/Card/ClaimScreen/RewardText"), shown) << seed;
+    // Each start loads its own pictures: the icon is the table's for that kind.
+    engine::PictureRef icon;
+    for (const RewardData& entry : Controller().rewards) {
+      if (entry.rewardItem == drawn.rewardItem) icon = entry.rewardIcon;
+    }
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(Find("DailyRewardCanvas/Card/ClaimScreen/GiftClaim")->Get<engine::Image>()->picture,
+              icon)
+        << seed;
+    EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);
+    EXPECT_EQ(store_->GetInt(keys::kCoins), coins);
+  }
+  EXPECT_TRUE(engine::Log::Contains("is shown again"));
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  const int paid = drawn.rewardItem == RewardItem::Coins ? drawn.rewardCount : 0;
+  EXPECT_EQ(store_->GetInt(keys::kCoins), coins + paid);
+  EXPECT_FALSE(store_->HasKey(keys::kDrawnGift)) << "the claim ends the kept draw";
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T10:00:00.0000000+00:00");
+  Launch();
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
+}
+
+TEST_F(GiftSceneTest, AKeptDrawOfAnotherDayOrDamagedIsNotShown) {
+  struct Case {
+    std::string kept;
+    bool logged;  // damaged text is logged; a draw of a claimed day is simply old
+  };
+  const Case cases[] = {
+      {"Coins 100 2026-12-19T09:00:00.0000000+00:00", false},
+      {"Coins 100", true},
+      {"Gold 100 " + kStamp, true},
+      {"Coins -5 " + kStamp, true},
+      {"Coins 99999999999 " + kStamp, true},
+      {"Coins 1x " + kStamp, true},
+  };
+  clock_.Set(kStampTime + hours(25));
+  for (const Case& c : cases) {
+    engine::Log::ClearRecent();
+    store_->SetString(keys::kDrawnGift, c.kept);
+    LaunchWithStamp(kStamp);
+    ASSERT_TRUE(Active("DailyRewardCanvas")) << c.kept;
+    EXPECT_TRUE(Active("DailyRewardCanvas/Card/GiftScreen/Gift0")) << c.kept << ": boxes to pick";
+    EXPECT_FALSE(Active("DailyRewardCanvas/Card/ClaimScreen")) << c.kept;
+    EXPECT_EQ(engine::Log::Contains("which is not a drawn prize"), c.logged) << c.kept;
+  }
+}
+
+TEST_F(GiftSceneTest, AClaimAfterAnotherCopyClaimedPaysNothingAndKeepsItsStamp) {
+  clock_.Set(kStampTime + hours(25));
+  LaunchWithStamp(kStamp);
+  Controller().rewards = OneEntry(RewardItem::Coins, 50);
+  OpenBox(0);
+  // Meanwhile a second copy of the game, started later, claims the same gift.
+  const std::string later = "2026-12-21T11:30:00.0000000+00:00";
+  store_->SetString(keys::kLastRewardTime, later);
+  store_->SetInt(keys::kCoins, 1234);
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_FALSE(Active("DailyRewardCanvas"));
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), later) << "the stamp never moves back";
+  EXPECT_EQ(store_->GetInt(keys::kCoins), 1234) << "nothing is paid twice";
+  EXPECT_TRUE(engine::Log::Contains("this gift was claimed elsewhere"));
+}
+
+TEST_F(GiftSceneTest, AGiftThatFallsDueWhileThePlayerIsAwayIsOfferedOnComingBack) {
+  clock_.Set(kStampTime + hours(23));
+  LaunchWithStamp(kStamp);
+  ASSERT_FALSE(Active("DailyRewardCanvas"));
+  engine_->ApplicationPause(true);
+  Frames(1);
+  clock_.Advance(minutes(30));
+  engine_->ApplicationPause(false);
+  Frames(1);
+  EXPECT_FALSE(Active("DailyRewardCanvas")) << "23.5 hours: not yet";
+  engine_->ApplicationPause(true);
+  Frames(1);
+  clock_.Advance(hours(2));
+  engine_->ApplicationPause(false);
+  Frames(1);
+  ASSERT_TRUE(Active("DailyRewardCanvas"));
   EXPECT_TRUE(Active("DailyRewardCanvas/Card/GiftScreen/Gift0"));
-  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), kStamp);
-  EXPECT_EQ(store_->GetInt(keys::kCoins), coins);
+  // An open screen is left as it is by the next return.
+  Controller().rewards = OneEntry(RewardItem::Coins, 5);
+  const int coins = store_->GetInt(keys::kCoins);
+  OpenBox(1);
+  engine_->ApplicationPause(true);
+  Frames(1);
+  engine_->ApplicationPause(false);
+  Frames(1);
+  ASSERT_TRUE(Active("DailyRewardCanvas/Card/ClaimScreen"));
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_EQ(store_->GetInt(keys::kCoins), coins + 5) << "paid once";
+  EXPECT_EQ(store_->GetString(keys::kLastRewardTime), "2026-12-21T10:30:00.0000000+00:00");
+  // A day later, still without leaving the menu: offered again, and its claim pays that prize.
+  engine_->ApplicationPause(true);
+  Frames(1);
+  clock_.Advance(hours(24));
+  engine_->ApplicationPause(false);
+  Frames(1);
+  ASSERT_TRUE(Active("DailyRewardCanvas"));
+  Controller().rewards = OneEntry(RewardItem::Coins, 9);
+  OpenBox(0);
+  TapObject("DailyRewardCanvas/Card/ClaimScreen/ClaimButton");
+  EXPECT_EQ(store_->GetInt(keys::kCoins), coins + 5 + 9) << "one claim action, the prize shown";
+}
+
+TEST_F(GiftSceneTest, ADebugShiftBeyondTheClockIsRefusedWithALogLine) {
+  struct Case {
+    int hours;
+    bool refused;
+  };
+  const Case cases[] = {
+      {std::numeric_limits<int>::max(), true},
+      {std::numeric_limits<int>::min(), true},
+      {70'000'000, true},        // about the year 9012: fits the count, not the stamp's four digits
+      {-20'000'000, true},       // before the year 1
+      {24 * 365 * 7000, false},  // far, but a date the stamp can hold: the gift is due
+      {-48, false},
+  };
+  clock_.Set(kStampTime + hours(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hours);
+    engine::Log::ClearRecent();
+    store_->SetInt(keys::kDebugTime, c.hours);
+    LaunchWithStamp(kStamp);
+    EXPECT_EQ(engine::Log::Contains("would take the clock outside the years 0001 to 9999"),
+              c.refused);
+    if (c.refused) {
+      EXPECT_EQ(Controller().debugTime.count(), 0);
+      EXPECT_TRUE(engine::Log::Contains(" Last claim was 1 hours ago."));
+      EXPECT_FALSE(Active("DailyRewardCanvas"));
+    } else {
+      EXPECT_EQ(Controller().debugTime.count(), c.hours);
+      EXPECT_TRUE(Active("DailyRewardCanvas"));
+    }
+  }
 }
 
 TEST_F(GiftSceneTest, BackInTheForegroundTheClaimIsStampedWithTheClockThen) {

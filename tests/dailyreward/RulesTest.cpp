@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "src/dailyreward/rules/DailyClock.h"
+#include "src/dailyreward/rules/DrawnGift.h"
 #include "src/dailyreward/rules/StampForm.h"
 #include "src/dailyreward/rules/WeightedDraw.h"
 
@@ -119,6 +121,51 @@ TEST(DailyClockTest, TheShiftCountsAsTimePassed) {
   Instant claimed = stamp + hours(1) + hours(48);
   EXPECT_FALSE(AgeOfClaim(stamp + hours(2), hours(48), claimed).due());
   EXPECT_TRUE(AgeOfClaim(stamp + hours(25), hours(48), claimed).due());
+}
+
+TEST(DailyClockTest, AShiftFitsOnlyWhileTheClockStaysInFourDigitYears) {
+  const Instant now = At(2026, 12, 20, 9);
+  const hours toTheEnd = duration_cast<hours>(At(10000, 1, 1, 0) - now);
+  const hours toTheStart = duration_cast<hours>(now - At(1, 1, 1, 0));
+  struct Case {
+    hours shift;
+    bool fits;
+  };
+  const Case cases[] = {
+      {hours(0), true},
+      {hours(48), true},
+      {hours(-48), true},
+      {toTheEnd - hours(1), true},
+      {toTheEnd, false},
+      {-toTheStart, true},
+      {-toTheStart - hours(1), false},
+      {hours(std::numeric_limits<int>::max()), false},
+      {hours(std::numeric_limits<int>::min()), false},
+      {hours::max(), false},
+      {hours::min(), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShiftFitsTheClock(now, c.shift), c.fits) << c.shift.count();
+  }
+}
+
+TEST(DrawnGiftTest, KeepsTheKindTheCountAndTheStampItWasDueFrom) {
+  const DrawnGift cases[] = {
+      {RewardItem::Coins, 50, "2026-12-20T09:00:00.0000000+00:00"},
+      {RewardItem::DragTargetFlip, 1, "2026-12-20T09:00:00.0000000-05:30"},
+      {RewardItem::DirectionFlip, kMostPerPrize, "not a stamp at all, with spaces"},
+      {RewardItem::MagicalTile, 2, ""},
+  };
+  for (const DrawnGift& gift : cases) {
+    const std::string text = FormatDrawnGift(gift);
+    EXPECT_EQ(ParseDrawnGift(text), gift) << text;
+  }
+  EXPECT_EQ(FormatDrawnGift(cases[0]), "Coins 50 2026-12-20T09:00:00.0000000+00:00");
+  for (const char* bad :
+       {"", "Coins", "Coins 50", "Gold 50 x", "coins 50 x", "Coins 0 x", "Coins -1 x",
+        "Coins 1000001 x", "Coins 99999999999 x", "Coins 5x x", "Coins  x", "Coins +5 x"}) {
+    EXPECT_FALSE(ParseDrawnGift(bad)) << '"' << bad << '"';
+  }
 }
 
 TEST(DailyClockTest, TimeUntilTheNextGiftAndItsText) {

@@ -17,6 +17,17 @@ ClaimAge AgeOfClaim(Instant now, hours shift, Instant lastClaim) {
   return age;
 }
 
+bool ShiftFitsTheClock(Instant now, hours shift) {
+  const Instant first{date::sys_days(date::year{1} / 1 / 1)};
+  const Instant end{date::sys_days(date::year{10000} / 1 / 1)};
+  // Compared in hours first: a shift of billions of hours does not fit in the tick count at all.
+  const hours before = duration_cast<hours>(now - first);
+  const hours after = duration_cast<hours>(end - now);
+  if (shift < -before || shift >= after) return false;
+  const Instant shifted = now + Ticks(shift);
+  return shifted >= first && shifted < end;
+}
+
 Ticks TimeUntilNextGift(Instant now, hours shift, Instant lastClaim) {
   return (lastClaim - now) - Ticks(shift) + Ticks(hours(24));
 }

@@ -19,6 +19,11 @@ struct ClaimAge {
 // clock set back a day or more offers one too. Missed days do not add up.
 ClaimAge AgeOfClaim(Instant now, std::chrono::hours shift, Instant lastClaim);
 
+// Whether `now` moved by `shift` (the stored debug hours) still reads as a date the stamp form can
+// hold (years 0001 to 9999). A shift beyond that would wrap the clock's count or be written as a
+// wrong stamp.
+bool ShiftFitsTheClock(Instant now, std::chrono::hours shift);
+
 // Time left until the next gift: (last claim - now) - shift + 24 h; negative once one is due.
 Ticks TimeUntilNextGift(Instant now, std::chrono::hours shift, Instant lastClaim);
 

@@ -38,3 +38,10 @@ const char* ToString(RewardItem item) {
   }
   return "Unknown";
 }
+
+std::optional<RewardItem> RewardItemByName(std::string_view name) {
+  for (int v = 0; v <= 4; ++v) {
+    if (name == ToString(RewardItem(v))) return RewardItem(v);
+  }
+  return std::nullopt;
+}

@@ -1,6 +1,9 @@
 // Identifiers of the powers and of the kinds of reward, with the names the log writes.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 // The values are stored and compared as ints elsewhere: keep them.
 enum class TavroPower {
   Default = 0,
@@ -24,3 +27,5 @@ enum class RewardItem {
 
 const char* ToString(TavroPower power);
 const char* ToString(RewardItem item);
+// The reward kind of a name ToString gives; none for any other text.
+std::optional<RewardItem> RewardItemByName(std::string_view name);
