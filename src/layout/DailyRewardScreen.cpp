@@ -120,7 +120,7 @@ void BuildClaimScreen(Object& card, DailyRewardController& c) {
   prize.Add<PlayOnShow>("ShowPrize");
   c.giftClaim = prize.Get<engine::Image>();
   c.rewardTxt =
-      L(ui::Text(claim, "RewardText", "", {0, 125}, {400, 80}, 60, theme::kAccentText, true));
+      L(ui::Text(claim, "RewardText", "", {0, 125}, {580, 80}, 60, theme::kAccentText, true));
   Object& button = ui::Sliced(claim, "ClaimButton", "Sprites/UI/ButtonGreen", {0, 250}, {360, 110});
   c.claimBtn = &button.Add<engine::Button>();
   c._LabelClaim =
