@@ -38,8 +38,14 @@ void CaptionRow::Update() {
 void ShownWithText::Update() {
   engine::Label* label = object().Get<engine::Label>();
   const bool shown = label && !label->text.empty();
-  for (const auto& child : object().children()) {
-    if (child->activeSelf() != shown) child->SetActive(shown);
+  auto follow = [shown](engine::Object& o) {
+    if (o.activeSelf() != shown) o.SetActive(shown);
+  };
+  if (only.empty()) {
+    for (const auto& child : object().children()) follow(*child);
+  }
+  for (const auto& o : only) {
+    if (engine::Object* obj = o.get()) follow(*obj);
   }
   for (const Shift& shift : shifts) {
     if (engine::Object* o = shift.object.get()) {

@@ -23,9 +23,10 @@ class CaptionRow : public engine::ComponentOf<CaptionRow> {
   }
 };
 
-// On a label's object: its children (a clock beside a best time) are shown only while the label
-// has text. Objects in `shifts` stand at one height beside the text and at another without it (a
-// size's caption comes down to the middle of its button while no best time is under it).
+// On a label's object: its children (a clock beside a best time), or only those in `only` when it
+// names any, are shown only while the label has text. Objects in `shifts` stand at one height
+// beside the text and at another without it (a size's caption comes down to the middle of its
+// button while no best time is under it).
 class ShownWithText : public engine::ComponentOf<ShownWithText> {
  public:
   struct Shift {
@@ -34,10 +35,12 @@ class ShownWithText : public engine::ComponentOf<ShownWithText> {
     float without = 0;
   };
   std::vector<Shift> shifts;
+  std::vector<engine::Handle<engine::Object>> only;
 
   void Update() override;
   void RemapReferences(const engine::CloneMap& map) override {
     for (auto& shift : shifts) map.Remap(shift.object);
+    for (auto& o : only) map.Remap(o);
   }
 };
 

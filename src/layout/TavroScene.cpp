@@ -273,11 +273,12 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
   height.beside = &best;
   height.shownY = caption.transform.position.y;
   height.hiddenY = 0;
-  // The clock goes with the best time: a locked level shows neither.
+  // The clock goes with the best time: a locked level shows neither, a level never solved no clock.
   Object& clock = best.CreateChild("Clock");
   clock.transform.position = {-158, 0};
   clock.transform.size = {30, 30};
   clock.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Clock"));
+  best.Add<ShownWithText>().only.push_back(&clock);
   // Three empty slots under the stars, so one star reads as one of three. They go with the best
   // time, which only an open level shows (a locked level's lock stands where the last one would).
   const Vec2 bestAt = best.transform.position;

@@ -100,7 +100,7 @@ void FlipGameController::OpenNormalList() {
   for (int size = kSmallestGrid; size <= kLargestGrid; ++size) {
     std::string key = keys::ColorFlipBestTime(size);
     SetText(BestTimerTxt[size_t(size - kSmallestGrid)],
-            leveltexts::SizeCardTime(StoredBestTime(key)));
+            leveltexts::BestTimeText(StoredBestTime(key)));
   }
 }
 

@@ -157,8 +157,8 @@ TEST_F(BoardTest, DamagedStoredBestTimesShowAsNoTimeInBothLists) {
       Object* button = content->Find(std::to_string(level));
       return button ? button->Get<FlipLevelSelection>()->levelBestTime->text : "<none>";
     };
-    EXPECT_EQ(best(1), "2:7");
-    EXPECT_EQ(best(2), "0:0") << "as a level never finished";
+    EXPECT_EQ(best(1), "02 : 07");
+    EXPECT_EQ(best(2), "") << "as a level never finished";
     controller->OpenNormalList();
     EXPECT_EQ(controller->BestTimerTxt[1]->text, "02 : 05");
     EXPECT_EQ(controller->BestTimerTxt[2]->text, "") << "as a size never cleared";

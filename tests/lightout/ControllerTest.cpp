@@ -73,25 +73,25 @@ TEST_F(ControllerTest, ListShowsLocksAndBestTimesOfStoredProgress) {
   store_->SetFloat("InvertLevel2_besttime", 59.9f);
   store_->SetFloat("InvertLevel4_besttime", 12);  // a time without its unlock stays locked
   Load();
-  ExpectList({{1, true, "2:7"},
-              {2, true, "0:59"},
-              {3, true, "0:0"},
+  ExpectList({{1, true, "02 : 07"},
+              {2, true, "00 : 59"},
+              {3, true, ""},
               {4, false, ""},
-              {5, true, "0:0"},
+              {5, true, ""},
               {6, false, ""}});
 }
 
 TEST_F(ControllerTest, SolvingLevelOneOpensLevelTwoInTheRebuiltList) {
   for (int n = 1; n <= 3; ++n) WriteGrid(n, {"1"});
   Load();
-  ExpectList({{1, true, "0:0"}, {2, false, ""}, {3, false, ""}});
+  ExpectList({{1, true, ""}, {2, false, ""}, {3, false, ""}});
   StartFromList(1);
   Seconds(65);
   Press(0, 0);
   ASSERT_TRUE(board->isGameOver);
   Click(Over("ListButton"));
   ExpectListView();
-  ExpectList({{1, true, "1:5"}, {2, true, "0:0"}, {3, false, ""}});
+  ExpectList({{1, true, "01 : 05"}, {2, true, ""}, {3, false, ""}});
   StartFromList(2);
   EXPECT_EQ(Session::current.currentLevelNo, 2);
 }

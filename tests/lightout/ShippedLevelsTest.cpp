@@ -168,7 +168,7 @@ TEST_F(ShippedLevels, ListHasAButtonForEachWithTheNextLevelInView) {
     const auto* record = ListButton(n)->Get<InvertLevelSelection>();
     EXPECT_EQ(record->unlocked, n <= 30 ? 1 : 0) << "level " << n;
   }
-  EXPECT_EQ(ListButton(29)->Get<InvertLevelSelection>()->levelBestTime->text, "1:15");
+  EXPECT_EQ(ListButton(29)->Get<InvertLevelSelection>()->levelBestTime->text, "01 : 15");
   // Level 30 is the one to play next: the list has scrolled so that a tap finds it.
   engine::Rect view = engine_->ScreenRectOf(*controller_->listCanvas->Find("Scroll View"));
   engine::Rect button = engine_->ScreenRectOf(*ListButton(30));

@@ -15,36 +15,35 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Each value as the store may hand it back, with the texts the three screens make of it: the
-// result screen's clock, the Patterns list, the Normal list's size card.
+// Each value as the store may hand it back, with the text the screens make of it: the clock and
+// result screens' time, which the level lists and size cards show too (or nothing).
 struct StoredTime {
   const char* what;
   float seconds;
   bool real;
   const char* clock;
-  const char* list;
 };
 
 const StoredTime kTimes[] = {
-    {"zero", 0, true, "00 : 00", "0:0"},
-    {"under a minute", 59.99f, true, "00 : 59", "0:59"},
-    {"a minute", 60, true, "01 : 00", "1:0"},
-    {"67.9 s", 67.9f, true, "01 : 07", "1:7"},
-    {"75.4 s", 75.4f, true, "01 : 15", "1:15"},
-    {"125.9 s", 125.9f, true, "02 : 05", "2:5"},
-    {"127 s", 127, true, "02 : 07", "2:7"},
-    {"an hour", 3600, true, "60 : 00", "60:0"},
-    {"123 minutes", 7380, true, "123 : 00", "123:0"},
-    {"the longest time", leveltexts::kLongestTime, true, "16666666 : 40", "16666666:40"},
+    {"zero", 0, true, "00 : 00"},
+    {"under a minute", 59.99f, true, "00 : 59"},
+    {"a minute", 60, true, "01 : 00"},
+    {"67.9 s", 67.9f, true, "01 : 07"},
+    {"75.4 s", 75.4f, true, "01 : 15"},
+    {"125.9 s", 125.9f, true, "02 : 05"},
+    {"127 s", 127, true, "02 : 07"},
+    {"an hour", 3600, true, "60 : 00"},
+    {"123 minutes", 7380, true, "123 : 00"},
+    {"the longest time", leveltexts::kLongestTime, true, "16666666 : 40"},
     // Damaged values: every one reads as no time stored.
-    {"negative", -7, false, "00 : 00", "0:0"},
-    {"just below zero", -0.5f, false, "00 : 00", "0:0"},
-    {"infinite", kInf, false, "00 : 00", "0:0"},
-    {"minus infinite", -kInf, false, "00 : 00", "0:0"},
-    {"not a number", kNaN, false, "00 : 00", "0:0"},
-    {"1e30", 1e30f, false, "00 : 00", "0:0"},
-    {"past the longest time", 2e9f, false, "00 : 00", "0:0"},
-    {"the largest float", std::numeric_limits<float>::max(), false, "00 : 00", "0:0"},
+    {"negative", -7, false, "00 : 00"},
+    {"just below zero", -0.5f, false, "00 : 00"},
+    {"infinite", kInf, false, "00 : 00"},
+    {"minus infinite", -kInf, false, "00 : 00"},
+    {"not a number", kNaN, false, "00 : 00"},
+    {"1e30", 1e30f, false, "00 : 00"},
+    {"past the longest time", 2e9f, false, "00 : 00"},
+    {"the largest float", std::numeric_limits<float>::max(), false, "00 : 00"},
 };
 
 TEST(LevelTexts, EveryStoredValueReadsAsATimeOrAsNone) {
@@ -53,11 +52,10 @@ TEST(LevelTexts, EveryStoredValueReadsAsATimeOrAsNone) {
     EXPECT_EQ(leveltexts::IsRealTime(t.seconds), t.real);
     EXPECT_EQ(leveltexts::RealTime(t.seconds).has_value(), t.real);
     EXPECT_EQ(leveltexts::ClockText(t.seconds), t.clock);
-    EXPECT_EQ(leveltexts::ListTime(t.seconds), t.list);
-    EXPECT_EQ(leveltexts::SizeCardTime(t.seconds), t.real ? t.clock : "");
+    EXPECT_EQ(leveltexts::BestTimeText(t.seconds), t.real ? t.clock : "");
   }
   EXPECT_FALSE(leveltexts::RealTime(std::nullopt).has_value());
-  EXPECT_EQ(leveltexts::SizeCardTime(std::nullopt), "") << "a size never cleared";
+  EXPECT_EQ(leveltexts::BestTimeText(std::nullopt), "") << "a level never solved";
 }
 
 TEST(LevelTexts, CaptionsAndNumbersInTexts) {
@@ -83,20 +81,17 @@ TEST(LevelList, AButtonFromItsStoredProgress) {
     levellist::Entry entry;
   };
   const Case cases[] = {
-      {"level 1 on a first run", 1, {}, {"Level 1", true, "0:0", 0}},
-      {"a locked level", 2, {}, {"Level 2", false, "0:0", 0}},
-      {"unlocked but never finished",
-       2,
-       {1, std::nullopt, std::nullopt},
-       {"Level 2", true, "0:0", 0}},
-      {"finished with two stars", 3, {1, 127.4f, 2}, {"Level 3", true, "2:7", 2}},
-      {"an unlock of another value", 4, {2, 50.f, std::nullopt}, {"Level 4", false, "0:50", 0}},
-      {"a damaged negative time", 5, {1, -7.f, 1}, {"Level 5", true, "0:0", 1}},
-      {"an infinite time", 5, {1, kInf, 3}, {"Level 5", true, "0:0", 3}},
-      {"a time that is not a number", 5, {1, kNaN, 3}, {"Level 5", true, "0:0", 3}},
-      {"a time of 1e30", 5, {1, 1e30f, 3}, {"Level 5", true, "0:0", 3}},
-      {"too many stars", 6, {1, 10.f, 9}, {"Level 6", true, "0:10", 3}},
-      {"a negative star count", 6, {1, 10.f, -2}, {"Level 6", true, "0:10", 0}},
+      {"level 1 on a first run", 1, {}, {"Level 1", true, "", 0}},
+      {"a locked level", 2, {}, {"Level 2", false, "", 0}},
+      {"unlocked but never finished", 2, {1, std::nullopt, std::nullopt}, {"Level 2", true, "", 0}},
+      {"finished with two stars", 3, {1, 127.4f, 2}, {"Level 3", true, "02 : 07", 2}},
+      {"an unlock of another value", 4, {2, 50.f, std::nullopt}, {"Level 4", false, "00 : 50", 0}},
+      {"a damaged negative time", 5, {1, -7.f, 1}, {"Level 5", true, "", 1}},
+      {"an infinite time", 5, {1, kInf, 3}, {"Level 5", true, "", 3}},
+      {"a time that is not a number", 5, {1, kNaN, 3}, {"Level 5", true, "", 3}},
+      {"a time of 1e30", 5, {1, 1e30f, 3}, {"Level 5", true, "", 3}},
+      {"too many stars", 6, {1, 10.f, 9}, {"Level 6", true, "00 : 10", 3}},
+      {"a negative star count", 6, {1, 10.f, -2}, {"Level 6", true, "00 : 10", 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -40,12 +40,7 @@ std::string ClockText(float seconds) {
   return TwoDigits(t.minutes) + " : " + TwoDigits(t.seconds);
 }
 
-std::string ListTime(float seconds) {
-  MinutesSeconds t = Split(seconds);
-  return std::to_string(t.minutes) + ":" + std::to_string(t.seconds);
-}
-
-std::string SizeCardTime(std::optional<float> stored) {
+std::string BestTimeText(std::optional<float> stored) {
   std::optional<float> real = RealTime(stored);
   return real ? ClockText(*real) : std::string();
 }

@@ -19,10 +19,8 @@ std::optional<float> RealTime(std::optional<float> stored);
 // "01 : 07" for 67.9 s: whole minutes and whole seconds, each with at least two digits (123
 // minutes stay "123"). A value that is not a real time reads as 0.
 std::string ClockText(float seconds);
-// "2:7" for 127 s: whole minutes and whole seconds without leading zeros, as the level lists show
-// a best time. A value that is not a real time reads as 0.
-std::string ListTime(float seconds);
-// A Normal-list size card's best time: the clock text, or nothing when no real time is stored.
-std::string SizeCardTime(std::optional<float> stored);
+// A best time as the level lists and the Normal list's size cards show it: the clock text, or
+// nothing for a level never solved (or whose stored time is damaged).
+std::string BestTimeText(std::optional<float> stored);
 
 }  // namespace leveltexts

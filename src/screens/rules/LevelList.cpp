@@ -12,7 +12,7 @@ Entry EntryFor(int level, const std::string& levelWord, const Stored& stored) {
   Entry entry;
   entry.caption = textfill::LevelCaption(levelWord, level);
   entry.open = level == 1 || stored.unlock == 1;
-  entry.bestTime = leveltexts::ListTime(leveltexts::RealTime(stored.bestTime).value_or(0.f));
+  entry.bestTime = leveltexts::BestTimeText(stored.bestTime);
   entry.stars = std::clamp(stored.stars.value_or(0), 0, kMostStars);
   return entry;
 }

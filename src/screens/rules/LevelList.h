@@ -20,7 +20,7 @@ struct Stored {
 struct Entry {
   std::string caption;   // "Level 3"
   bool open = false;     // playable: level 1 always, any other once unlocked
-  std::string bestTime;  // "2:7"; a level never finished, or with a damaged time, reads "0:0"
+  std::string bestTime;  // "02 : 07"; nothing for a level never finished or with a damaged time
   int stars = 0;         // stars shown, 0 to kMostStars
 };
 
