@@ -124,6 +124,8 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_credits_text;
   static inline std::string Text_label_copied;
   static inline std::string Text_label_share;
+  // What sharing the game hands over: an invitation with the store page in its "{0}".
+  static inline std::string Text_label_shareText;
   static inline std::string Text_label_privacyPolicy;
   static inline std::string Text_label_moreGames;
   static inline std::string Text_label_followUs;

@@ -396,7 +396,12 @@ void GameController::Share() {
   Click();
   std::string page = links.StorePage("https");
   if (page.empty()) return;
-  engine().Share("Quiltra", "Hey!!! Checkout New Puzzle Game \n" + page);
+  // A table whose text lost its "{0}" still hands over the page, after the invitation.
+  const std::string& invitation = ApplicationLanguage::Text_label_shareText;
+  std::string text = invitation.find("{0}") == std::string::npos
+                         ? invitation + " " + page
+                         : ApplicationLanguage::FillIn(invitation, page);
+  engine().Share("Quiltra", text);
 }
 
 void GameController::OnClick_Facebook() {

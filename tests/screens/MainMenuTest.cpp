@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, TheFanSharesTheStorePageAsTheSettingsPanelDoes) {
   int clicks = Clicks();
   TapObject("QuickShare");
   EXPECT_EQ(Clicks(), clicks + 1);
-  EXPECT_EQ(Logged("share: Quiltra | Hey!!! Checkout New Puzzle Game \\n"
+  EXPECT_EQ(Logged("share: Quiltra | Try Quiltra, a calm patchwork puzzle: "
                    "https://play.google.com/store/apps/details?id=app.quiltra.game"),
             1);
 }

@@ -418,8 +418,10 @@ size_t TwoLineColumns(const std::string& s) {
 TEST(Tables, ButtonTextsFitTheirButtons) {
   // Sixteen columns is the aim; seventeen still fits a button at the label's 80 % shrink.
   static constexpr size_t kMaxColumns = 17;
-  // The advert button of the buy panels is the widest, with a 300 px label.
-  static const std::map<std::string, size_t> kWider = {{"Text_label_getOne", 21}};
+  // The advert button of the buy panels has a 300 px label; the settings' privacy row is wider
+  // still, with a 464 px label.
+  static const std::map<std::string, size_t> kWider = {{"Text_label_getOne", 21},
+                                                       {"Text_label_privacyPolicy", 26}};
   ForEachParsed([](const std::string&, const ordered_json& table) {
     for (const auto& key : ButtonKeys()) {
       const std::string text = Text(table, key);
@@ -468,7 +470,9 @@ TEST(Tables, ChineseMarksWhereItsLongTextsMayBreak) {
   static constexpr size_t kWrapsFrom = 12;  // Han characters: longer texts wrap in some label
   auto drawnByTheSystem = [](const std::string& key) {
     return key.rfind("Text_title_notification_", 0) == 0 ||
-           key.rfind("Text_description_notification_", 0) == 0 || key == "Text_label_credits_text";
+           key.rfind("Text_description_notification_", 0) == 0 ||
+           key == "Text_label_credits_text" ||
+           key == "Text_label_shareText";  // handed to the share sheet
   };
   auto breaksAnyway = [](char32_t c) {
     return c == ' ' || c == '\n' || IsBreakMark(c) ||
