@@ -2,12 +2,15 @@
 // or a script.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #ifndef __EMSCRIPTEN__
@@ -221,11 +224,20 @@ int main(int argc, char** argv) {
     hooks.writePref = [&store](const std::string& kind, const std::string& key,
                                const std::string& value) {
       if (!store) return false;
-      try {
-        if (kind == "text") return store->SetString(key, value);
-        if (kind == "int") return store->SetInt(key, std::stoi(value));
-        if (kind == "float") return store->SetFloat(key, std::stof(value));
-      } catch (const std::exception&) {
+      // The whole value must be a number of the kind: "12abc" or "nan" stores nothing.
+      if (kind == "text") return store->SetString(key, value);
+      if (kind == "int") {
+        int number = 0;
+        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        return error == std::errc() && end == value.data() + value.size() &&
+               store->SetInt(key, number);
+      }
+      if (kind == "float") {
+        std::istringstream in(value);
+        in.imbue(std::locale::classic());
+        float number = 0;
+        in >> number;
+        return !in.fail() && in.eof() && std::isfinite(number) && store->SetFloat(key, number);
       }
       return false;
     };

@@ -117,6 +117,7 @@ class Engine {
   void LoadScene(int buildIndex);
   // Loads at once (start-up and tests).
   void LoadSceneNow(const std::string& name);
+  bool HasScene(const std::string& name) const { return FindEntry(name) != nullptr; }
   Scene* activeScene() const { return active_.get(); }
   Scene& persistentScene() { return *persistent_; }
   std::vector<Scene*> loadedScenes() const;

@@ -121,6 +121,17 @@ std::optional<std::chrono::seconds> ParseSpan(const std::string& text) {
   return std::chrono::seconds(sign * total);
 }
 
+// The device clock a script may set: the years a device can show, well inside what the system
+// clock can count.
+template <class Duration>
+bool WithinClockRange(std::chrono::time_point<std::chrono::system_clock, Duration> utc) {
+  using namespace std::chrono;
+  constexpr seconds k1971{31'536'000}, k2200{7'258'118'400};  // since 1970 began
+  const seconds at = floor<seconds>(utc.time_since_epoch());
+  return at >= k1971 && at < k2200;
+}
+constexpr const char* kClockRange = "the clock may only show times from 1971 to 2199";
+
 }  // namespace
 
 int ScriptRunner::RunFile(const std::string& path) {
@@ -269,6 +280,7 @@ bool ScriptRunner::RunLine(const std::string& line) {
     return true;
   }
   if (verb == "load") {
+    if (!engine_.HasScene(args)) return Fail("no scene is registered as \"" + args + "\"");
     engine_.LoadScene(args);
     Frames(2);
     return true;
@@ -302,12 +314,17 @@ bool ScriptRunner::Clock(const std::string& args) {
   if (t.size() == 2 && t[0] == "set") {
     std::optional<LocalDateTime> at = ParseRoundTrip(t[1]);
     if (!at) return Fail("clock set needs a date-time such as 2026-12-24T09:00:00+02:00");
+    if (!WithinClockRange(at->utc)) return Fail(kClockRange);
     hooks_.clock->Set(at->utc);
     return true;
   }
   if (t.size() == 2 && t[0] == "advance") {
     std::optional<std::chrono::seconds> by = ParseSpan(t[1]);
     if (!by) return Fail("clock advance needs a span such as 24h, -30h or 23h59m");
+    // Judged in whole seconds before the clock's own nanoseconds could overflow.
+    const auto now = std::chrono::floor<std::chrono::seconds>(hooks_.clock->Now().utc);
+    const std::chrono::seconds limit = std::chrono::hours(24 * 366 * 400);
+    if (*by > limit || *by < -limit || !WithinClockRange(now + *by)) return Fail(kClockRange);
     hooks_.clock->Advance(*by);
     return true;
   }

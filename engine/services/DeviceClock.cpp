@@ -133,6 +133,12 @@ std::optional<LocalDateTime> ParseRoundTrip(const std::string& text) {
     return std::nullopt;
   }
   minutes offset{(hh * 60 + mm) * (sign == '-' ? -1 : 1)};
+  // The system clock counts nanoseconds in 64 bits: about 292 years either side of 1970. A text
+  // beyond that (a damaged stamp, year 9999) is no time it can hold.
+  constexpr auto kFarthest = duration_cast<microseconds>(system_clock::duration::max()) - hours(24);
+  if (local.time_since_epoch() > kFarthest || local.time_since_epoch() < -kFarthest) {
+    return std::nullopt;
+  }
   LocalDateTime t;
   t.offset = offset;
   t.utc = system_clock::time_point(

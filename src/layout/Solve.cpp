@@ -33,6 +33,12 @@ std::vector<engine::Vec2> ColourFlipTaps(const engine::Engine& engine, const Fli
 std::vector<engine::Vec2> LightOutTaps(const engine::Engine& engine, const InvertBoard& board) {
   std::vector<engine::Vec2> taps;
   if (board.isGameOver || board.rows <= 0 || board.cols <= 0) return taps;
+  // Before a level is built (or while it is rebuilt) the grid holds fewer tiles than its size says:
+  // nothing to solve yet.
+  if (board.gridUnitList.size() != size_t(board.rows)) return taps;
+  for (const auto& row : board.gridUnitList) {
+    if (row.size() != size_t(board.cols)) return taps;
+  }
   std::vector<bool> holes;
   std::vector<int> current;
   for (int r = 0; r < board.rows; ++r) {

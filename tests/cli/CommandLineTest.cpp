@@ -100,6 +100,50 @@ TEST_F(CommandLineTest, HugeOrNonFiniteWaitsAndFrameCountsAreErrors) {
   EXPECT_NE(run.out.find("wait needs seconds from 0 to 3600"), std::string::npos);
 }
 
+// A command that cannot act where the script runs says why and fails the script: never a crash,
+// never a silent pass. Each case is its own run, so one that crashed would show as its own exit.
+TEST_F(CommandLineTest, CommandsThatCannotActFailTheScriptAndSayWhy) {
+  struct Case {
+    const char* script;
+    const char* said;
+  };
+  const Case cases[] = {
+      // Light out's scene before a level is chosen: its board has a size but no tiles yet.
+      {"pref int FirstDownload 1\nload Invert\nsolve\n", "no board in play"},
+      {"pref int FirstDownload 1\nload Invert\nframes 5\nsolve\n", "no board in play"},
+      {"pref int FirstDownload 1\nload tavro\nframes 5\nsolve\n", "no board in play"},
+      {"solve\n", "no board in play"},
+      {"load Nowhere\n", "no scene is registered as \"Nowhere\""},
+      {"load\n", "no scene is registered"},
+      {"pref int Coins 12abc\n", "pref needs"},
+      {"pref float Seconds nan\n", "pref needs"},
+      {"pref int Coins 99999999999\n", "pref needs"},
+      {"advert finish\n", "advert needs"},
+      {"advert close\n", "advert needs"},
+      {"advert fail nothing\n", "advert needs"},
+      {"clock advance 999999999h\n", "from 1971 to 2199"},
+      {"clock set 2026-12-24T09:00:00+00:00\nclock advance -600000h\n", "from 1971 to 2199"},
+      {"clock set 9999-01-01T00:00:00+00:00\n", "clock set needs"},
+      {"clock set 1960-01-01T00:00:00+00:00\n", "from 1971 to 2199"},
+      {"clock zone Nowhere/Else\n", "no such zone"},
+      {"tap @Nothing\n", "no such point"},
+      {"drag @Title\n", "two points"},
+      {"press @Nothing\n", "no such point"},
+      {"key front\n", "unknown key"},
+      {"log\n", "log takes mark"},
+      {"expect @Nothing active\n", "no such object"},
+      {"expect @Title children x\n", "needs a count"},
+      {"quit now\n", "quit takes nothing"},
+      {"jump 3\n", "unknown command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    RunResult run = Quiltra(Headless(Write("cannot.qts", c.script)));
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+  }
+}
+
 TEST_F(CommandLineTest, SigtermAndSigintStopAHeadlessRunAndKeepTheStore) {
   // A hundred hours of game time, a minute or more to run: only a signal ends it this early.
   std::string lines = "pref int Coins 77\n";
