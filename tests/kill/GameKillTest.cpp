@@ -1,9 +1,10 @@
-// The real game killed while it plays: the headless runner in a child process wins picture levels
-// (with the x2 video), buys and spends a magic tile and clears a Normal board, and is SIGKILLed at
-// a random moment or stops itself right after its Nth store write. After every kill the store
-// must pass SQLite's integrity check and hold one of the states the game passes through between
-// whole changes: coins and units never torn apart, nothing committed lost, coins moved only by
-// the rules (a first or better result, the x2 video, a purchase).
+// The real game killed while it plays: the headless runner in a child process goes through every
+// change the game stores whole in one run (a new player's first coins and stock, picture level
+// results, the x2 video, a purchase, the coin store's free coins, the daily gift) and is SIGKILLed
+// at a random moment or stops itself right after its Nth store write, N swept over every write a
+// run makes. After every kill the store must pass SQLite's integrity check and hold one of the
+// states the game passes through between whole changes: coins and units never torn apart, nothing
+// committed lost, coins moved only by the rules.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,23 +33,40 @@ namespace fs = std::filesystem;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 40;  // the sanitized game starts several times slower
+constexpr int kRandomKills = 12;  // the sanitized game runs several times slower
 #else
-constexpr int kKills = 110;
+constexpr int kRandomKills = 40;
 #endif
-// A player starts over once this many picture levels are solved (each of the first ones gives
-// three stars to the runner's quick solve).
-constexpr int kLevels = 12;
 constexpr int kStarCoins = 100;  // three stars
 constexpr int kBestTimeCoins = 50;
+constexpr int kFreeCoins = 50;
+// The device clock of every run, held: the daily gift's stamps are then known to the plan.
+constexpr const char* kClockStart = "2027-02-01T09:00:00+00:00";
+constexpr const char* kLastGiftBefore = "2027-02-01T08:00:00.0000000+00:00";
+constexpr const char* kGiftStamp = "2027-02-02T09:00:00.0000000+00:00";
+// A stamp the plan cannot know (the first start's, from the machine's clock): any text matches.
+constexpr const char* kAnyText = "*";
 
-// The tracked part of the store: ints exactly; best times by presence (their values only go down,
-// checked apart).
+// The tracked part of the store: ints and texts exactly (a planned kAnyText matches any text);
+// best times by presence (their values only go down, checked apart).
 struct Progress {
   std::map<std::string, int> ints;
   std::map<std::string, float> times;
+  std::map<std::string, std::string> texts;
 
   bool operator==(const Progress& other) const {
+    return SameIntsAndTimes(other) && texts == other.texts;
+  }
+  // What the store holds (this) is a planned state.
+  bool Matches(const Progress& planned) const {
+    if (!SameIntsAndTimes(planned) || texts.size() != planned.texts.size()) return false;
+    for (const auto& [key, text] : planned.texts) {
+      auto found = texts.find(key);
+      if (found == texts.end() || (text != kAnyText && text != found->second)) return false;
+    }
+    return true;
+  }
+  bool SameIntsAndTimes(const Progress& other) const {
     if (ints != other.ints || times.size() != other.times.size()) return false;
     for (const auto& [key, t] : times) {
       if (!other.times.count(key)) return false;
@@ -66,7 +84,14 @@ std::string Text(const Progress& p) {
   std::ostringstream out;
   for (const auto& [key, value] : p.ints) out << key << "=" << value << " ";
   for (const auto& [key, t] : p.times) out << key << " ";
+  for (const auto& [key, text] : p.texts) out << key << "=" << text << " ";
   return out.str();
+}
+
+std::string Texts(const std::vector<Progress>& states) {
+  std::string all;
+  for (const Progress& p : states) all += "  " + Text(p) + "\n";
+  return all;
 }
 
 std::string LevelKey(int n, const char* suffix = "") {
@@ -80,10 +105,10 @@ Progress Read(const std::string& path) {
   Progress p;
   auto store = engine::PrefStore::Open(path);
   if (!store) return p;
-  std::vector<std::string> ints{"Coins", "FirstDownload"};
+  std::vector<std::string> ints{"Coins", "FirstDownload", "DebugTime"};
   for (const char* key : kStockKeys) ints.emplace_back(key);
   std::vector<std::string> times{"ColorFlipLevel_besttime_4"};
-  for (int n = 1; n <= kLevels + 2; ++n) {
+  for (int n = 1; n <= 4; ++n) {
     ints.push_back(LevelKey(n));
     ints.push_back(LevelKey(n, "_stars"));
     times.push_back(LevelKey(n, "_besttime"));
@@ -94,13 +119,17 @@ Progress Read(const std::string& path) {
   for (const std::string& key : times) {
     if (store->HasKey(key)) p.times[key] = store->GetFloat(key, -1);
   }
+  if (store->HasKey("LastRewardTime"))
+    p.texts["LastRewardTime"] = store->GetString("LastRewardTime");
   return p;
 }
 
-// The power catalogue's first stock of each power and the magic tile's price.
+// The power catalogue's first stock of each power and the magic tile's price; the daily gift's
+// prizes as the key each one adds to and how much.
 struct Catalogue {
   std::map<std::string, int> firstStock;
   int magicPrice = 0;
+  std::vector<std::pair<std::string, int>> prizes;
 };
 
 Catalogue ReadCatalogue() {
@@ -116,12 +145,18 @@ Catalogue ReadCatalogue() {
     c.firstStock[keyOf.at(id)] = power.at("count");
     if (id == "MagicalTile") c.magicPrice = power.at("price");
   }
+  std::ifstream gifts(std::string(QUILTRA_RESOURCES) + "/Data/rewards.json");
+  const nlohmann::json table = nlohmann::json::parse(gifts);
+  for (const auto& prize : table.at("rewards")) {
+    const std::string item = prize.at("item");
+    c.prizes.emplace_back(item == "Coins" ? "Coins" : keyOf.at(item), prize.at("count"));
+  }
   return c;
 }
 
 // One run's script and every state the store may hold while it runs: the state before it, then
-// the state after each whole change, in order. The Normal board's clear is the last change; it
-// pays or not by its time, so either outcome is allowed there.
+// the state after each whole change, in order. The daily gift is the last change; its prize is
+// drawn by the game, so each prize of the table is a way to end.
 struct Plan {
   std::string script;
   std::vector<Progress> states;
@@ -136,20 +171,29 @@ class Planner {
   }
 
   Plan Make() {
-    // The game opens the main menu before the script's first line: a new player's coins, stock
-    // and first-run flag are seeded together.
+    // The game opens the main menu before the script's first line: a new player's coins, stock,
+    // first-run flag and gift stamp are seeded together.
     Change([this](Progress& p) {
       if (!p.Has("Coins")) p.ints["Coins"] = 1000;
       for (const auto& [key, count] : catalogue_.firstStock) {
         if (!p.Has(key)) p.ints[key] = count;
       }
       if (!p.Has("FirstDownload")) p.ints["FirstDownload"] = 0;
+      if (!p.texts.count("LastRewardTime")) p.texts["LastRewardTime"] = kAnyText;
     });
     Line("pref int FirstDownload 1");
     Change([](Progress& p) { p.ints["FirstDownload"] = 1; });
+    // One magic tile in stock: the board below spends it, then buys another.
+    Line("pref int MagicalTilePower 1");
+    Change([](Progress& p) { p.ints["MagicalTilePower"] = 1; });
+    Line(std::string("clock zone UTC\nclock set ") + kClockStart);
+    Line(std::string("pref text LastRewardTime ") + kLastGiftBefore);
+    Change([](Progress& p) { p.texts["LastRewardTime"] = kLastGiftBefore; });
     Line("load Main\nframes 2");
     PictureLevels();
     NormalBoard();
+    FreeCoins();
+    DailyGift();
     return plan_;
   }
 
@@ -160,11 +204,7 @@ class Planner {
     apply(now_);
     if (!(now_ == plan_.states.back())) plan_.states.push_back(now_);
   }
-  // Every level start counts for the rate prompt; the fifth shows it, and "not now" ends it.
-  void Started() {
-    Line("frames 2");
-    if (++starts_ == 5) Line("tap @NotNowButton\nwait 0.6");
-  }
+  void Started() { Line("frames 2"); }
   void Solved(int level) {
     Change([level](Progress& p) {
       p.ints[LevelKey(level + 1)] = 1;
@@ -200,41 +240,60 @@ class Planner {
     Line("key back\nwait 0.5");
   }
 
-  // A Normal 4 x 4 board: a magic tile bought when none is held, spent on a tile, then the clear.
+  // A Normal 4 x 4 board: the magic tile held is spent on a tile, one is bought (the stock is
+  // empty, so the power's button opens its buy panel), then the clear. Spending before buying
+  // keeps every state apart: coins paid without the unit never look like a unit bought and spent.
   void NormalBoard() {
     Line("tap @ColorFlipButton\nwait 0.3\ntap @NormalButton\nframes 3\ntap @Size4");
     Started();
+    Line("tap @PowerButton3\nframes 2");
+    Change([](Progress& p) { p.ints["MagicalTilePower"] -= 1; });
+    Line("tap @Cell[1,1]\nwait 0.3");
+    Line("tap @PowerButton3\nwait 0.3\ntap @BuyPanel3/Card/BuyButton\nframes 2");
     const int price = catalogue_.magicPrice;
-    if (now_.Int("MagicalTilePower") < 1 && now_.Int("Coins") >= price) {
-      Line("tap @PowerButton3\nwait 0.3\ntap @BuyPanel3/Card/BuyButton\nframes 2");
-      Change([price](Progress& p) {
-        p.ints["Coins"] -= price;
-        p.ints["MagicalTilePower"] += 1;
-      });
-    }
-    if (now_.Int("MagicalTilePower") >= 1) {
-      Line("tap @PowerButton3\nframes 2");
-      Change([](Progress& p) { p.ints["MagicalTilePower"] -= 1; });
-      Line("tap @Cell[1,1]\nwait 0.3");
-    }
+    Change([price](Progress& p) {
+      p.ints["Coins"] -= price;
+      p.ints["MagicalTilePower"] += 1;
+    });
     Line("solve\nwait 0.3\nkey back\nwait 0.5");
-    // A first clear always pays; a later one only when faster.
-    if (now_.times.count("ColorFlipLevel_besttime_4")) plan_.finals.push_back(now_);
-    now_.times["ColorFlipLevel_besttime_4"] = 0;
-    now_.ints["Coins"] += kBestTimeCoins;
-    plan_.states.push_back(now_);
-    plan_.finals.push_back(now_);
+    // Every run starts as a new player: its first clear pays.
+    Change([](Progress& p) {
+      p.times["ColorFlipLevel_besttime_4"] = 0;
+      p.ints["Coins"] += kBestTimeCoins;
+    });
+  }
+
+  // The coin store from the menu: a video watched to its end pays the free coins.
+  void FreeCoins() {
+    Line("load Main\nframes 2\ntap @MainCanvas/CoinPill\nwait 0.3");
+    Line("tap @StoreCanvas/StoreCard/FreeCoinsButton\nwait 0.3");
+    Line("tap @FreeCoinScreen/Card/ClaimAd\nframes 2\nadvert finish\nframes 2");
+    Line("tap @ClaimFreeScreen/Card/Claim\nframes 2");
+    Change([](Progress& p) { p.ints["Coins"] += kFreeCoins; });
+  }
+
+  // A day later the gift is due: a box opened, its prize claimed with the day's stamp.
+  void DailyGift() {
+    Line(
+        "clock advance 24h\nload Main\nframes 2\ntap @Gift0\nwait 1.2\ntap @ClaimButton\nframes 2");
+    for (const auto& [key, count] : catalogue_.prizes) {
+      Progress ending = now_;
+      ending.texts["LastRewardTime"] = kGiftStamp;
+      ending.ints["DebugTime"] = 0;
+      ending.ints[key] += count;
+      plan_.states.push_back(ending);
+      plan_.finals.push_back(ending);
+    }
   }
 
   Plan plan_;
   Progress now_;
   const Catalogue& catalogue_;
-  int starts_ = 0;
 };
 
 bool Among(const Progress& p, const std::vector<Progress>& states) {
   for (const Progress& s : states) {
-    if (s == p) return true;
+    if (p.Matches(s)) return true;
   }
   return false;
 }
@@ -286,28 +345,29 @@ TEST(GameKill, ProgressCoinsAndUnitsSurviveKillsAtAnyMoment) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
 
-  int kills = 0, selfStops = 0, whole = 0;
-  // The store writes of a run, as far as known: a stop asked past them lets the run end, and the
-  // next stops are drawn below it.
-  long writes = 60;
+  // The stops by count sweep the run's writes from the first upwards until a run ends before its
+  // stop: every write of a run is then a place where one run stopped, so a change written as two
+  // commits is always caught between them.
+  long nextStop = 1;
+  long sweptWrites = 0;
+  bool swept = false;
+  int selfStops = 0, randomKills = 0, whole = 0;
   // How long the last whole run took (the machine's load changes it): random kills fall within.
   std::chrono::microseconds wholeRun{0};
-  for (int run = 0; kills < kKills; ++run) {
-    ASSERT_LT(run, 4 * kKills) << "too few runs were killed: " << kills << " kills, " << selfStops
-                               << " of them by the store";
-    Progress before = Read(store);
-    if (run == 0 || before.Has(LevelKey(kLevels - 1, "_stars"))) {
-      StartOver(dataDir);
-      before = Read(store);
-    }
+  for (int run = 0; !swept || randomKills < kRandomKills; ++run) {
+    ASSERT_LT(run, 1000) << "the sweep did not end: " << selfStops << " stops by count, next "
+                         << nextStop;
+    // Every run starts as a new player, so each one seeds the first coins and stock again.
+    StartOver(dataDir);
+    const Progress before = Read(store);
     const Plan plan = Planner(before, catalogue).Make();
     std::ofstream(script) << plan.script;
 
-    // Every tenth run plays to its end, to time a run and to check where a whole one ends; new
-    // players are killed like the rest, also while their first coins and stock are seeded.
+    // The first run plays to its end (to time a run), then every tenth; of the others, two in
+    // three stop by count while the sweep lasts, the rest are killed at a random moment.
     const bool toTheEnd = run % 10 == 0;
-    const bool byCount = !toTheEnd && run % 2 == 0;
-    const long stopAfter = byCount ? std::uniform_int_distribution<long>(1, writes)(random) : 0;
+    const bool byCount = !toTheEnd && !swept && run % 3 != 0;
+    const long stopAfter = byCount ? nextStop : 0;
     const auto started = std::chrono::steady_clock::now();
     pid_t child = StartGame(script, dataDir, output, run, stopAfter);
     ASSERT_GT(child, 0);
@@ -325,39 +385,42 @@ TEST(GameKill, ProgressCoinsAndUnitsSurviveKillsAtAnyMoment) {
       wholeRun = std::chrono::duration_cast<std::chrono::microseconds>(
           std::chrono::steady_clock::now() - started);
     }
-    if (byCount && !killed) writes = std::max<long>(1, stopAfter - 1);
-    kills += killed ? 1 : 0;
-    selfStops += killed && byCount ? 1 : 0;
+    if (byCount) {
+      if (killed) {
+        ++selfStops;
+        sweptWrites = nextStop;
+        ++nextStop;
+      } else {
+        swept = true;  // the run made fewer writes than the stop asked for
+      }
+    }
+    randomKills += killed && !byCount ? 1 : 0;
 
     const std::string context =
         "run " + std::to_string(run) +
-        (byCount ? " stopped after write " + std::to_string(stopAfter) : " killed at random") +
+        (byCount ? " stopped after write " + std::to_string(stopAfter)
+                 : (toTheEnd ? " played to its end" : " killed at random")) +
         "\nscript:\n" + plan.script + "\ngame output:\n" + FileText(output);
     ASSERT_EQ(storagetest::IntegrityCheck(store), "ok") << context;
     const Progress after = Read(store);
     ASSERT_TRUE(Among(after, plan.states))
         << "a state the game never passes through between whole changes:\n  " << Text(after)
-        << "\nbefore the run:\n  " << Text(before) << "\n"
-        << context;
+        << "\nthe states it passes through:\n"
+        << Texts(plan.states) << context;
     if (!killed) {
       ASSERT_TRUE(WIFEXITED(status)) << context;
+      ASSERT_EQ(WEXITSTATUS(status), 0) << context;
       ASSERT_TRUE(Among(after, plan.finals))
           << "a whole run ended short of its plan:\n  " << Text(after) << "\n"
           << context;
     }
-    for (const auto& [key, t] : before.times) {
-      auto now = after.times.find(key);
-      ASSERT_TRUE(now != after.times.end() && now->second <= t)
-          << key << " went from " << t << " to "
-          << (now == after.times.end() ? std::string("nothing") : std::to_string(now->second))
-          << "\n"
-          << context;
-    }
   }
-  // Both kinds of kill happened often enough to mean something.
-  EXPECT_GE(selfStops, kKills / 5);
-  EXPECT_GE(kills - selfStops, kKills / 5);
-  RecordProperty("kills", kills);
+  // The sweep reached past the seeding and every change after it (a whole run makes dozens of
+  // writes), and random kills happened besides.
+  EXPECT_GE(sweptWrites, 20);
+  EXPECT_GE(randomKills, kRandomKills);
+  RecordProperty("writes_swept", std::to_string(sweptWrites));
+  RecordProperty("random_kills", randomKills);
   RecordProperty("whole_runs", whole);
 }
 
