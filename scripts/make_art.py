@@ -626,6 +626,15 @@ def panel(size, margin, radius, face, seam=None, seam_inset=0.0, lip=None, shado
     return cv.image()
 
 
+def focus_ring_image(size=96):
+    """The keyboard focus: a deep accent ring with a light edge inside, seen on linen and on dark tiles."""
+    cv = Canvas(size, size)
+    c = size / 2
+    cv.draw(stroke(rbox(c, c, c - 5, c - 5, 20), 3.2), ACCENT_DEEP)
+    cv.draw(stroke(rbox(c, c, c - 9.5, c - 9.5, 16), 1.1), WHITE, 0.9)
+    return cv.image()
+
+
 def board_image(size=192):
     """The board's backing, a 9-slice with a border of a quarter of its size. Drawn at 192 for the
     play screens; the how-to-play pages' small boards take a copy drawn at 96, a quarter of the
@@ -1159,6 +1168,7 @@ def build_all():
                                    lip=hexc("DCD2C1"), shadow=(0.16, 2.0, 3.0))
     pics["UI/LevelButtonLocked"] = panel(96, 6, 16, LOCKED, seam=(hexc("8A8379"), 0.7, 1.3), seam_inset=6,
                                          lip=hexc("9C958B"), shadow=(0.12, 2.0, 3.0))
+    pics["UI/FocusRing"] = focus_ring_image()
     pics["UI/Toast"] = panel(96, 6, 40, INK, seam=(mix(INK, WHITE, 0.35), 0.8, 1.3), seam_inset=7,
                              shadow=(0.25, 2.0, 4.0))
     pics["UI/Logo"] = logo_image()

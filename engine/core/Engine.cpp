@@ -288,6 +288,37 @@ void Engine::PointerUp(Vec2 screen) {
 void Engine::BackKey() {
   events_.push_back({PointerEvent::Back, {}});
 }
+void Engine::KeyDown(InputKey key) {
+  events_.push_back({PointerEvent::KeyPress, {}, key});
+}
+void Engine::KeyTap(Vec2 screen) {
+  events_.push_back({PointerEvent::Down, screen, InputKey::Enter, true});
+  events_.push_back({PointerEvent::Up, screen, InputKey::Enter, true});
+}
+
+namespace {
+
+constexpr std::pair<InputKey, std::string_view> kKeyNames[] = {
+    {InputKey::Up, "up"},       {InputKey::Down, "down"},   {InputKey::Left, "left"},
+    {InputKey::Right, "right"}, {InputKey::Tab, "tab"},     {InputKey::BackTab, "shift+tab"},
+    {InputKey::Enter, "enter"}, {InputKey::Space, "space"},
+};
+
+}  // namespace
+
+std::optional<InputKey> KeyNamed(std::string_view name) {
+  for (const auto& [key, text] : kKeyNames) {
+    if (text == name) return key;
+  }
+  return std::nullopt;
+}
+
+const char* KeyName(InputKey key) {
+  for (const auto& [k, text] : kKeyNames) {
+    if (k == key) return text.data();
+  }
+  return "?";
+}
 
 void Engine::ApplicationPause(bool paused) {
   ForEachComponent([paused](Component& c) {
@@ -299,11 +330,16 @@ void Engine::DispatchInput() {
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
   input_.backPressed = false;
+  input_.pressFromKeys = false;
+  input_.keys.clear();
   std::vector<PointerEvent> events;
   events.swap(events_);
   for (const PointerEvent& e : events) {
     switch (e.kind) {
       case PointerEvent::Down:
+        // A finger or a click ends keyboard play; a key's own tap does not.
+        input_.keyboard = e.fromKeys;
+        input_.pressFromKeys = e.fromKeys;
         HandleDown(e.position);
         break;
       case PointerEvent::Move:
@@ -314,6 +350,10 @@ void Engine::DispatchInput() {
         break;
       case PointerEvent::Back:
         input_.backPressed = true;
+        break;
+      case PointerEvent::KeyPress:
+        input_.keyboard = true;
+        input_.keys.push_back(e.key);
         break;
       default:
         break;

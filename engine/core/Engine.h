@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Backend.h"
@@ -56,12 +58,26 @@ struct Camera {
   }
 };
 
+// The keys a game moves with, whatever the device calls them. The back key (Escape, Android back)
+// is not among them: it has its own flag.
+enum class InputKey { Up, Down, Left, Right, Tab, BackTab, Enter, Space };
+
+// A key by its script name ("up", "down", "left", "right", "tab", "shift+tab", "enter", "space").
+std::optional<InputKey> KeyNamed(std::string_view name);
+const char* KeyName(InputKey key);
+
 // What the game can read of the pointer and keys in a frame.
 struct InputState {
   bool held = false;
   bool pressedThisFrame = false;
   bool releasedThisFrame = false;
   bool backPressed = false;
+  // This frame's press was a key standing in for a tap (Enter on a tile), not a finger.
+  bool pressFromKeys = false;
+  // The keys that went down in this frame, in order.
+  std::vector<InputKey> keys;
+  // The player is playing with keys: set by a key, cleared by the next finger or click.
+  bool keyboard = false;
   Vec2 position;  // reference pixels
 };
 
@@ -155,6 +171,10 @@ class Engine {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void BackKey();
+  void KeyDown(InputKey key);
+  // A tap at a screen point on behalf of a key: routed as a finger's would be, but the player
+  // stays in keyboard play.
+  void KeyTap(Vec2 screen);
   void ApplicationPause(bool paused);
   // The topmost active world collider at a world point, or none.
   Object* PointQuery(Vec2 world) const;
@@ -192,8 +212,10 @@ class Engine {
 
  private:
   struct PointerEvent {
-    enum Kind { Down, Move, Up, Back, Pause, Resume } kind;
+    enum Kind { Down, Move, Up, Back, KeyPress, Pause, Resume } kind;
     Vec2 position;
+    InputKey key = InputKey::Enter;
+    bool fromKeys = false;
   };
   void DispatchInput();
   void HandleDown(Vec2 p);

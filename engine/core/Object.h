@@ -117,6 +117,9 @@ class Component : public Tracked {
   virtual void OnClick() {}
   virtual void OnCancelPress() {}
   virtual bool IsDragTarget() const { return false; }
+  // A target the keys may focus and press like a tap (buttons), unlike a blocking picture or a
+  // scroll list.
+  virtual bool Pressable() const { return false; }
   virtual void OnDrag(Vec2 /*delta*/) {}
   virtual void OnDragEnd(Vec2 /*velocity*/) {}
   // World colliders answer the point query.

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Label.h"
 
 namespace engine {
@@ -212,7 +213,7 @@ bool ScriptRunner::RunLine(const std::string& line) {
   std::string verb = line.substr(0, space);
   std::string args = space == std::string::npos ? "" : Trim(line.substr(space + 1));
   if (verb == "tap") return Tap(args);
-  if (verb == "solve") return Solve();
+  if (verb == "solve") return Solve(args);
   if (verb == "drag") return Drag(args);
   if (verb == "press" || verb == "release") {
     // A finger put down (and held across later lines) or lifted again.
@@ -233,8 +234,14 @@ bool ScriptRunner::RunLine(const std::string& line) {
     return true;
   }
   if (verb == "key") {
-    if (args != "back") return Fail("unknown key: " + args);
-    engine_.BackKey();
+    if (args == "back") {
+      engine_.BackKey();
+    } else if (std::optional<InputKey> key = KeyNamed(args)) {
+      engine_.KeyDown(*key);
+    } else {
+      return Fail("unknown key: " + args +
+                  " (back, up, down, left, right, tab, shift+tab, enter, space)");
+    }
     Frames(1);
     return true;
   }
@@ -351,9 +358,40 @@ bool ScriptRunner::Tap(const std::string& args) {
   return true;
 }
 
-bool ScriptRunner::Solve() {
+bool ScriptRunner::SolveByKeys(const std::vector<Vec2>& taps) {
+  // Each tap becomes arrows that bring the board's cursor onto its tile, then Enter; a focus on a
+  // button is tabbed on until the board has it.
+  constexpr int kMostKeys = 400;
+  for (const Vec2& p : taps) {
+    bool pressed = false;
+    for (int keys = 0; keys < kMostKeys && !pressed; ++keys) {
+      const KeyFocus* focus = engine_.FindComponent<KeyFocus>();
+      const Object* on = focus && engine_.input().keyboard ? focus->Focused() : nullptr;
+      InputKey key = InputKey::Tab;
+      if (on && on->space() == Space::World) {
+        Vec2 d = p - engine_.ScreenRectOf(*on).Centre();
+        if (d.Length() < 2) {
+          key = InputKey::Enter;
+          pressed = true;
+        } else if (std::fabs(d.x) > std::fabs(d.y)) {
+          key = d.x > 0 ? InputKey::Right : InputKey::Left;
+        } else {
+          key = d.y > 0 ? InputKey::Down : InputKey::Up;
+        }
+      }
+      engine_.KeyDown(key);
+      Frames(2);
+    }
+    if (!pressed) return Fail("solve keys: the board's cursor never reached a solving tile");
+  }
+  return true;
+}
+
+bool ScriptRunner::Solve(const std::string& args) {
   std::vector<Vec2> taps = hooks_.solvingTaps ? hooks_.solvingTaps() : std::vector<Vec2>{};
   if (taps.empty()) return Fail("solve: no board in play that taps can solve");
+  if (args == "keys") return SolveByKeys(taps);
+  if (!args.empty()) return Fail("solve takes nothing or keys");
   for (const Vec2& p : taps) {
     engine_.PointerDown(p);
     Frames(1);
@@ -417,6 +455,13 @@ bool ScriptRunner::Expect(const std::string& args) {
     bool active = o->activeInHierarchy();
     if (active != (what == "active"))
       return Fail(std::string("actual: ") + (active ? "active" : "inactive"));
+    return true;
+  }
+  if (what == "focused") {
+    // The keys' focus ring frames it: the object itself, or the tile under a board's cursor.
+    const KeyFocus* focus = engine_.FindComponent<KeyFocus>();
+    const Object* on = focus && engine_.input().keyboard ? focus->Focused() : nullptr;
+    if (on != o) return Fail("actual: " + (on ? on->name : std::string("nothing focused")));
     return true;
   }
   if (what == "interactable" || what == "disabled") {

@@ -3,12 +3,14 @@
 //
 // - tap X Y | tap @Name: press and release (reference pixels, or the centre of a named object)
 // - drag P P ...: press on the first point, move through the rest, release (P: X,Y or @Name)
-// - key back: the back key
+// - key back: the back key; key up|down|left|right|tab|shift+tab|enter|space: a key of keyboard
+//   play (the arrows and Tab move the focus ring or a board's cursor, Enter and Space press)
 // - wait SECONDS | frames N: advance game time by fixed 1/60 s frames
 // - pause | resume: the application's pause events
 // - shot FILE.png | dump FILE: a screenshot, a dump of every object of the loaded scenes
 // - expect @Name active | inactive | absent | interactable | disabled | text "..."
 //   (inactive: the object exists and is hidden; absent: no such object)
+// - expect @Name focused: the keys' focus ring is shown on it (a board's cursor: on that tile)
 // - expect @Name at X Y: the centre of its rectangle on screen, within 1.5 pixels
 // - expect pref KEY VALUE
 // - expect log "fragment": a line after the one the previous `expect log` matched (or after the
@@ -20,7 +22,8 @@
 // - advert finish|close: the full-screen advert runs to its end and closes, or closes now
 // - advert fail banner|interstitial|rewarded: the load of that advert in progress (or the next)
 //   fails
-// - solve: tap what solves the board in play (the game's own solving taps)
+// - solve: tap what solves the board in play (the game's own solving taps); solve keys: the same
+//   with keys alone (Tab to the board, arrows to each tile, Enter)
 // - quit: end the game (a window closes)
 // - clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
 // - clock zone Europe/Paris | clock zone system | clock system: hold, move or zone the device
@@ -89,7 +92,8 @@ class ScriptRunner {
   bool Stopping();
   bool Tap(const std::string& args);
   bool Drag(const std::string& args);
-  bool Solve();
+  bool Solve(const std::string& args);
+  bool SolveByKeys(const std::vector<Vec2>& taps);
   bool Expect(const std::string& args);
   bool Clock(const std::string& args);
   bool Fail(const std::string& why);

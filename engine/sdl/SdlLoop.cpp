@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
@@ -68,6 +69,52 @@ void SdlLoop::UpdatePause() {
   engine_.ApplicationPause(paused);
 }
 
+namespace {
+
+// The game's keys by what SDL calls them; a held key repeats the arrows only, so Enter and Tab
+// act once a press.
+std::optional<engine::InputKey> GameKey(const SDL_KeyboardEvent& k) {
+  bool shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+  switch (k.keysym.sym) {
+    case SDLK_UP:
+      return engine::InputKey::Up;
+    case SDLK_DOWN:
+      return engine::InputKey::Down;
+    case SDLK_LEFT:
+      return engine::InputKey::Left;
+    case SDLK_RIGHT:
+      return engine::InputKey::Right;
+    case SDLK_TAB:
+      return shift ? engine::InputKey::BackTab : engine::InputKey::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return engine::InputKey::Enter;
+    case SDLK_SPACE:
+      return engine::InputKey::Space;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool Repeats(engine::InputKey key) {
+  return key == engine::InputKey::Up || key == engine::InputKey::Down ||
+         key == engine::InputKey::Left || key == engine::InputKey::Right;
+}
+
+}  // namespace
+
+bool SdlLoop::HandleKey(const SDL_KeyboardEvent& k) {
+  if (k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_AC_BACK) {
+    if (k.repeat) return false;
+    engine_.BackKey();
+    return true;
+  }
+  std::optional<engine::InputKey> key = GameKey(k);
+  if (!key || (k.repeat && !Repeats(*key))) return false;
+  engine_.KeyDown(*key);
+  return true;
+}
+
 bool SdlLoop::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -89,11 +136,7 @@ bool SdlLoop::Handle(const SDL_Event& e) {
       engine_.PointerMove(render_.WindowToReference(float(e.motion.x), float(e.motion.y)));
       return true;
     case SDL_KEYDOWN:
-      if (e.key.repeat || (e.key.keysym.sym != SDLK_ESCAPE && e.key.keysym.sym != SDLK_AC_BACK)) {
-        return false;
-      }
-      engine_.BackKey();
-      return true;
+      return HandleKey(e.key);
     case SDL_APP_WILLENTERBACKGROUND:
       background_ = true;
       UpdatePause();

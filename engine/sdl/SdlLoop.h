@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 
 union SDL_Event;
+struct SDL_KeyboardEvent;
 
 namespace engine {
 
@@ -43,6 +44,9 @@ class SdlLoop {
  private:
   using Clock = std::chrono::steady_clock;
   void UpdatePause();
+  // A key: Escape and the phone's back are the back key; arrows, Tab, Enter and Space the game's
+  // keys (engine::InputKey). Others change nothing.
+  bool HandleKey(const SDL_KeyboardEvent& key);
 
   Engine& engine_;
   SdlRender& render_;

@@ -26,6 +26,7 @@ class Button : public ComponentOf<Button> {
   void Click();
 
   bool IsPointerTarget() const override { return true; }
+  bool Pressable() const override { return true; }
   void OnPress() override;
   void OnClick() override;
   void OnCancelPress() override;

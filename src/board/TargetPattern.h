@@ -17,6 +17,7 @@ class TargetPattern : public engine::ComponentOf<TargetPattern> {
   // The picture takes taps wherever it stands: as a world collider or on screen.
   void OnPointerDown() override { ZoomTargetPattern(); }
   bool IsPointerTarget() const override { return true; }
+  bool Pressable() const override { return true; }
   void OnClick() override { ZoomTargetPattern(); }
   void Dump(std::ostream& out) const override { out << " levelNo=" << levelNo; }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Layout.h"
 #include "src/board/BackKeyTargets.h"
 #include "src/layout/LevelList.h"
@@ -69,6 +70,8 @@ void BuildBoard(Scene& s, Object& playing) {
   anchor.transform.position = kBoardCentre;
   Object& holder = playing.CreateChild("InvertBoard");
   InvertBoard& board = holder.Add<InvertBoard>();
+  // The keys reach its shown tiles; holes have no live collider.
+  holder.Add<engine::KeyGrid>();
   board.cellPrefab = TileTemplate(s.res);
   board.gridPosition = &anchor;
   board.sprite1 = s.res.LoadPicture("Sprites/LightOut/Off");

@@ -1,6 +1,7 @@
 // Service objects of a scene.
 #include "src/layout/Services.h"
 
+#include "src/layout/KeyRing.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Toast.h"
 
@@ -38,6 +39,7 @@ void BuildServices(engine::Scene& scene, bool withCatalogue, bool withAdverts) {
   scene.CreateRoot("Timer").Add<Timer>();
   BuildApplicationManager(scene);
   BuildToast(scene);
+  BuildKeyFocus(scene);
   if (withAdverts) scene.CreateRoot("Adverts").Add<AdManager>()._IsPersistent = true;
 }
 

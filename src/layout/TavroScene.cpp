@@ -6,6 +6,7 @@
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Layout.h"
 #include "src/board/BackKeyTargets.h"
 #include "src/board/FlipBoard.h"
@@ -96,6 +97,11 @@ void BuildBoard(Scene& s, Object& playing) {
   Object& holder = playing.CreateChild("Board");
   holder.transform.position = kBoardCentre;
   FlipBoard& board = holder.Add<FlipBoard>();
+  // The keys reach its tiles and shown edge arrows; under a brush the cursor sweeps as a finger.
+  holder.Add<engine::KeyGrid>().sweeps = [] {
+    return FlipBoard::tavroPower == TavroPower::DragNextFlip ||
+           FlipBoard::tavroPower == TavroPower::DragTargetFlip;
+  };
   backing.Add<BoardBacking>().board = &board;
   board.cellObject = CellTemplate(s.res);
   board.powerCellPrefab = ArrowTemplate(s.res);

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using engine::Color;
+using engine::InputKey;
 using engine::SdlLoop;
 using engine::SdlRender;
 using engine::Vec2;
@@ -118,10 +120,10 @@ TEST_F(LoopTest, OnlyAHeldPointerMovesAndEscapeIsTheBackKey) {
   hover.motion.x = 100;
   hover.motion.y = 100;
   EXPECT_FALSE(loop_.Handle(hover));
-  SDL_Event space{};
-  space.type = SDL_KEYDOWN;
-  space.key.keysym.sym = SDLK_SPACE;
-  EXPECT_FALSE(loop_.Handle(space));
+  SDL_Event letter{};
+  letter.type = SDL_KEYDOWN;
+  letter.key.keysym.sym = SDLK_a;
+  EXPECT_FALSE(loop_.Handle(letter));
   ASSERT_TRUE(loop_.Frame());
   EXPECT_EQ(engine_.input().position, Vec2{});
 
@@ -142,6 +144,46 @@ TEST_F(LoopTest, OnlyAHeldPointerMovesAndEscapeIsTheBackKey) {
   Key(SDLK_SPACE);
   ASSERT_TRUE(loop_.Frame());
   EXPECT_FALSE(engine_.input().backPressed);
+}
+
+TEST_F(LoopTest, TheGameKeysArriveByNameAndOnlyTheArrowsRepeat) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    bool repeat;
+    std::vector<InputKey> keys;  // what the frame reads; empty: the key is not taken
+  };
+  const Case cases[] = {
+      {SDLK_UP, 0, false, {InputKey::Up}},
+      {SDLK_DOWN, 0, false, {InputKey::Down}},
+      {SDLK_LEFT, 0, true, {InputKey::Left}},
+      {SDLK_RIGHT, 0, true, {InputKey::Right}},
+      {SDLK_TAB, 0, false, {InputKey::Tab}},
+      {SDLK_TAB, KMOD_LSHIFT, false, {InputKey::BackTab}},
+      {SDLK_TAB, 0, true, {}},
+      {SDLK_RETURN, 0, false, {InputKey::Enter}},
+      {SDLK_KP_ENTER, 0, false, {InputKey::Enter}},
+      {SDLK_RETURN, 0, true, {}},
+      {SDLK_SPACE, 0, false, {InputKey::Space}},
+      {SDLK_a, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.sym;
+    e.key.keysym.mod = c.mod;
+    e.key.repeat = c.repeat ? 1 : 0;
+    EXPECT_EQ(loop_.Handle(e), !c.keys.empty()) << SDL_GetKeyName(c.sym);
+    engine_.Step(1.f / 60);
+    EXPECT_EQ(engine_.input().keys, c.keys) << SDL_GetKeyName(c.sym);
+    EXPECT_FALSE(engine_.input().backPressed) << SDL_GetKeyName(c.sym);
+    EXPECT_EQ(engine_.input().keyboard, !c.keys.empty()) << SDL_GetKeyName(c.sym);
+    // A finger ends keyboard play again.
+    engine_.PointerDown({10, 10});
+    engine_.PointerUp({10, 10});
+    engine_.Step(1.f / 60);
+    EXPECT_FALSE(engine_.input().keyboard);
+  }
 }
 
 TEST_F(LoopTest, FocusAndMinimisePauseOnceAndQuitEndsTheLoop) {
