@@ -51,6 +51,24 @@ bool StoreManager::Showing() {
   return canvas && canvas->activeSelf();
 }
 
+namespace {
+
+bool ShownInStore(engine::Handle<engine::Object> StoreManager::*screen) {
+  StoreManager* s = StoreManager::instance.get();
+  engine::Object* o = s ? (s->*screen).get() : nullptr;
+  return StoreManager::Showing() && o && o->activeSelf();
+}
+
+}  // namespace
+
+bool StoreManager::OfferShowing() {
+  return ShownInStore(&StoreManager::freeCoinScreen);
+}
+
+bool StoreManager::ClaimShowing() {
+  return ShownInStore(&StoreManager::claimFreeScreen);
+}
+
 void StoreManager::ShowBalance() {
   SetText(coinTxt, std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0)));
 }

@@ -49,6 +49,9 @@ class StoreManager : public Singleton<StoreManager> {
 
   // Whether the store overlay is on screen (the back key asks).
   static bool Showing();
+  // Whether its free-coin offer, or the claim after the offer's video, is up in it.
+  static bool OfferShowing();
+  static bool ClaimShowing();
 
  private:
   static engine::Sequence CloseSteps(engine::Handle<StoreManager> store);

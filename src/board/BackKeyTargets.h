@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -17,4 +18,27 @@ class BackKeyTargets : public engine::ComponentOf<BackKeyTargets> {
   std::function<void()> closeExitDialog;
   // A card over the main menu that the player answers first (the daily gift).
   std::function<bool()> mustAnswer;
+  // A solved card whose back leads to the scene's level list (light out's).
+  std::function<bool()> resultShowing;
+  std::function<void()> backToList;
+
+  // A panel over the scene's screen, closed by the key as by its own close button.
+  struct Panel {
+    std::function<bool()> showing;
+    std::function<void()> close;
+  };
+  // Topmost first: the key closes the first one showing.
+  std::vector<Panel> panels;
+
+  // The first panel showing, or none.
+  const Panel* TopPanel() const {
+    for (const Panel& p : panels) {
+      if (p.showing && p.showing()) return &p;
+    }
+    return nullptr;
+  }
+  // A panel that shows while an object is shown.
+  static Panel ShownAs(engine::Handle<engine::Object> panel, std::function<void()> close) {
+    return {[panel] { return panel && panel->activeInHierarchy(); }, std::move(close)};
+  }
 };

@@ -120,6 +120,11 @@ void Timer::BackKey() {
   now.store = StoreManager::Showing();
   now.mustAnswer = targets && ask(targets->mustAnswer);
   now.exitDialog = targets && ask(targets->exitDialogShowing);
+  const BackKeyTargets::Panel* panel = targets ? targets->TopPanel() : nullptr;
+  now.panel = panel != nullptr;
+  now.freeCoinOffer = StoreManager::OfferShowing();
+  now.claimScreen = StoreManager::ClaimShowing();
+  now.resultCard = targets && ask(targets->resultShowing);
   auto call = [](const std::function<void()>& f) {
     if (f) f();
   };
@@ -128,6 +133,18 @@ void Timer::BackKey() {
       break;
     case backkey::Action::OfferFreeCoins:
       StoreManager::instance->OpenFreeCoinScreen();
+      break;
+    case backkey::Action::CloseStore:
+      StoreManager::instance->CloseCoinStore();
+      break;
+    case backkey::Action::ClaimFreeCoins:
+      StoreManager::instance->CollectAdReward();
+      break;
+    case backkey::Action::ClosePanel:
+      if (panel) call(panel->close);
+      break;
+    case backkey::Action::BackToList:
+      if (targets) call(targets->backToList);
       break;
     case backkey::Action::GoHome:
       if (targets && targets->home) {

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
+#include "src/board/BackKeyTargets.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Services.h"
@@ -209,6 +210,12 @@ void BuildLevelEditor(engine::Scene& scene) {
   BuildControls(scene, controls, controller);
   canvas.SetActive(false);
   controller.controls = &canvas;
+
+  // The back key closes the editing panels back to the choice of mode, as the mode button does.
+  Handle<LevelEditorController> c = &controller;
+  root.Add<BackKeyTargets>().panels.push_back(BackKeyTargets::ShownAs(&canvas, [c] {
+    if (c) c->ChooseMode();
+  }));
 
   Handle<LevelEditorPanel> p = &panel;
   controller.onModeChosen = [p] {

@@ -218,9 +218,17 @@ void BuildInvert(engine::Scene& scene) {
   Object& root = scene.CreateRoot("Controller");
   s.controller = &root.Add<InvertGameController>();
   s.controllerHandle = s.controller;
-  // The back key leaves the way the home button does.
-  root.Add<BackKeyTargets>().home = [c = s.controllerHandle] {
+  // The back key leaves the way the home button does; from the solved card, to the level list.
+  BackKeyTargets& keys = root.Add<BackKeyTargets>();
+  keys.home = [c = s.controllerHandle] {
     if (c) c->LeaveForMain();
+  };
+  keys.resultShowing = [c = s.controllerHandle] {
+    Object* card = c ? c->gameOverCanvas.get() : nullptr;
+    return card && card->activeInHierarchy();
+  };
+  keys.backToList = [c = s.controllerHandle] {
+    if (c) c->BacktoInvertList();
   };
   Object& playing = scene.CreateRoot("PlayingSceneObjects");
   s.controller->playingSceenObjs = &playing;

@@ -12,6 +12,7 @@
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
 #include "src/localisation/ApplicationLanguage.h"
+#include "src/localisation/UILanguageManager.h"
 #include "src/profile/PlayerData.h"
 #include "src/screens/GameController.h"
 #include "src/services/SceneNames.h"
@@ -77,9 +78,23 @@ QuickActionCalls QuickMenuCalls(Handle<GameController> c) {
   return calls;
 }
 
+bool Shown(const Handle<Object>& o) {
+  return o && o->activeInHierarchy();
+}
+
+// A panel of the menu as the back key sees it, read when the key goes down: some are found only
+// when the menu starts.
+BackKeyTargets::Panel MenuPanel(Handle<GameController> c, Handle<Object> GameController::*panel,
+                                void (GameController::*close)()) {
+  return {[c, panel] { return c && Shown((*c).*panel); },
+          [c, close] {
+            if (c) ((*c).*close)();
+          }};
+}
+
 // The back key opens the exit dialog and closes it again, but waits while the daily gift is up:
 // the dialog would open unseen beneath it.
-void BuildBackKey(GameController& gc, Object& giftCanvas) {
+void BuildBackKey(GameController& gc, Object& giftCanvas, Object& fanButton) {
   Handle<GameController> c = &gc;
   Handle<Object> gift = &giftCanvas;
   BackKeyTargets& keys = gc.object().Add<BackKeyTargets>();
@@ -94,6 +109,38 @@ void BuildBackKey(GameController& gc, Object& giftCanvas) {
   keys.closeExitDialog = [c] {
     if (engine::Object* exit = c ? c->exitGameScreen.get() : nullptr) exit->SetActive(false);
   };
+  // Over the menu, topmost first; each closes as its own close button does.
+  auto language = [] {
+    UILanguageManager* screen = UILanguageManager::Instance.get();
+    return screen ? screen->_TransformHub : Handle<Object>{};
+  };
+  keys.panels.push_back({[language] {
+                           Handle<Object> hub = language();
+                           return hub && hub->activeInHierarchy();
+                         },
+                         [c] {
+                           if (c) c->CloseLanguage();
+                         }});
+  keys.panels.push_back(
+      MenuPanel(c, &GameController::creditScreen, &GameController::OnClick_CloseCredits));
+  // The first start's pages hide their close button: there the key plays, as their last page does.
+  keys.panels.push_back({[c] { return c && Shown(c->ruleScreen); },
+                         [c] {
+                           if (!c) return;
+                           Object* close = c->ruleScreenClose.get();
+                           if (close && close->activeSelf()) {
+                             c->OnClick_CloseHowToPlay();
+                           } else {
+                             c->PlayGame();
+                           }
+                         }});
+  keys.panels.push_back(
+      MenuPanel(c, &GameController::settingScreen, &GameController::OnClick_CloseSettingScreen));
+  keys.panels.push_back(
+      MenuPanel(c, &GameController::moreGameScreen, &GameController::CloseMoreGames));
+  keys.panels.push_back(
+      MenuPanel(c, &GameController::colorFlipPanel, &GameController::CloseColorFlip));
+  keys.panels.push_back(QuickActionsPanel(fanButton));
 }
 
 }  // namespace
@@ -146,11 +193,11 @@ void BuildMain(engine::Scene& scene) {
   more.Find("Label")->transform.size = {280, 80};
   gc._LabelMoreGames = ui::LabelOf(more);
   // Last in the panel: the open fan and its scrim lie over every menu button.
-  BuildQuickActions(main, QuickMenuCalls(c));
+  Object& fan = BuildQuickActions(main, QuickMenuCalls(c));
   BuildChooser(canvas, gc);
   Object& gift = BuildDailyReward(scene, gc.coinTxt);
   BuildMenuScreens(canvas, gc);
-  BuildBackKey(gc, gift);
+  BuildBackKey(gc, gift, fan);
 }
 
 void RegisterScenes(engine::Engine& engine) {

@@ -46,7 +46,7 @@ Object& Child(Object& panel, const std::string& name, const std::string& icon,
 
 }  // namespace
 
-void BuildQuickActions(Object& panel, QuickActionCalls calls) {
+Object& BuildQuickActions(Object& panel, QuickActionCalls calls) {
   engine::Resources& res = panel.engine().resources();
   Object& group = ui::Node(panel, "QuickActions", {0, 0}, {720, 1280});
   Object& scrim = ui::Scrim(group, "QuickScrim");
@@ -93,6 +93,17 @@ void BuildQuickActions(Object& panel, QuickActionCalls calls) {
       if (dim) dim->SetActive(false);
     });
   }
+  return menu;
+}
+
+BackKeyTargets::Panel QuickActionsPanel(Object& menuButton) {
+  engine::Handle<RadialMenuController> fan = menuButton.Get<RadialMenuController>();
+  engine::Handle<engine::Button> button = menuButton.Get<engine::Button>();
+  // Folded as a tap on the menu button folds it.
+  return {[fan] { return fan && fan->open; },
+          [button] {
+            if (button) button->Click();
+          }};
 }
 
 }  // namespace layout

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/Object.h"
+#include "src/board/BackKeyTargets.h"
 
 namespace layout {
 
@@ -14,6 +15,9 @@ struct QuickActionCalls {
   std::function<void()> share;
 };
 
-void BuildQuickActions(engine::Object& panel, QuickActionCalls calls);
+// Gives the menu button, which carries the fan's RadialMenuController.
+engine::Object& BuildQuickActions(engine::Object& panel, QuickActionCalls calls);
+// The open fan as the back key sees it: folded as a tap on the menu button folds it.
+BackKeyTargets::Panel QuickActionsPanel(engine::Object& menuButton);
 
 }  // namespace layout

@@ -519,6 +519,38 @@ void BuildRatePrompt(Scene& s) {
   box.SetActive(false);
 }
 
+// Topmost first: the goal's zoom, a buy panel or the line powers' choice, then settings.
+void AddPanelsToBackKey(Scene& s, BackKeyTargets& keys) {
+  Handle<FlipBoard> b = s.board;
+  if (Object* target = s.board->targetPattern.get()) {
+    if (TargetPattern* zoom = target->Get<TargetPattern>()) {
+      Handle<TargetPattern> z = zoom;
+      keys.panels.push_back(BackKeyTargets::ShownAs(zoom->TargetPatternPanel, [z] {
+        Click();
+        if (z) z->CloseTargetImg();
+      }));
+    }
+  }
+  for (size_t slot = 0; slot < s.board->PowerBuyPanels.size(); ++slot) {
+    keys.panels.push_back(BackKeyTargets::ShownAs(s.board->PowerBuyPanels[slot], [b, slot] {
+      if (b) b->ClosePowerPanel(int(slot));
+    }));
+  }
+  keys.panels.push_back(BackKeyTargets::ShownAs(s.board->subPowerOptions, [b] {
+    if (b) b->CloseLinePowerOptions();
+  }));
+  // The panel toggles; over a solved board it stays as it is, and the key leaves.
+  Handle<FlipGameController> c = s.controllerHandle;
+  keys.panels.push_back({[c, b] {
+                           Object* panel = c ? c->settingPanel.get() : nullptr;
+                           return panel && panel->activeInHierarchy() && c->open &&
+                                  !(b && b->isGameOver);
+                         },
+                         [c] {
+                           if (c) c->OpenSetting();
+                         }});
+}
+
 }  // namespace
 
 void BuildTavro(engine::Scene& scene) {
@@ -528,8 +560,9 @@ void BuildTavro(engine::Scene& scene) {
   Object& root = scene.CreateRoot("Controller");
   s.controller = &root.Add<FlipGameController>();
   s.controllerHandle = s.controller;
-  // The back key leaves the way the home button does.
-  root.Add<BackKeyTargets>().home = [c = s.controllerHandle] {
+  // The back key closes the panel on top, and otherwise leaves the way the home button does.
+  BackKeyTargets& keys = root.Add<BackKeyTargets>();
+  keys.home = [c = s.controllerHandle] {
     if (c) c->LeaveForMain();
   };
   Object& playing = scene.CreateRoot("PlayingSceneObjects");
@@ -543,6 +576,7 @@ void BuildTavro(engine::Scene& scene) {
   BuildGameOver(s);
   if (Object* target = s.board->targetPattern.get()) BuildZoom(s, *target);
   BuildRatePrompt(s);
+  AddPanelsToBackKey(s, keys);
 }
 
 }  // namespace layout

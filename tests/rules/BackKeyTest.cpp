@@ -43,3 +43,59 @@ TEST(BackKeyRule, EachSceneAndEachCardOverItGetsItsOwnAnswer) {
     EXPECT_EQ(backkey::Decide(c.now), c.action) << c.what;
   }
 }
+
+TEST(BackKeyRule, TheTopmostThingClosesFirstThenTheSceneActsAsItsButtonsDo) {
+  // Each Showing reads: scene, advert, store, a card to answer, exit dialog, then a panel over
+  // the screen, the store's free-coin offer, its claim screen, light out's solved card.
+  const Case cases[] = {
+      {"settings over the menu",
+       {Scene::Main, false, false, false, false, true},
+       Action::ClosePanel},
+      {"the language picker, credits or the fan over the menu",
+       {Scene::Main, false, false, false, false, true},
+       Action::ClosePanel},
+      {"a panel over a level: settings, a buy panel, the goal zoom",
+       {Scene::Play, false, false, false, false, true},
+       Action::ClosePanel},
+      {"an editor panel", {Scene::Other, false, false, false, false, true}, Action::ClosePanel},
+      {"an editor panel under an advert",
+       {Scene::Other, true, false, false, false, true},
+       Action::Nothing},
+      {"the store over a panel",
+       {Scene::Main, false, true, false, false, true},
+       Action::OfferFreeCoins},
+      {"the store's free-coin offer",
+       {Scene::Main, false, true, false, false, false, true},
+       Action::CloseStore},
+      {"the offer in a level",
+       {Scene::Play, false, true, false, false, false, true},
+       Action::CloseStore},
+      {"the offer under an advert",
+       {Scene::Main, true, true, false, false, false, true},
+       Action::Nothing},
+      {"the claim of coins a video earned",
+       {Scene::Main, false, true, false, false, false, false, true},
+       Action::ClaimFreeCoins},
+      {"an offer flag astray with the store closed",
+       {Scene::Main, false, false, false, false, false, true},
+       Action::OpenExitDialog},
+      {"the daily gift over a panel",
+       {Scene::Main, false, false, true, false, true},
+       Action::Nothing},
+      {"light out's solved card",
+       {Scene::Play, false, false, false, false, false, false, false, true},
+       Action::BackToList},
+      {"a panel over light out's solved card",
+       {Scene::Play, false, false, false, false, true, false, false, true},
+       Action::ClosePanel},
+      {"the store over light out's solved card",
+       {Scene::Play, false, true, false, false, false, false, false, true},
+       Action::OfferFreeCoins},
+      {"light out's solved card under an advert",
+       {Scene::Play, true, false, false, false, false, false, false, true},
+       Action::Nothing},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(backkey::Decide(c.now), c.action) << c.what;
+  }
+}
