@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kSizes[] = {5, 9, 15, 19, 25};
+constexpr int kSizes[] = {5, 9, 15, 19, 25, 31, 35, 40};
 
 // The augmented system of a board over GF(2), built straight from the press rule.
 mzd_t* M4riSystem(const SolverBoard& board, int goal) {
@@ -121,7 +121,25 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMicrosecond);
 }
 
+// Light out with more than two states: a press moves its tile and the four around it one state on.
+// A number of states that is not prime goes through the exact system, prime powers and all.
+void BM_SolveStates(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  SolverBoard board = LightOutBoard(size, size);
+  board.modulus = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    PuzzleSolver solver;
+    solver.InitMatrix(board);
+    std::vector<PuzzleSolution> solutions = solver.Solve();
+    benchmark::DoNotOptimize(solutions.data());
+    if (solutions.empty()) state.SkipWithError("no goal solved");
+  }
+}
+
 BENCHMARK(BM_Solve)->Apply(Sizes);
+BENCHMARK(BM_SolveStates)
+    ->ArgsProduct({{5, 9, 15, 19, 25}, {3, 4, 6, 12}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReduceBitRows)->Apply(Sizes);
 BENCHMARK(BM_ReducePlainRows)->Apply(Sizes);
 BENCHMARK(BM_M4riEchelonize)->Apply(Sizes);

@@ -185,6 +185,52 @@ TEST_F(SolverSweep, BrokenMatrixStateIsRefusedWithALogLine) {
   }
 }
 
+TEST_F(SolverSweep, BitRowsSweptInBlocksEndAsSweptOneStepAtATime) {
+  // The bit rows take their pivots in blocks and clear them through tables; the plain rows take
+  // one pivot at a time. Both must pick the same pivots and end with the same matrix: sizes across
+  // several blocks and row lengths, ranks short of full, holes that leave whole columns zero, and
+  // a press rule that fills rows unevenly.
+  struct Case {
+    int rows, cols;
+    int holeEvery;  // 0: no holes
+    bool skewed;
+    int goal;
+  };
+  const Case cases[] = {{1, 1, 0, false, 1},   {4, 4, 0, false, 1},  {5, 5, 0, false, 0},
+                        {9, 9, 3, false, 1},   {12, 12, 0, true, 1}, {19, 19, 0, false, 1},
+                        {16, 17, 5, false, 1}, {23, 21, 0, true, 0}, {33, 32, 7, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+    std::vector<bool> holes(c.rows * c.cols, false);
+    for (int t = 0; c.holeEvery > 0 && t < c.rows * c.cols; t += c.holeEvery) holes[t] = true;
+    SolverBoard board = LightOutBoard(c.rows, c.cols, holes);
+    for (int t = 0; t < c.rows * c.cols; ++t) board.current[t] = (t * 7 / 3) % 2;
+    if (c.skewed) board.press = {{0, 0, 1}, {2, 1, 1}, {-1, 3, 1}, {0, -1, 1}};
+    PuzzleSolver blocks;
+    PuzzleSolver steps;
+    steps.SetBitPacking(false);
+    ASSERT_TRUE(blocks.InitMatrix(board));
+    ASSERT_TRUE(steps.InitMatrix(board));
+    ASSERT_TRUE(blocks.mat.Packed());
+    EXPECT_EQ(blocks.SolveProblem(c.goal), steps.SolveProblem(c.goal));
+    EXPECT_EQ(blocks.r, steps.r);
+    EXPECT_EQ(blocks.maxr, steps.maxr);
+    EXPECT_EQ(blocks.cols, steps.cols);
+    EXPECT_EQ(Physical(blocks), Physical(steps));
+    // The bit rows stepped by hand, one pivot at a time, as Sweep would.
+    PuzzleSolver single;
+    ASSERT_TRUE(single.InitMatrix(board));
+    for (int t = 0; t < single.n; ++t) {
+      single.mat.Set(t, single.n, holes[t] ? 0 : (c.goal + board.current[t]) % 2);
+    }
+    for (single.r = 0; single.r < single.maxr; ++single.r) {
+      if (!single.SweepStep() || single.r == single.maxr) break;
+    }
+    EXPECT_EQ(single.cols, steps.cols);
+    EXPECT_EQ(Physical(single), Physical(steps));
+  }
+}
+
 TEST_F(SolverSweep, TwoStateMatrixRefusesAnotherModulus) {
   PuzzleSolver solver;
   ASSERT_TRUE(solver.InitMatrix(LightOutBoard(2, 2)));

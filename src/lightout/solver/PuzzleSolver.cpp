@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "src/lightout/solver/BitSweep.h"
 #include "src/lightout/solver/FewestPresses.h"
 
 namespace {
@@ -53,47 +54,19 @@ std::string BoardProblem(const SolverBoard& board) {
   return {};
 }
 
-// Adds the pivot row to every other row holding the pivot bit. Half the rows hold it,
-// unpredictably, so a mask replaces the branch; a row length known at compile time lets the XORs
-// unroll.
-template <int Words>
-void ClearBitRows(ModMatrix& mat, int pivotRow, int word, std::uint64_t bit) {
-  std::uint64_t pivot[Words] = {};
-  std::copy(mat.BitRow(pivotRow), mat.BitRow(pivotRow) + Words, pivot);
-  for (int i = 0; i < mat.Rows(); ++i) {
-    if (i == pivotRow) continue;
-    std::uint64_t* row = mat.BitRow(i);
-    const std::uint64_t mask = std::uint64_t{0} - ((row[word] >> bit) & 1u);
-    for (int w = 0; w < Words; ++w) row[w] ^= pivot[w] & mask;
-  }
-}
-
-void ClearBitRowsAnyLength(ModMatrix& mat, int pivotRow, int word, std::uint64_t bit) {
+// Adds the pivot row to every other row holding the pivot bit: one pivot step of the bit rows.
+// Whole sweeps take their pivots in blocks (BitSweep.h).
+void ClearBitColumn(ModMatrix& mat, int pivotRow, int column) {
   const int words = mat.Words();
-  const std::vector<std::uint64_t> pivot(mat.BitRow(pivotRow), mat.BitRow(pivotRow) + words);
-  for (int i = 0; i < mat.Rows(); ++i) {
-    if (i == pivotRow) continue;
-    std::uint64_t* row = mat.BitRow(i);
-    const std::uint64_t mask = std::uint64_t{0} - ((row[word] >> bit) & 1u);
-    for (int w = 0; w < words; ++w) row[w] ^= pivot[w] & mask;
-  }
-}
-
-template <int... Lengths>
-void ClearBitColumnOf(ModMatrix& mat, int pivotRow, int column,
-                      std::integer_sequence<int, Lengths...>) {
   const int word = column >> 6;
   const std::uint64_t bit = static_cast<std::uint64_t>(column & 63);
-  const bool unrolled =
-      ((mat.Words() == Lengths + 1 ? (ClearBitRows<Lengths + 1>(mat, pivotRow, word, bit), true)
-                                   : false) ||
-       ...);
-  if (!unrolled) ClearBitRowsAnyLength(mat, pivotRow, word, bit);
-}
-
-// Rows of up to 16 words (boards of up to 1023 tiles) get an unrolled loop.
-void ClearBitColumn(ModMatrix& mat, int pivotRow, int column) {
-  ClearBitColumnOf(mat, pivotRow, column, std::make_integer_sequence<int, 16>{});
+  const std::uint64_t* pivot = mat.BitRow(pivotRow);
+  for (int i = 0; i < mat.Rows(); ++i) {
+    if (i == pivotRow) continue;
+    std::uint64_t* row = mat.BitRow(i);
+    if (!((row[word] >> bit) & 1u)) continue;
+    for (int w = 0; w < words; ++w) row[w] ^= pivot[w];
+  }
 }
 
 }  // namespace
@@ -516,6 +489,10 @@ bool PuzzleSolver::Sweep() {
   if (maxr <= 0) return true;
   if (!Consistent()) return false;
   zeroBelow_.assign(np, 0);
+  if (mat.Packed()) {
+    r = SweepBitRows(mat, cols, 0, maxr, n, zeroBelow_);
+    return r == maxr || RestIsConsistent();
+  }
   while (true) {
     if (!StepAtRow()) return false;
     if (r == maxr) return true;
@@ -567,6 +544,10 @@ bool PuzzleSolver::StepAtRow() {
       return false;
     }
   }
+  return RestIsConsistent();
+}
+
+bool PuzzleSolver::RestIsConsistent() {
   // The rest of the coefficients is zero: r is the rank, and every remaining equation must already
   // be satisfied. With several right-hand sides each goal's combination is checked by its reader.
   maxr = r;

@@ -81,6 +81,9 @@ class PuzzleSolver {
   void JudgeFewest(PuzzleSolution& solution, bool searchedAll, const std::vector<int>& particular,
                    std::size_t choices) const;
   bool StepAtRow();
+  // Sets maxr to r, the rank, once the coefficients from row r on are all zero; true when the
+  // rows from r on need nothing more.
+  bool RestIsConsistent();
   void MovePivot(int row, int column);
   void ClearPivotColumn();
   bool Consistent() const;
