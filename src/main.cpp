@@ -43,6 +43,7 @@
 #include "src/services/LocalNotification.h"
 #include "src/services/SceneNames.h"
 #include "src/tools/CaptureTargets.h"
+#include "src/tools/SolveCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -106,9 +107,18 @@ int main(int argc, char** argv) {
   app.add_option("--capture-targets", captureTargets,
                  "draw the target picture of every pattern level into DIR/PatternFlip and exit");
   app.add_option("--level-code", levelCode, "print the board code of one level file and exit");
+  std::string solve;
+  std::string solveStates;
+  std::string solveGoal = "1";
+  app.add_option(
+      "--solve", solve,
+      "print the presses that bring every tile of one level file to one state, and exit");
+  app.add_option("--states", solveStates, "with --solve: how many states a tile cycles through");
+  app.add_option("--goal", solveGoal, "with --solve: the state every tile should reach (1)");
   CLI11_PARSE(app, argc, argv);
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
+  if (!solve.empty()) return RunSolveCommand(solve, solveStates, solveGoal, std::cout, std::cerr);
   if (!levelCode.empty()) return RunLevelCodeCommand(levelCode, std::cout, std::cerr);
   if (dataDir.empty()) {
     // An empty name would put the store and the log at the filesystem root.

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr char kNotInvertible[] = "Internal error - contact the author to obtain a full solver";
-// Products of residues stay within an int up to this modulus.
-constexpr int kMaxModulus = 46340;
 // Up to this modulus a table of products replaces a division per entry while clearing a column.
 constexpr int kMaxProductTable = 64;
 
@@ -30,8 +28,8 @@ std::string BoardProblem(const SolverBoard& board) {
   if (tiles > kSolverMaxTiles) {
     return fmt::format("{} x {} is more than {} tiles", board.rows, board.cols, kSolverMaxTiles);
   }
-  if (board.modulus < 1 || board.modulus > kMaxModulus) {
-    return fmt::format("{} states is not between 1 and {}", board.modulus, kMaxModulus);
+  if (board.modulus < 1 || board.modulus > kSolverMaxStates) {
+    return fmt::format("{} states is not between 1 and {}", board.modulus, kSolverMaxStates);
   }
   const auto size = static_cast<std::size_t>(tiles);
   if (!board.holes.empty() && board.holes.size() != size) {

@@ -5,6 +5,8 @@
 
 // Largest board the solver takes: its matrix has tiles x (tiles + 1) entries.
 constexpr int kSolverMaxTiles = 1600;
+// Most states a tile may have: products of two states stay within an int.
+constexpr int kSolverMaxStates = 46340;
 
 // What one press does to the tile at (pressed column + dc, pressed row + dr); rows grow downwards.
 struct PressEffect {

@@ -3,8 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "src/lightout/solver/PuzzleSolver.h"
-#include "src/lightout/solver/SolverBoard.h"
+#include "src/tools/rules/PressPlan.h"
 
 namespace tools {
 namespace {
@@ -71,25 +70,20 @@ StarLimits LightOutStarLimits(long long presses) {
 
 LightOutVerdict JudgeLightOut(const std::vector<std::vector<int>>& values) {
   LightOutVerdict verdict;
-  int rows = int(values.size());
-  int cols = 0;
-  for (const auto& row : values) cols = std::max(cols, int(row.size()));
-  std::vector<bool> holes(size_t(rows) * size_t(cols), false);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      bool hole = ValueAt(values, size_t(r), size_t(c)) == 0;
-      holes[size_t(c) + size_t(cols) * size_t(r)] = hole;
-      verdict.tiles += hole ? 0 : 1;
+  // The board starts every tile dark, whatever digit marks it: as a plan, every tile is a 1.
+  std::vector<std::vector<int>> tiles = values;
+  for (auto& row : tiles) {
+    for (int& value : row) {
+      value = value != 0 ? 1 : 0;
+      verdict.tiles += value;
     }
   }
-  if (verdict.tiles == 0 || rows * cols > kSolverMaxTiles) return verdict;
-  PuzzleSolver solver;
-  if (!solver.InitMatrix(LightOutBoard(rows, cols, holes))) return verdict;
-  std::optional<PuzzleSolution> solution = solver.SolveToGoal();
-  if (!solution) return verdict;
+  if (verdict.tiles == 0) return verdict;
+  const PressPlan plan = PlanPresses(tiles, 2, 1);
+  if (!plan.refusal.empty() || !plan.reachable) return verdict;
   verdict.solvable = true;
-  verdict.presses = solution->total;
-  verdict.fewest = solution->fewest;
+  verdict.presses = plan.total;
+  verdict.fewest = plan.fewest;
   return verdict;
 }
 
