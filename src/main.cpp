@@ -40,6 +40,7 @@
 #include "src/layout/Solve.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
+#include "src/profile/Session.h"
 #include "src/services/LocalNotification.h"
 #include "src/services/SceneNames.h"
 #include "src/tools/CaptureTargets.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   std::string resources;
   std::string captureTargets;
   std::string levelCode;
+  std::string playCode;
   app.add_option("--data-dir", dataDir, "folder of the preference store and the log");
   app.add_option("--seed", seed, "seed of the random source");
   app.add_flag("--headless", headless, "no window: run a script at a fixed 60 frames per second");
@@ -115,11 +117,14 @@ int main(int argc, char** argv) {
       "print the presses that bring every tile of one level file to one state, and exit");
   app.add_option("--states", solveStates, "with --solve: how many states a tile cycles through");
   app.add_option("--goal", solveGoal, "with --solve: the state every tile should reach (1)");
+  app.add_option("--play", playCode, "open the game on the board of a code (or a quiltra: link)");
   CLI11_PARSE(app, argc, argv);
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
   if (!solve.empty()) return RunSolveCommand(solve, solveStates, solveGoal, std::cout, std::cerr);
   if (!levelCode.empty()) return RunLevelCodeCommand(levelCode, std::cout, std::cerr);
+  // The main menu opens it, or says why it cannot.
+  Session::current.pendingCode = playCode;
   if (dataDir.empty()) {
     // An empty name would put the store and the log at the filesystem root.
     std::cerr << "--data-dir needs a folder name; it may not be empty\n";

@@ -14,13 +14,16 @@
 #include "engine/ui/Collider.h"
 #include "src/ads/AdManager.h"
 #include "src/board/LevelRecord.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/TargetPattern.h"
 #include "src/board/Timer.h"
+#include "src/board/levelfile/LevelCode.h"
 #include "src/board/levelfile/LevelFile.h"
 #include "src/board/rules/BoardFit.h"
 #include "src/board/rules/LevelResult.h"
 #include "src/board/rules/LevelTexts.h"
 #include "src/board/rules/Rewards.h"
+#include "src/dailyreward/DailyPuzzleReward.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
@@ -128,6 +131,27 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   CoinX2 = 0;
   playingMode_ = levelName;
   playingNumber_ = levelNo;
+  // A board from a code plays in place of the numbered level or size.
+  const std::optional<boardcode::SharedBoard> shared = SessionBoard(levelName);
+  sharedCode_ = shared ? Session::current.sharedCode : std::string();
+  startColours_.clear();
+  dailyStreak_ = 0;
+  if (shared) {
+    levelNo = shared->rows;
+    if (!FitsColours(shared->cells) || !FitsColours(shared->start) ||
+        shared->targetColour >= int(colors.size())) {
+      engine::Log::Warning("board: the shared board's colours are past the colour table");
+      ClearBoard();
+      return;
+    }
+    if (!shared->start.empty()) {
+      LevelData start;
+      start.rows = shared->rows;
+      start.cols = shared->cols;
+      start.values = shared->start;
+      startColours_ = FlipVertically(start);
+    }
+  }
 
   if (colors.size() < 2) {
     engine::Log::Error(
@@ -143,25 +167,38 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
     }
     Show(targetcolor, true);
     Show(targetPattern, false);
-    targetColor = engine().random().Range(1, int(colors.size()));
+    targetColor = shared ? shared->targetColour : engine().random().Range(1, int(colors.size()));
     if (auto* swatch = targetcolor ? targetcolor->Get<engine::Image>() : nullptr) {
       swatch->picture = colors[size_t(targetColor)];
     }
     cols = rows = levelNo;
   }
   if (levelName == modes::kPatternFlip) {
-    Session::current.currentLevelNo = levelNo;
+    if (!shared) Session::current.currentLevelNo = levelNo;
     Show(targetcolor, false);
     Show(targetPattern, true);
-    SetText(levelText, ApplicationLanguage::LevelCaption(levelNo));
+    SetText(levelText, !shared              ? ApplicationLanguage::LevelCaption(levelNo)
+                       : PlaysDailyPuzzle() ? ApplicationLanguage::Text_label_dailyPuzzle
+                                            : ApplicationLanguage::Text_label_sharedBoard);
+    // A shared board has no target picture of its own: its targets are shown as small tiles.
     if (auto* picture = targetPattern ? targetPattern->Get<engine::Image>() : nullptr) {
       picture->picture =
-          engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));
+          shared
+              ? engine::PictureRef{}
+              : engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));
     }
+    if (Object* target = targetPattern.get())
+      ShowMosaic(*target, shared ? shared->cells : std::vector<std::vector<int>>{}, colors);
     if (auto* zoom = targetPattern ? targetPattern->GetInChildren<TargetPattern>() : nullptr) {
       zoom->levelNo = levelNo;
+      zoom->mosaic = shared ? shared->cells : std::vector<std::vector<int>>{};
+      zoom->pictures = colors;
     }
-    ReadFile(modes::kPatternFlip, levelNo);
+    if (shared) {
+      LoadShared(*shared);
+    } else {
+      ReadFile(modes::kPatternFlip, levelNo);
+    }
     if (!isFileLoaded) {
       // Nothing of the last game may stay tappable: its solved tiles would complete this level.
       ClearBoard();
@@ -185,6 +222,26 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   SetPowerDetails();
   PreparePendingPower();
   SetText(_LabelGoal, ApplicationLanguage::Text_label_goal);
+}
+
+bool FlipBoard::FitsColours(const std::vector<std::vector<int>>& table) const {
+  for (const std::vector<int>& row : table) {
+    for (int v : row) {
+      if (v >= int(colors.size())) return false;
+    }
+  }
+  return true;
+}
+
+void FlipBoard::LoadShared(const boardcode::SharedBoard& board) {
+  const LevelData level = LevelOfBoard(board);
+  rows = level.rows;
+  cols = level.cols;
+  star1 = level.star1;
+  star2 = level.star2;
+  star3 = level.star3;
+  levelPatternArr = FlipVertically(level);
+  isFileLoaded = true;
 }
 
 void FlipBoard::ReadFile(const std::string& folder, int number) {
@@ -324,7 +381,8 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
         arrow.SetActive(false);
         continue;
       }
-      int d = engine().random().Range(1, colourCount);
+      int d = startColours_.empty() ? engine().random().Range(1, colourCount)
+                                    : startColours_[size_t(r)][size_t(c)];
       if (!tileTemplate) continue;
       Object& tile = Object::Instantiate(*tileTemplate, object());
       tile.SetWorldPosition(CellPosition(c, r));
@@ -419,7 +477,22 @@ void FlipBoard::GameOver() {
   Timer* timer = Timer::timerIns.get();
   if (timer) timer->StopTimer();
   // Everything the solve earns is decided and stored now; what follows only shows it.
-  if (freeMode) {
+  if (PlaysSharedBoard()) {
+    if (PlaysDailyPuzzle()) {
+      const DailySolve daily =
+          StoreDailySolve(sharedCode_, Timer::t, star1, star2, TodayOf(engine()),
+                          DailyPuzzleCoins(engine().resources()));
+      result_ = daily.result;
+      dailyStreak_ = daily.streak;
+    } else {
+      result_ = StoreSharedSolve(sharedCode_, Timer::t, star1, star2);
+    }
+    stars = result_.stars;
+    winAmount = 0;
+    engine::Log::Info(
+        fmt::format("shared board solved in {} s, {} coins", Timer::t, result_.coins));
+    if (freeMode && timer) timer->StopCountDownTimer();
+  } else if (freeMode) {
     result_ = StoreFreeModeSolve(playingNumber_, Timer::t);
     engine::Log::Info("gameover");
     if (timer) timer->StopCountDownTimer();
@@ -436,7 +509,8 @@ void FlipBoard::GameOver() {
     engine::Log::Info(fmt::format("Time:::{}Stars::::{}", Timer::t, stars));
   }
   CoinsChanged();
-  if (freeMode && result_.coins > 0) OpenCoinScreen(result_.coins);
+  // A day's reward is on the card; a board from a code has no strip nor x2 offer.
+  if (freeMode && result_.coins > 0 && !PlaysSharedBoard()) OpenCoinScreen(result_.coins);
   ColorFlipGameOver(freeMode ? screens.colorFlipGameOver : screens.patternFlipGameOver);
 }
 
@@ -487,13 +561,15 @@ engine::Sequence FlipBoard::ResultSteps(Handle<FlipBoard> board, Handle<Object> 
   }
   // The panel follows the mode of the game just solved.
   if (b->playingMode_ == modes::kColorFlip) {
-    std::string key = keys::ColorFlipBestTime(b->playingNumber_);
+    std::string key = b->PlaysSharedBoard() ? keys::SharedBoardBestTime(b->sharedCode_)
+                                            : keys::ColorFlipBestTime(b->playingNumber_);
     SetText(b->colorTimeTxt, " " + b->TimeShown());
     SetText(b->colorBestTimeTxt, " " + leveltexts::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->colorTimeLabel, ApplicationLanguage::Text_label_time);
     SetText(b->colorBestTimeLabel, ApplicationLanguage::Text_label_bestTime);
   } else {
-    std::string key = keys::FlipLevelBestTime(b->CurrentLevelNo());
+    std::string key = b->PlaysSharedBoard() ? keys::SharedBoardBestTime(b->sharedCode_)
+                                            : keys::FlipLevelBestTime(b->CurrentLevelNo());
     SetText(b->patternTimeTxt, " " + b->TimeShown());
     SetText(b->patternBestTimeTxt, " " + leveltexts::ClockText(PlayerData::LoadPref(key, 0.f)));
     SetText(b->patternTimeLabel, ApplicationLanguage::Text_label_time);
@@ -515,7 +591,11 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board) {
   }
   // Fewer than three stars hold the last one a second before the reward shows.
   if (count < 3) co_await engine::Wait{1};
-  if (b->result_.coins > 0) b->OpenCoinScreen(b->result_.coins);
+  if (b->result_.coins > 0 && !b->PlaysSharedBoard()) b->OpenCoinScreen(b->result_.coins);
+}
+
+std::string FlipBoard::SharedResultNote() const {
+  return ::SharedResultNote(PlaysDailyPuzzle(), result_.coins, dailyStreak_);
 }
 
 // ---- rewards ----------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/board/FlipCell.h"
+#include "src/board/rules/BoardCode.h"
 #include "src/board/rules/LevelResult.h"
 #include "src/powers/PowerData.h"
 #include "src/powers/rules/CubeIndex.h"
@@ -228,6 +229,10 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void ShowColor(FlipCell& cell, int colorIndex) const;
   // What the last solve stored (all none from the start of a game until it is solved).
   const rewards::LevelResult& LastResult() const { return result_; }
+  // The game is a board from a code (a shared board or a day's puzzle), not a numbered level.
+  bool PlaysSharedBoard() const { return !sharedCode_.empty(); }
+  // What the result card says of a board from a code: no reward, or the day's reward and streak.
+  std::string SharedResultNote() const;
 
  private:
   static engine::Sequence ResultSteps(Handle<FlipBoard> board, Handle<Object> panel);
@@ -247,4 +252,12 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   std::vector<int> resultSequences_;
   // The result of the last solve, as stored; the result and reward screens show it.
   rewards::LevelResult result_;
+  // The code of the board being played when it came from one, else empty; its start colours
+  // (board rows, row 0 at the bottom), empty for a random start; the streak a daily solve stored.
+  std::string sharedCode_;
+  std::vector<std::vector<int>> startColours_;
+  int dailyStreak_ = 0;
+  // Takes a shared picture board in place of a level file, as ReadFile does.
+  void LoadShared(const boardcode::SharedBoard& board);
+  bool FitsColours(const std::vector<std::vector<int>>& table) const;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "src/board/BestTime.h"
+#include "src/board/rules/Rewards.h"
 #include "src/profile/PlayerData.h"
 
 namespace {
@@ -72,4 +73,66 @@ rewards::LevelResult StorePictureLevelSolve(int level, float seconds, float star
 rewards::LevelResult StoreLightOutSolve(int level, float seconds) {
   const LevelKeys keys{keys::InvertLevel(level + 1), keys::InvertLevelBestTime(level), ""};
   return Stored(keys, rewards::LightOutResult(ReadLevelRecord(keys), seconds));
+}
+
+namespace {
+
+rewards::LevelResult SharedResult(const std::string& key, float seconds, float star1, float star2) {
+  rewards::LevelResult result = rewards::TimedResult({StoredBestTime(key), std::nullopt}, seconds);
+  if (star1 > 0 || star2 > 0) result.stars = rewards::StarsForTime(seconds, star1, star2);
+  return result;
+}
+
+}  // namespace
+
+rewards::LevelResult StoreSharedSolve(const std::string& code, float seconds, float star1,
+                                      float star2) {
+  const LevelKeys keys{"", keys::SharedBoardBestTime(code), ""};
+  return Stored(keys, SharedResult(keys.bestTime, seconds, star1, star2));
+}
+
+dailyreward::Streak StoredDailyStreak() {
+  std::optional<std::string> last;
+  std::optional<int> days;
+  if (Has(keys::kDailyLastSolved)) last = PlayerData::LoadPref(keys::kDailyLastSolved, "");
+  if (Has(keys::kDailyStreak)) days = PlayerData::LoadPref(keys::kDailyStreak, 0);
+  dailyreward::Streak streak = dailyreward::ReadStreak(last, days);
+  if (!streak.problem.empty())
+    engine::Log::Warning("daily streak reset to none: " + streak.problem);
+  return streak;
+}
+
+DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, float star2,
+                           dailyreward::Day today, int coins) {
+  const std::string bestKey = keys::SharedBoardBestTime(code);
+  DailySolve solve;
+  solve.result = SharedResult(bestKey, seconds, star1, star2);
+  const dailyreward::Streak before = StoredDailyStreak();
+  const dailyreward::SolveOutcome outcome = dailyreward::AfterSolve(before, today);
+  if (outcome.clockBack) {
+    engine::Log::Warning("daily puzzle solved on " + dailyreward::DayText(today) +
+                         ", before the last solved day " +
+                         dailyreward::DayText(*before.lastSolved) +
+                         ": the clock was set back, so the streak stays and nothing is paid");
+  }
+  if (outcome.pays) solve.result.coins = coins;
+  auto change = PlayerData::BeginTransaction();
+  if (solve.result.newBestTime) PlayerData::SavePref(bestKey, solve.result.seconds);
+  if (outcome.pays) {
+    PlayerData::SavePref(keys::kDailyStreak, outcome.streak.days);
+    PlayerData::SavePref(keys::kDailyLastSolved, dailyreward::DayText(*outcome.streak.lastSolved));
+    if (coins != 0) PlayerData::AddCoins(coins);
+  }
+  if (change.Commit()) {
+    solve.streak = outcome.streak.days;
+    return solve;
+  }
+  PlayerData::ReloadBalances();
+  engine::Log::Warning(fmt::format(
+      "the daily puzzle's result was not stored: {} coins, best time and streak are not kept",
+      solve.result.coins));
+  solve.result.coins = 0;
+  solve.result.newBestTime = false;
+  solve.streak = before.days;
+  return solve;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
+#include "src/board/SharedBoard.h"
 
 void TargetPattern::ZoomTargetPattern() {
   engine::Object* panel = TargetPatternPanel.get();
@@ -13,7 +14,10 @@ void TargetPattern::ZoomTargetPattern() {
   }
   if (targetImg) {
     targetImg->picture =
-        engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo));
+        mosaic.empty()
+            ? engine().resources().LoadPicture("Sprites/PatternFlip/" + std::to_string(levelNo))
+            : engine::PictureRef{};
+    ShowMosaic(targetImg->object(), mosaic, pictures);
   }
 }
 

@@ -2,6 +2,9 @@
 // hides it.
 #pragma once
 
+#include <vector>
+
+#include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 
@@ -10,6 +13,10 @@ class TargetPattern : public engine::ComponentOf<TargetPattern> {
   engine::Handle<engine::Object> TargetPatternPanel;
   int levelNo = 0;  // set by the board at each Patterns level start
   engine::Handle<engine::Image> targetImg;
+  // A shared board's targets (top row first) and the colour table, shown as tiles in place of a
+  // picture; empty for a numbered level.
+  std::vector<std::vector<int>> mosaic;
+  std::vector<engine::PictureRef> pictures;
 
   void ZoomTargetPattern();
   void CloseTargetImg();

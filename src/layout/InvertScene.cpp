@@ -194,6 +194,10 @@ void BuildGameOver(Scene& s) {
                           theme::kBody, theme::kSuccess, true);
   done.SetActive(false);
   screen.allDoneTxt = &done;
+  Object& note =
+      ui::Text(card, "SharedNote", "", {0, 130}, {520, 96}, theme::kBody, theme::kInkSoft, false);
+  note.SetActive(false);
+  screen.sharedNote = L(note);
   ui::IconRow(card, {0, 250}, 120, /*vertical=*/false, 96,
               {{"ReplayButton", "Sprites/Icons/Replay",
                 [c] {

@@ -37,4 +37,16 @@ void ShowOneOf::OnEnable() {
   if (engine::Object* o = ifFalse.get()) o->SetActive(!holds);
 }
 
+void NoteInPlace::OnEnable() {
+  const bool holds = test && test();
+  if (engine::Object* o = note.get()) {
+    o->SetActive(holds);
+    if (auto* label = o->Get<engine::Label>(); label && holds && text) label->text = text();
+  }
+  if (!holds) return;
+  for (const auto& other : others) {
+    if (engine::Object* o = other.get()) o->SetActive(false);
+  }
+}
+
 }  // namespace layout

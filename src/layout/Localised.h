@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "src/services/ActionEventDispatcher.h"
@@ -58,6 +59,23 @@ class ShowOneOf : public engine::ComponentOf<ShowOneOf> {
   void RemapReferences(const engine::CloneMap& map) override {
     map.Remap(ifTrue);
     map.Remap(ifFalse);
+  }
+};
+
+// Each time its object is shown: while the test holds, the note takes its text and stands in the
+// place of the others, which are hidden; otherwise the note is hidden and the others left as they
+// are. (A board from a code has no next level: its result card says what it paid instead.)
+class NoteInPlace : public engine::ComponentOf<NoteInPlace> {
+ public:
+  std::function<bool()> test;
+  std::function<std::string()> text;
+  engine::Handle<engine::Object> note;  // carries a Label
+  std::vector<engine::Handle<engine::Object>> others;
+
+  void OnEnable() override;
+  void RemapReferences(const engine::CloneMap& map) override {
+    map.Remap(note);
+    for (auto& o : others) map.Remap(o);
   }
 };
 

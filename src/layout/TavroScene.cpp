@@ -396,6 +396,21 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
     choice.ifTrue = &next;
     choice.ifFalse = &done;
   }
+  // A board from a code pays nothing (or the day's reward) and has no next level: a note says so
+  // where the next-level button stands, or above the icons on the Normal card.
+  Object& note = ui::Text(card, "SharedNote", "", {0, pattern ? bottom - 200 : (under + over) / 2},
+                          {520, pattern ? 96.f : 72.f}, theme::kSmall, theme::kInkSoft, false);
+  note.SetActive(false);
+  // After the choices it overrules: the panel's components are shown before the card's.
+  NoteInPlace& inPlace = (pattern ? panel : card).Add<NoteInPlace>();
+  inPlace.test = [board] { return board && board->PlaysSharedBoard(); };
+  inPlace.text = [board] { return board ? board->SharedResultNote() : std::string(); };
+  inPlace.note = &note;
+  if (pattern) {
+    inPlace.others = {card.Find("NextLevelButton"), card.Find("AllDone")};
+  } else {
+    inPlace.others = {&newBest};
+  }
   float icons = bottom - 84;
   ui::IconRow(card, {0, icons}, 120, /*vertical=*/false, 96,
               {{"ReplayButton", "Sprites/Icons/Replay",

@@ -15,8 +15,10 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "src/board/LevelRecord.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
 #include "src/board/levelfile/LevelFile.h"
+#include "src/dailyreward/DailyPuzzleReward.h"
 #include "src/lightout/rules/LightOutSolved.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
@@ -60,8 +62,19 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
     returnToList();
     return;
   }
-  // Read first: a level that is missing or unreadable must not leave a blank board behind.
-  ReadFile(levelName, levelNo);
+  // Read first: a level that is missing or unreadable must not leave a blank board behind. A board
+  // from a code plays in place of the numbered level.
+  const std::optional<boardcode::SharedBoard> shared = SessionBoard(levelName);
+  sharedCode_ = shared ? Session::current.sharedCode : std::string();
+  dailyStreak_ = 0;
+  if (shared) {
+    rows = shared->rows;
+    cols = shared->cols;
+    levelPatternArr = shared->cells;
+    isFileLoaded = true;
+  } else {
+    ReadFile(levelName, levelNo);
+  }
   if (!isFileLoaded) {
     engine::Log::Warning(
         fmt::format("light-out level {} of \"{}\" cannot be played; back to the level list",
@@ -73,7 +86,7 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
   lastResult_ = {};
   started_ = true;
   startFrame_ = engine().time().frameCount;
-  Session::current.currentLevelNo = levelNo;
+  if (!shared) Session::current.currentLevelNo = levelNo;
   if (hooks.showPlaying) hooks.showPlaying();
   gridUnitList.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
   GenerateGrid();
@@ -296,10 +309,21 @@ void InvertBoard::GameOver() {
     if (timer->isTimer) Timer::t = float(engine().time().time - timer->startTime);
     timer->StopTimer();
   }
-  int next = current + 1;
-  Session::current.nextLevelNo = next;
-  // The unlock and the best time land together.
-  lastResult_ = StoreLightOutSolve(current, Timer::t);
+  if (PlaysSharedBoard()) {
+    // A board from a code keeps its own best time and unlocks nothing.
+    if (PlaysDailyPuzzle()) {
+      const DailySolve daily = StoreDailySolve(sharedCode_, Timer::t, 0, 0, TodayOf(engine()),
+                                               DailyPuzzleCoins(engine().resources()));
+      lastResult_ = daily.result;
+      dailyStreak_ = daily.streak;
+    } else {
+      lastResult_ = StoreSharedSolve(sharedCode_, Timer::t, 0, 0);
+    }
+  } else {
+    Session::current.nextLevelNo = current + 1;
+    // The unlock and the best time land together.
+    lastResult_ = StoreLightOutSolve(current, Timer::t);
+  }
   engine::Log::Info("gameover");
   isGameOver = true;
   if (hooks.solved) hooks.solved();

@@ -107,6 +107,11 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   bool LevelExists(const std::string& folderName, int levelNo) const;
   // What the last solve stored (all none from the start of a level until it is solved).
   const rewards::LevelResult& LastResult() const { return lastResult_; }
+  // The level is a board from a code (a shared board or a day's puzzle), and its code.
+  bool PlaysSharedBoard() const { return !sharedCode_.empty(); }
+  const std::string& SharedCode() const { return sharedCode_; }
+  // The streak the last daily solve stored.
+  int DailyStreak() const { return dailyStreak_; }
 
   // Press detection: one press per frame in which the finger or the mouse went down.
   void Update() override;
@@ -122,4 +127,6 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   uint64_t startFrame_ = 0;
   bool started_ = false;
   rewards::LevelResult lastResult_;
+  std::string sharedCode_;
+  int dailyStreak_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Layout.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
 #include "src/board/rules/LevelTexts.h"
 #include "src/lightout/InvertBoard.h"
@@ -79,7 +80,14 @@ void InvertGameController::OnDestroy() {
 }
 
 void InvertGameController::Start() {
-  if (Session::current.folderName == InvertBoard::kFolder) OpenInvertList();
+  if (Session::current.folderName != InvertBoard::kFolder) return;
+  // A board from a code opens straight onto the board; its list is one tap back.
+  if (SessionBoard(InvertBoard::kFolder)) {
+    StartBoard(0);
+    return;
+  }
+  ForgetSharedBoard();
+  OpenInvertList();
 }
 
 void InvertGameController::Update() {
@@ -103,6 +111,7 @@ InvertBoard* InvertGameController::Board() const {
 
 void InvertGameController::OpenInvertList() {
   Session::current.isGameStart = false;
+  ForgetSharedBoard();
   Show(playingCanvas, false);
   Show(playingSceenObjs, false);
   Show(listCanvas, true);
@@ -173,6 +182,8 @@ void InvertGameController::SetCoins() {
 
 void InvertGameController::SetLevelCaption(int levelNo) {
   if (auto* label = levelTxt.get()) {
-    label->text = ApplicationLanguage::LevelCaption(levelNo);
+    label->text = !PlaysSharedBoard()  ? ApplicationLanguage::LevelCaption(levelNo)
+                  : PlaysDailyPuzzle() ? ApplicationLanguage::Text_label_dailyPuzzle
+                                       : ApplicationLanguage::Text_label_sharedBoard;
   }
 }

@@ -2,6 +2,7 @@
 #include "src/lightout/InvertGameOverScreen.h"
 
 #include "src/board/BestTime.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
 #include "src/board/rules/LevelTexts.h"
 #include "src/lightout/InvertBoard.h"
@@ -15,27 +16,37 @@ void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
   map.Remap(nextButton);
   map.Remap(allDoneTxt);
   map.Remap(newBestTxt);
+  map.Remap(sharedNote);
   map.Remap(card);
 }
 
 void InvertGameOverScreen::OnEnable() {
   int level = Session::current.currentLevelNo;
+  const InvertGameController* controller = InvertGameController::igcInstance.get();
+  const InvertBoard* board = controller ? controller->Board() : nullptr;
+  const bool shared = board && board->PlaysSharedBoard();
   if (auto* label = timeTxt.get()) label->text = leveltexts::ClockText(Timer::t);
   if (auto* label = bestTimeTxt.get()) {
-    std::string key = keys::InvertLevelBestTime(level);
+    std::string key =
+        shared ? keys::SharedBoardBestTime(board->SharedCode()) : keys::InvertLevelBestTime(level);
     // The solve has just been stored; a best time that cannot be read shows this one.
     label->text = leveltexts::ClockText(StoredBestTime(key).value_or(Timer::t));
   }
   bool more = true;
   bool newBest = false;
-  if (InvertGameController* controller = InvertGameController::igcInstance.get()) {
-    if (const InvertBoard* board = controller->Board()) {
-      more = board->LevelExists(InvertBoard::kFolder, level + 1);
-      newBest = board->LastResult().newBestTime;
-    }
+  if (board) {
+    more = board->LevelExists(InvertBoard::kFolder, level + 1);
+    newBest = board->LastResult().newBestTime;
   }
   if (auto* line = newBestTxt.get()) line->SetActive(newBest);
-  if (auto* next = nextButton.get()) next->SetActive(more);
-  if (auto* done = allDoneTxt.get()) done->SetActive(!more);
+  // A board from a code has no next level: the card says what it paid in its place.
+  if (auto* next = nextButton.get()) next->SetActive(more && !shared);
+  if (auto* done = allDoneTxt.get()) done->SetActive(!more && !shared);
+  if (auto* note = sharedNote.get()) {
+    note->object().SetActive(shared);
+    if (shared)
+      note->text =
+          SharedResultNote(PlaysDailyPuzzle(), board->LastResult().coins, board->DailyStreak());
+  }
   if (auto* animator = card.get()) animator->SetTrigger("Open");
 }

@@ -14,6 +14,8 @@ class InvertGameOverScreen : public engine::ComponentOf<InvertGameOverScreen> {
   engine::Handle<engine::Object> allDoneTxt;
   // Shown when the solve's time is the level's new best.
   engine::Handle<engine::Object> newBestTxt;
+  // A board from a code: what it paid, in the next button's place.
+  engine::Handle<engine::Label> sharedNote;
   // The card; its "Open" trigger plays when the screen is shown.
   engine::Handle<engine::Animator> card;
 

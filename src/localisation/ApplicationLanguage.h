@@ -121,6 +121,15 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_powerHelp_VerticalLine;
   static inline std::string Text_label_lightoutHelp;
   static inline std::string Text_label_allLevelsDone;
+  static inline std::string Text_label_codeDamaged;
+  static inline std::string Text_label_codeNewer;
+  static inline std::string Text_label_sharedBoard;
+  static inline std::string Text_label_sharedNoReward;
+  static inline std::string Text_label_dailyPuzzle;
+  static inline std::string Text_label_dailyStreak;
+  static inline std::string Text_label_dailyPaid;
+  static inline std::string Text_label_dailyDone;
+  static inline std::string Text_label_showFewest;
   static inline std::string Text_label_credits_text;
   static inline std::string Text_label_copied;
   static inline std::string Text_label_share;

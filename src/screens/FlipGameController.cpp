@@ -8,6 +8,7 @@
 #include "src/ads/StoreManager.h"
 #include "src/board/BestTime.h"
 #include "src/board/FlipBoard.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
 #include "src/board/rules/LevelTexts.h"
 #include "src/localisation/ApplicationLanguage.h"
@@ -70,6 +71,15 @@ void FlipGameController::ConnectBoard(FlipBoard& board) {
 void FlipGameController::Start() {
   InitGame();
   const std::string& folder = FolderName();
+  // A board from a code opens straight onto the board; its list is one tap back.
+  if (PlaysSharedBoard()) {
+    if (const auto shared = SessionBoard(folder)) {
+      currentBoardSize = shared->rows;
+      if (FlipBoard* board = Board()) board->StartGame(folder, currentBoardSize);
+      return;
+    }
+    ForgetSharedBoard();
+  }
   if (folder == modes::kColorFlip) OpenNormalList();
   if (folder == modes::kPatternFlip) OpenPatternFlipList();
 }
@@ -92,6 +102,7 @@ void FlipGameController::InitGame() {
 
 void FlipGameController::OpenNormalList() {
   Session::current.isGameStart = false;
+  ForgetSharedBoard();
   Show(playingCanvas, false);
   Show(playingSceenObjs, false);
   Show(normalListCanvas, true);
@@ -106,6 +117,7 @@ void FlipGameController::OpenNormalList() {
 
 void FlipGameController::OpenPatternFlipList() {
   Session::current.isGameStart = false;
+  ForgetSharedBoard();
   Show(playingCanvas, false);
   Show(playingSceenObjs, false);
   Show(patternListCanvas, true);
@@ -151,6 +163,7 @@ void FlipGameController::RefreshGame() {
 }
 
 bool FlipGameController::HasNextPatternLevel() const {
+  if (PlaysSharedBoard()) return false;
   std::string path =
       "TextFiles/" + modes::kPatternFlip + "/" + std::to_string(Session::current.nextLevelNo);
   return !engine().resources().FindFile(path, {".txt", ".json", ""}).empty();

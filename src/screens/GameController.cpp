@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "src/ads/AdManager.h"
 #include "src/ads/StoreManager.h"
+#include "src/board/SharedBoard.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/localisation/UILanguageManager.h"
 #include "src/profile/PlayerData.h"
@@ -58,6 +59,12 @@ void GameController::Start() {
   RefreshLanguage("Main");
   SeedNewPlayer();
   SetCoins();
+  // Back on the menu, the numbered levels are what the lists play; a code handed to the game
+  // (the command line, a link) opens now, once.
+  ForgetSharedBoard();
+  if (std::string code = std::exchange(Session::current.pendingCode, {}); !code.empty()) {
+    if (OpenBoardCode(engine(), code)) return;
+  }
   if (PlayerData::LoadPref(PlayerData::KeyFirstDownload, 0) != 0) return;
   // First run: the how-to-play pages rise in over the menu once the menu's first frame is on
   // screen, so that a new player's window shows the game as soon as a returning player's does.

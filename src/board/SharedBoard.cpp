@@ -1,0 +1,114 @@
+// Boards from codes in play.
+#include "src/board/SharedBoard.h"
+
+#include <fmt/format.h>
+
+#include "engine/log/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Toast.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/localisation/rules/TextFill.h"
+#include "src/profile/Session.h"
+#include "src/services/SceneNames.h"
+
+using boardcode::BoardKind;
+
+const std::string& ModeOfKind(BoardKind kind) {
+  switch (kind) {
+    case BoardKind::LightOut:
+      return modes::kInvert;
+    case BoardKind::Normal:
+      return modes::kColorFlip;
+    case BoardKind::Picture:
+      break;
+  }
+  return modes::kPatternFlip;
+}
+
+std::optional<boardcode::SharedBoard> SessionBoard(const std::string& mode) {
+  const std::string& code = Session::current.sharedCode;
+  if (code.empty()) return std::nullopt;
+  boardcode::DecodeResult read = boardcode::Decode(code);
+  if (!read.board) {
+    engine::Log::Warning(fmt::format("the shared board's code no longer reads ({}: {})",
+                                     boardcode::ErrorName(read.error), read.detail));
+    return std::nullopt;
+  }
+  if (ModeOfKind(read.board->kind) != mode) return std::nullopt;
+  return read.board;
+}
+
+bool PlaysSharedBoard() {
+  return !Session::current.sharedCode.empty();
+}
+
+bool PlaysDailyPuzzle() {
+  return PlaysSharedBoard() && !Session::current.dailyDate.empty();
+}
+
+void ForgetSharedBoard() {
+  Session::current.sharedCode.clear();
+  Session::current.dailyDate.clear();
+}
+
+const std::string& CodeRefusalText(boardcode::CodeError error) {
+  if (error == boardcode::CodeError::UnknownVersion)
+    return ApplicationLanguage::Text_label_codeNewer;
+  return ApplicationLanguage::Text_label_codeDamaged;
+}
+
+bool OpenBoardCode(engine::Engine& engine, const std::string& code, const std::string& dailyDate) {
+  const std::string bare(boardcode::StripLink(code));
+  boardcode::DecodeResult read = boardcode::Decode(bare);
+  if (!read.board) {
+    // The code is the player's outside text: the log quotes only its length.
+    engine::Log::Warning(fmt::format("board code of {} characters refused ({}: {})", bare.size(),
+                                     boardcode::ErrorName(read.error), read.detail));
+    engine::Toast::ShowIn(engine, CodeRefusalText(read.error));
+    return false;
+  }
+  const std::string& mode = ModeOfKind(read.board->kind);
+  engine::Log::Info(fmt::format("opening a shared {} board of {} x {}{}", mode, read.board->rows,
+                                read.board->cols, dailyDate.empty() ? "" : ", the daily puzzle"));
+  Session::current.sharedCode = bare;
+  Session::current.dailyDate = dailyDate;
+  Session::current.folderName = mode;
+  engine.LoadScene(mode == modes::kInvert ? scenes::kInvert : scenes::kTavro);
+  return true;
+}
+
+dailyreward::Day TodayOf(const engine::Engine& engine) {
+  const engine::LocalDateTime now = engine.LocalNow();
+  return dailyreward::LocalDay(now.utc, now.offset);
+}
+
+std::string SharedResultNote(bool daily, int coins, int streak) {
+  using AL = ApplicationLanguage;
+  if (!daily) return AL::Text_label_sharedNoReward;
+  const std::string paid = coins > 0
+                               ? textfill::FillIn(AL::Text_label_dailyPaid, std::to_string(coins))
+                               : AL::Text_label_dailyDone;
+  return paid + "  \u00b7  " + textfill::FillIn(AL::Text_label_dailyStreak, std::to_string(streak));
+}
+
+void ShowMosaic(engine::Object& holder, const std::vector<std::vector<int>>& colours,
+                const std::vector<engine::PictureRef>& pictures) {
+  if (engine::Object* old = holder.Find("Mosaic")) old->Destroy();
+  if (colours.empty() || colours.front().empty()) return;
+  const int rows = int(colours.size()), cols = int(colours.front().size());
+  // Square tiles inside a small linen-free margin, the grid centred in the holder.
+  const engine::Vec2 box = holder.transform.size * 0.86f;
+  const float pitch = std::min(box.x / float(cols), box.y / float(rows));
+  engine::Object& mosaic = holder.CreateChild("Mosaic");
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols && size_t(c) < colours[size_t(r)].size(); ++c) {
+      const int v = colours[size_t(r)][size_t(c)];
+      if (v < 0 || size_t(v) >= pictures.size()) continue;
+      engine::Object& tile = mosaic.CreateChild("Tile");
+      tile.transform.position = {(float(c) - float(cols - 1) / 2) * pitch,
+                                 (float(r) - float(rows - 1) / 2) * pitch};
+      tile.transform.size = {pitch * 0.94f, pitch * 0.94f};
+      tile.Add<engine::Image>().picture = pictures[size_t(v)];
+    }
+  }
+}

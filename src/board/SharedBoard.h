@@ -1,0 +1,48 @@
+// Boards from codes in play: which board the session plays in a mode, opening a code from the main
+// menu, and the small picture of a shared board's targets.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Backend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "src/board/rules/BoardCode.h"
+#include "src/dailyreward/rules/DailyStreak.h"
+
+// The mode a board of that kind plays in ("PatternFlip", "Invert", "ColorFlip").
+const std::string& ModeOfKind(boardcode::BoardKind kind);
+
+// The board of the session's code when the session plays one and it belongs to `mode`; none for a
+// numbered level. A code that no longer reads is logged and counts as none.
+std::optional<boardcode::SharedBoard> SessionBoard(const std::string& mode);
+
+// Whether the session plays a board from a code, and whether it is a day's puzzle.
+bool PlaysSharedBoard();
+bool PlaysDailyPuzzle();
+// Back to numbered levels: a level list or the menu opens.
+void ForgetSharedBoard();
+
+// Opens the board a code holds (a bare code or a link to one): the session plays it and its play
+// scene loads. `dailyDate` names the day when the board is that day's puzzle. A code that cannot
+// be read changes nothing: a log line names the reason, one translated toast tells the player,
+// and false is returned.
+bool OpenBoardCode(engine::Engine& engine, const std::string& code,
+                   const std::string& dailyDate = {});
+
+// The translated message for a code that cannot be read.
+const std::string& CodeRefusalText(boardcode::CodeError error);
+
+// The local calendar day of the engine's clock.
+dailyreward::Day TodayOf(const engine::Engine& engine);
+
+// What a result card says of a board from a code: a shared board pays nothing and unlocks
+// nothing; a day's puzzle says what it paid (or that the day was paid already) and the streak.
+std::string SharedResultNote(bool daily, int coins, int streak);
+
+// Shows a table of colours (top row first) as small tiles filling `holder`'s rectangle, in a
+// child "Mosaic" that replaces any earlier one; an empty table only takes the old one away.
+void ShowMosaic(engine::Object& holder, const std::vector<std::vector<int>>& colours,
+                const std::vector<engine::PictureRef>& pictures);

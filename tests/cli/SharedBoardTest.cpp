@@ -1,0 +1,117 @@
+// Boards from codes through the real binary: a level file's code from --level-code, played with
+// --play to its solve, and a damaged code refused with one message.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/storage/PrefStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out;
+};
+
+Outcome Quiltra(const std::string& args) {
+  const std::string command = std::string(QUILTRA_BINARY) + " " + args + " 2>&1";
+  Outcome run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class SharedBoardRun : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("quiltra-shared-" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string LevelCode(const std::string& level) {
+    const Outcome run =
+        Quiltra("--level-code " + std::string(QUILTRA_RESOURCES) + "/TextFiles/" + level + ".txt");
+    EXPECT_EQ(run.code, 0) << run.out;
+    std::string code = run.out;
+    while (!code.empty() && code.back() == '\n') code.pop_back();
+    return code;
+  }
+  // Plays a script on the board of `play` (a code or a link), in a data folder of its own.
+  Outcome Play(const std::string& name, const std::string& play, const std::string& script) {
+    const fs::path file = dir / (name + ".qts");
+    std::ofstream(file) << script;
+    return Quiltra("--headless --play '" + play + "' --script " + file.string() + " --data-dir " +
+                   (dir / name).string() + " --seed 5 --fresh");
+  }
+  std::unique_ptr<engine::PrefStore> Store(const std::string& name) {
+    return engine::PrefStore::Open((dir / name / "prefs.db").string());
+  }
+};
+
+TEST_F(SharedBoardRun, ALevelFilesCodePlaysThatBoardToItsSolveAndPaysNothing) {
+  struct Case {
+    const char* level;
+    const char* link;  // how the code reaches the game
+    const char* wait;  // a picture card shows after its stars
+    const char* card;
+  };
+  const Case cases[] = {
+      {"Invert/7", "", "1", "GameOverCanvas/Card"},
+      {"PatternFlip/5", "quiltra:", "6", "PatternFlipGameOver/Card"},
+      {"Invert/20", "http://127.0.0.1:8080/#play=", "1", "GameOverCanvas/Card"},
+  };
+  for (const Case& c : cases) {
+    const std::string code = LevelCode(c.level);
+    ASSERT_FALSE(code.empty()) << c.level;
+    const std::string name = std::string(c.level).replace(std::string(c.level).find('/'), 1, "-");
+    const Outcome run = Play(name, c.link + code,
+                             "frames 3\n"
+                             "expect @LevelText text \"Shared board\"\n"
+                             "solve\n"
+                             "wait " +
+                                 std::string(c.wait) +
+                                 "\n"
+                                 "expect @GameOverCanvas active\n"
+                                 "expect @" +
+                                 c.card +
+                                 "/SharedNote text \"A shared board pays no coins "
+                                 "and unlocks no level.\"\n"
+                                 "expect @" +
+                                 c.card +
+                                 "/NextLevelButton inactive\n"
+                                 "expect pref Coins 1000\n");
+    EXPECT_EQ(run.code, 0) << c.level << "\n" << run.out;
+    const std::unique_ptr<engine::PrefStore> store = Store(name);
+    ASSERT_TRUE(store) << c.level;
+    EXPECT_TRUE(store->HasKey("SharedBoard_" + code + "_besttime")) << c.level;
+    for (const char* unlock : {"InvertLevel2", "FlipLevel2", "FlipLevel1_besttime"})
+      EXPECT_FALSE(store->HasKey(unlock)) << c.level << " " << unlock;
+  }
+}
+
+TEST_F(SharedBoardRun, ADamagedCodeLeavesTheMenuWithOneMessage) {
+  std::string code = LevelCode("Invert/7");
+  code[8] = code[8] == 'A' ? 'B' : 'A';
+  const Outcome run = Play("damaged", code,
+                           "frames 3\n"
+                           "expect @MainCanvas active\n"
+                           "expect @Toast/Text text \"This board code is damaged or incomplete.\"\n"
+                           "expect log \"refused (checksum\"\n"
+                           "expect pref Coins 1000\n");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(run.out.find(code), std::string::npos) << "the outside text is not logged";
+}
+
+}  // namespace
