@@ -3,8 +3,10 @@
 
 #include "engine/ui/Animator.h"
 #include "src/board/BackKeyTargets.h"
+#include "src/daily/DailyPuzzle.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/DailyRewardScreen.h"
+#include "src/layout/Localised.h"
 #include "src/layout/MenuScreens.h"
 #include "src/layout/QuickActions.h"
 #include "src/layout/Scenes.h"
@@ -33,6 +35,37 @@ Object& MenuButton(Object& parent, const std::string& name, const std::string& f
   ui::Picture(button, "Icon", icon, {-196, 0}, {104, 104});
   ui::Text(button, "Label", caption, {50, 0}, {360, 90}, theme::kHeading, ink, true);
   return button;
+}
+
+// The day's puzzle between the title and the games: its name and streak, then a button for each
+// of the day's two boards with its best time.
+void BuildDailyPuzzle(Object& main) {
+  Object& card = ui::Sliced(main, "DailyPuzzle", "Sprites/UI/Card", {0, -135}, {560, 124});
+  DailyPuzzle& daily = card.Add<DailyPuzzle>();
+  ui::LocalText(card, "Heading", AL::Text_label_dailyPuzzle, {-118, -22}, {280, 48}, theme::kButton,
+                theme::kInk, true, engine::HAlign::Left);
+  daily.streakTxt = ui::LabelOf(ui::Text(card, "Streak", "", {-118, 26}, {280, 40}, theme::kBody,
+                                         theme::kAccentText, true, engine::HAlign::Left));
+  Handle<DailyPuzzle> d = &daily;
+  auto board = [&card](const std::string& name, const std::string& face, const std::string& icon,
+                       float x, std::function<void()> open) -> engine::Label* {
+    Object& button = ui::Sliced(card, name, face, {x, 0}, {112, 108});
+    button.Add<engine::Button>().AddListener(std::move(open));
+    ui::Picture(button, "Icon", icon, {0, -16}, {52, 52});
+    return ui::LabelOf(
+        ui::Text(button, "BestTime", "", {0, 30}, {100, 32}, theme::kSmall, theme::kInk, true));
+  };
+  daily.pictureTimeTxt =
+      board("DailyPictureButton", "Sprites/UI/ButtonLight", "Sprites/Tiles/5", 98, [d] {
+        if (d) d->OpenPicture();
+      });
+  daily.lightOutTimeTxt =
+      board("DailyLightOutButton", "Sprites/UI/ButtonLight", "Sprites/LightOut/On", 220, [d] {
+        if (d) d->OpenLightOut();
+      });
+  card.Add<OnLanguageChange>([d] {
+    if (d) d->Refresh();
+  });
 }
 
 void BuildChooser(Object& canvas, GameController& gc) {
@@ -164,9 +197,10 @@ void BuildMain(engine::Scene& scene) {
   });
 
   Object& main = ui::Node(canvas, "MainPanel", {0, 0}, {720, 1280});
-  ui::Picture(main, "Logo", "Sprites/UI/Logo", {0, -380}, {512, 160});
-  ui::LocalText(main, "Title", AL::Text_label_title, {0, -230}, {640, 110}, theme::kTitle,
+  ui::Picture(main, "Logo", "Sprites/UI/Logo", {0, -420}, {512, 160});
+  ui::LocalText(main, "Title", AL::Text_label_title, {0, -285}, {640, 110}, theme::kTitle,
                 theme::kInk, true);
+  BuildDailyPuzzle(main);
   Object& colorFlip = MenuButton(
       main, "ColorFlipButton", "Sprites/UI/Button", "Sprites/Tiles/6", AL::Text_label_colorflip, 20,
       [c] {

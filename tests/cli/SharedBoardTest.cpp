@@ -35,7 +35,7 @@ Outcome Quiltra(const std::string& args) {
 }
 
 class SharedBoardRun : public ::testing::Test {
- protected:
+ public:
   fs::path dir = fs::temp_directory_path() / ("quiltra-shared-" + std::to_string(::getpid()));
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
@@ -112,6 +112,33 @@ TEST_F(SharedBoardRun, ADamagedCodeLeavesTheMenuWithOneMessage) {
                            "expect pref Coins 1000\n");
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_EQ(run.out.find(code), std::string::npos) << "the outside text is not logged";
+}
+
+// The codes of the day's boards as the menu logs them, on a clock held at `when`.
+std::string DailyBoardsAt(SharedBoardRun& test, const std::string& name, const std::string& when) {
+  const std::string script = "pref int FirstDownload 1\nclock zone Europe/Paris\nclock set " +
+                             when + "\nload Main\nframes 2\nexpect @DailyPuzzle active\n";
+  const fs::path file = test.dir / (name + ".qts");
+  std::ofstream(file) << script;
+  const Outcome run =
+      Quiltra("--headless --script " + file.string() + " --data-dir " + (test.dir / name).string() +
+              " --seed " + std::to_string(name.size()) + " --fresh");
+  EXPECT_EQ(run.code, 0) << run.out;
+  // The last menu's line: the one after the clock was set.
+  const std::string mark = "daily puzzle of ";
+  const size_t at = run.out.rfind(mark);
+  if (at == std::string::npos) return {};
+  return run.out.substr(at, run.out.find('\n', at) - at);
+}
+
+TEST_F(SharedBoardRun, TheDaysBoardsComeFromTheDateAlone) {
+  const std::string first = DailyBoardsAt(*this, "day-a", "2027-03-10T09:00:00+01:00");
+  const std::string again = DailyBoardsAt(*this, "day-again", "2027-03-10T23:30:00+01:00");
+  const std::string next = DailyBoardsAt(*this, "day-next", "2027-03-11T00:30:00+01:00");
+  ASSERT_NE(first.find("daily puzzle of 2027-03-10: picture"), std::string::npos) << first;
+  EXPECT_EQ(again, first) << "another run, another seed, the same local day";
+  ASSERT_NE(next.find("daily puzzle of 2027-03-11"), std::string::npos) << next;
+  EXPECT_NE(next.substr(27), first.substr(27)) << "the next day has other boards";
 }
 
 }  // namespace
