@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Collider.h"
 #include "src/board/OutlineClicked.h"
+#include "src/layout/DimmedFace.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
 #include "src/localisation/ApplicationLanguage.h"
@@ -143,6 +144,13 @@ void BuildBuyPanel(FlipBoard& board, Object& canvas, int slot) {
   Object& price = ui::Text(buy, "Price", "0", {136, -2}, {110, 60}, theme::kButton, theme::kWhite,
                            true, engine::HAlign::Left);
   details.powerPrice = price.Get<engine::Label>();
+  // A price the coins do not pay: the button reads as dimmed, not as a lit accent button.
+  DimmedFace& face = buy.Add<DimmedFace>();
+  face.lit = buy.Get<engine::Image>()->picture;
+  face.dimmed = buy.engine().resources().LoadPicture("Sprites/UI/ButtonLight");
+  face.labels = {ui::LabelOf(*buy.Find("Label")), details.powerPrice};
+  face.litText = theme::kWhite;
+  face.dimmedText = theme::kInkSoft;
 
   Object& ad = ui::Sliced(card, "AdButton", "Sprites/UI/ButtonGreen", {0, 204}, {440, 100});
   details.powerAd = &ad.Add<engine::Button>();
