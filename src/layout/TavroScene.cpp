@@ -435,10 +435,13 @@ void BuildRewardStrip(Scene& s, Object& canvas) {
   Object& card = ui::Sliced(strip, "Card", "Sprites/UI/Card", {0, 0}, kStrip);
   PanelClips(card, "OpenClaim", "CloseClaim");
   ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-250, 0}, {80, 80});
-  Object& amount = ui::Text(card, "CoinText", "0", {-134, 0}, {140, 70}, theme::kHeading,
+  Object& amount = ui::Text(card, "CoinText", "0", {-134, -16}, {140, 64}, theme::kHeading,
                             theme::kAccentText, true, engine::HAlign::Left);
   amount.Add<CountUp>().fromZero = true;
   s.board->coinText = L(amount);
+  // The coins were stored with the result: the strip says so beside the offer to double them.
+  ui::LocalText(card, "AddedText", AL::Text_label_coinsAdded, {-124, 32}, {160, 34}, theme::kSmall,
+                theme::kInkSoft, false, engine::HAlign::Left);
   // The x2 button: its video icon, then both lines in a column kept clear of the stitched edge.
   constexpr Vec2 kClaim{330, 120};
   constexpr float kPadding = 24;  // inside the stitched seam

@@ -157,6 +157,7 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_coinStore),
       QUILTRA_TEXT(Text_label_freeCoinsOffer),
       QUILTRA_TEXT(Text_label_coinsEarned),
+      QUILTRA_TEXT(Text_label_coinsAdded),
       QUILTRA_TEXT(Text_label_freeCoinsButton),
   };
   return fields;

@@ -150,6 +150,8 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_coinStore;
   static inline std::string Text_label_freeCoinsOffer;
   static inline std::string Text_label_coinsEarned;
+  // Under a level's coins on its reward strip: they are in the balance already.
+  static inline std::string Text_label_coinsAdded;
   static inline std::string Text_label_freeCoinsButton;
 
   static inline std::vector<std::string> Text_title_notification;
