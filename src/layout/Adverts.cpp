@@ -96,7 +96,9 @@ engine::Label& Balance(Object& parent, Vec2 pos) {
 // A green video button with a caption over a smaller line.
 engine::Button& VideoButton(Object& parent, const std::string& name, Vec2 pos,
                             engine::Label*& caption, engine::Label*& line) {
-  Object& b = ui::Sliced(parent, name, "Sprites/UI/ButtonGreen", pos, {440, 120});
+  // The accent face, as on the level reward's x2 offer: white type at the small size of the second
+  // line reads on it, not on the lighter green.
+  Object& b = ui::Sliced(parent, name, "Sprites/UI/Button", pos, {440, 120});
   engine::Button& button = b.Add<engine::Button>();
   ui::Picture(b, "Video", "Sprites/Icons/VideoWhite", {-160, 0}, {64, 64});
   caption =

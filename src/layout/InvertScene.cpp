@@ -180,7 +180,7 @@ void BuildGameOver(Scene& s) {
                                   theme::kButton, theme::kInk, true, engine::HAlign::Right));
   // Between the times and the next-level button, as on the colour-flip cards.
   Object& newBest = ui::LocalText(card, "NewBest", AL::Text_label_newBest, {0, (row + 84 + 82) / 2},
-                                  {480, 36}, theme::kSmall, theme::kSuccess, true);
+                                  {480, 36}, theme::kSmall, theme::kSuccessText, true);
   newBest.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
   newBest.Add<PlayOnShow>("Pop");
   newBest.SetActive(false);
@@ -191,7 +191,7 @@ void BuildGameOver(Scene& s) {
                                         if (c) c->NextPatternLevel();
                                       });
   Object& done = ui::Text(card, "AllDone", AL::Text_label_allLevelsDone, {0, 130}, {520, 96},
-                          theme::kBody, theme::kSuccess, true);
+                          theme::kBody, theme::kSuccessText, true);
   done.SetActive(false);
   screen.allDoneTxt = &done;
   Object& note =

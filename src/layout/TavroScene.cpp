@@ -372,7 +372,7 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
   // solve stored as the best.
   const float under = row + 60 + 24, over = pattern ? bottom - 200 - 48 : bottom - 84 - 48;
   Object& newBest = ui::LocalText(card, "NewBest", AL::Text_label_newBest, {0, (under + over) / 2},
-                                  {480, 36}, theme::kSmall, theme::kSuccess, true);
+                                  {480, 36}, theme::kSmall, theme::kSuccessText, true);
   newBest.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
   newBest.Add<PlayOnShow>("Pop");
   newBest.SetActive(false);
@@ -389,7 +389,7 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
     ui::Localise(next, AL::Text_label_nextLevel);
     // After the last level there is no next one to offer: the card says so in its place.
     Object& done = ui::LocalText(card, "AllDone", AL::Text_label_allLevelsDone, {0, bottom - 200},
-                                 {520, 96}, theme::kBody, theme::kSuccess, true);
+                                 {520, 96}, theme::kBody, theme::kSuccessText, true);
     done.SetActive(false);
     ShowOneOf& choice = panel.Add<ShowOneOf>();
     choice.test = [c] { return !c || c->HasNextPatternLevel(); };

@@ -13,6 +13,8 @@ inline constexpr engine::Color kAccent = engine::Color::Hex(0xD9822B);
 // The accent as type: deep enough to read at 4.5 : 1 on cards and linen at any size.
 inline constexpr engine::Color kAccentText = engine::Color::Hex(0xA3580D);
 inline constexpr engine::Color kSuccess = engine::Color::Hex(0x3F8F5A);
+// Success as small type ("New best time!"): deep enough to read at 4.5 : 1 on cards and linen.
+inline constexpr engine::Color kSuccessText = engine::Color::Hex(0x327A4A);
 inline constexpr engine::Color kLocked = engine::Color::Hex(0xB9B2A8);
 inline constexpr engine::Color kWhite = engine::Color::Hex(0xFFFFFF);
 inline constexpr engine::Color kScrim = engine::Color::Hex(0x2E2A26, 0x8C);
