@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Toast.h"
 #include "src/ads/AdvertSettings.h"
+#include "src/ads/rules/InterstitialCap.h"
 #include "src/ads/rules/RetryDelay.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/services/LogGame.h"
@@ -33,6 +34,15 @@ void AdManager::ShowInterstialAd() {
   AdManager* ads = Instance.get();
   engine::AdvertService* service = ads ? ads->Service() : nullptr;
   if (!service || !service->IsLoaded(engine::AdKind::Interstitial)) return;
+  const double now = ads->engine().time().unscaledTime;
+  std::optional<double> sinceLast;
+  if (ads->lastInterstitial_) sinceLast = now - *ads->lastInterstitial_;
+  if (!InterstitialMayShow(now - ads->sessionStart_, sinceLast, ads->interstitialGapSeconds,
+                           ads->firstInterstitialSeconds)) {
+    LogGame::Log("Interstitial held: too soon after the start or the last one");
+    return;
+  }
+  ads->lastInterstitial_ = now;
   service->Show(engine::AdKind::Interstitial);
   LogGame::Log("Intertial Ad");
 }
@@ -66,13 +76,16 @@ void AdManager::Start() {
   started_ = true;
   engine::AdvertService* service = engine().adverts();
   if (!service) return;
+  sessionStart_ = engine().time().unscaledTime;
   // The units and test devices are settings of the game, beside the local service's own (unless
-  // the layout named them).
-  std::optional<std::string> text;
-  if (units.banner.empty() && (text = engine().resources().LoadText("Data/adverts"))) {
+  // the layout named them), and so is the cap on interstitials.
+  if (std::optional<std::string> text = engine().resources().LoadText("Data/adverts")) {
     std::vector<std::string> problems;
     AdvertSettings s = ParseAdvertSettings(*text, problems);
-    units = {s.bannerUnit, s.interstitialUnit, s.rewardedUnit, s.testDevices};
+    if (units.banner.empty())
+      units = {s.bannerUnit, s.interstitialUnit, s.rewardedUnit, s.testDevices};
+    interstitialGapSeconds = s.interstitialGapSeconds;
+    firstInterstitialSeconds = s.firstInterstitialSeconds;
   }
   RequestBanner();
   RequestInterstitial();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class AdManager : public Singleton<AdManager> {
   // The service's rewarded-video channel, taken at the start step; the same for the whole run.
   engine::AdvertService* rewardBasedVideo = nullptr;
   AdUnits units;
+  // The cap on interstitials (Data/adverts): seconds between two, and none before this many
+  // seconds into the session.
+  double interstitialGapSeconds = 120;
+  double firstInterstitialSeconds = 60;
 
   // Each acts on the registered wrapper, and does nothing when there is none.
   static void ShowBannerAd();
@@ -71,4 +76,7 @@ class AdManager : public Singleton<AdManager> {
   bool holding_ = false;
   float heldTimeScale_ = 1;
   int failedVideoLoads_ = 0;
+  // Real time of the session's start and of the last interstitial shown.
+  double sessionStart_ = 0;
+  std::optional<double> lastInterstitial_;
 };

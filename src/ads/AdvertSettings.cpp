@@ -85,6 +85,8 @@ AdvertSettings ParseAdvertSettings(const std::string& text, std::vector<std::str
   ReadByKind(*doc, "fillRate", 0, 1, s.fillRate, problems);
   ReadNumber(*doc, "interstitialSeconds", 1, 120, s.interstitialSeconds, problems);
   ReadNumber(*doc, "rewardedSeconds", 1, 120, s.rewardedSeconds, problems);
+  ReadNumber(*doc, "interstitialGapSeconds", 0, 86400, s.interstitialGapSeconds, problems);
+  ReadNumber(*doc, "firstInterstitialSeconds", 0, 86400, s.firstInterstitialSeconds, problems);
   ReadTexts(*doc, "cards", s.cards, problems);
   return s;
 }

@@ -19,6 +19,10 @@ struct AdvertSettings {
   // Seconds a full-screen advert runs: the interstitial, the rewarded video.
   float interstitialSeconds = 5.0f;
   float rewardedSeconds = 15.0f;
+  // Full-screen adverts between play: at least this many seconds apart, and none in a session's
+  // first seconds.
+  float interstitialGapSeconds = 120.0f;
+  float firstInterstitialSeconds = 60.0f;
   // House cards the full-screen adverts take turns to show.
   std::vector<std::string> cards = {"Patterns", "LightOut"};
 };

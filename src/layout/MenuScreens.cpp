@@ -322,9 +322,8 @@ void BuildMenuScreens(Object& canvas, GameController& gc) {
   BuildMoreGames(canvas, gc);
   BuildLanguageScreen(canvas, gc);
   BuildExit(canvas, gc);
-  // The adverts' part in the menu: an interstitial after settings when one has loaded, no banner
-  // over the other games.
-  gc.onSettingsClosed = [] { AdManager::ShowInterstialAd(); };
+  // The adverts' part in the menu: no banner over the other games. (Closing settings shows no
+  // interstitial: the player is on the way back to play.)
   gc.onMoreGamesShown = [](bool shown) {
     if (shown) {
       AdManager::HideBannerAd();

@@ -238,7 +238,6 @@ engine::Sequence GameController::CloseSettings(engine::Handle<GameController> se
   GameController* gc = self.get();
   if (!gc) co_return;
   Show(gc->settingScreen, false);
-  if (gc->onSettingsClosed) gc->onSettingsClosed();
 }
 
 void GameController::InteractNotification() {

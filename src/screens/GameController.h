@@ -72,7 +72,6 @@ class GameController : public engine::ComponentOf<GameController> {
   Links links;
 
   // Where the adverts and the coin store join the menu; the layout wires them.
-  std::function<void()> onSettingsClosed;      // an interstitial, when one has loaded
   std::function<void(bool)> onMoreGamesShown;  // true on opening (banner hidden), false on closing
 
   static constexpr float kChooserCloseSeconds = 0.25f;

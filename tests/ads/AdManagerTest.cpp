@@ -168,6 +168,8 @@ TEST_F(AdManagerTest, AVideoWhoseAskerIsGonePaysNothing) {
 }
 
 TEST_F(AdManagerTest, TheInterstitialShowsOnlyWhenLoadedAndAFreshOneLoadsAfterEachClose) {
+  AdManager::Instance->firstInterstitialSeconds = 0;
+  AdManager::Instance->interstitialGapSeconds = 0;
   AdManager::ShowInterstialAd();
   EXPECT_EQ(fake_.shown[int(AdKind::Interstitial)], 0);
   EXPECT_FALSE(engine::Log::Contains("Intertial Ad"));
@@ -184,6 +186,45 @@ TEST_F(AdManagerTest, TheInterstitialShowsOnlyWhenLoadedAndAFreshOneLoadsAfterEa
   // Until the replacement has loaded, asking shows nothing.
   AdManager::ShowInterstialAd();
   EXPECT_EQ(fake_.shown[int(AdKind::Interstitial)], 1);
+}
+
+TEST_F(AdManagerTest, InterstitialsWaitForTheSessionsFirstMinuteThenTwoMinutesApart) {
+  // The shipped settings hold the cap.
+  EXPECT_EQ(AdManager::Instance->firstInterstitialSeconds, 60);
+  EXPECT_EQ(AdManager::Instance->interstitialGapSeconds, 120);
+  auto offerAfter = [&](float seconds) {
+    Frames(int(seconds * 60));
+    fake_.FinishLoad(AdKind::Interstitial);
+    Frames(1);
+    const int before = fake_.shown[int(AdKind::Interstitial)];
+    AdManager::ShowInterstialAd();
+    const bool shown = fake_.shown[int(AdKind::Interstitial)] > before;
+    if (shown) {
+      fake_.CloseEarly();
+      Frames(1);
+    }
+    return shown;
+  };
+  struct Step {
+    float wait;  // seconds before the offer
+    bool shown;
+  };
+  const Step steps[] = {
+      {1, false},   // the session's first seconds
+      {57, false},  // still inside its first minute
+      {3, true},    // a minute in
+      {30, false},  // half a minute after it
+      {88, false},  // just under two minutes after it
+      {2, true},    // two minutes after it
+      {400, true},  // long after
+      {120.5f, true},
+  };
+  float at = 0;
+  for (const Step& s : steps) {
+    at += s.wait;
+    EXPECT_EQ(offerAfter(s.wait), s.shown) << "at about " << at << " s";
+  }
+  EXPECT_TRUE(engine::Log::Contains("Interstitial held"));
 }
 
 TEST_F(AdManagerTest, TheBannerHidesAndShowsOnRequest) {

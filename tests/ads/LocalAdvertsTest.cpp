@@ -2,6 +2,7 @@
 // countdown and the payout at its end, the banner; and its settings file.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "src/ads/AdvertOverlay.h"
 #include "src/ads/AdvertSettings.h"
 #include "src/ads/LocalAdverts.h"
+#include "src/ads/rules/InterstitialCap.h"
 #include "src/ads/rules/RetryDelay.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/ClassWide.h"
@@ -204,6 +206,8 @@ TEST(AdvertSettings, TheShippedFileReadsWithoutProblems) {
   EXPECT_EQ(s.rewardedUnit, "quiltra-house-rewarded");
   EXPECT_GE(s.testDevices.size(), 2u);
   EXPECT_EQ(s.cards, (std::vector<std::string>{"Patterns", "LightOut"}));
+  EXPECT_EQ(s.interstitialGapSeconds, 120);
+  EXPECT_EQ(s.firstInterstitialSeconds, 60);
 }
 
 TEST(AdvertSettings, ABrokenFieldKeepsItsDefaultAndIsNamed) {
@@ -221,6 +225,9 @@ TEST(AdvertSettings, ABrokenFieldKeepsItsDefaultAndIsNamed) {
       {R"({"rewardedSeconds": -3})", "rewardedSeconds"},
       {R"({"testDevices": []})", "testDevices"},
       {R"({"cards": "Patterns"})", "cards"},
+      {R"({"interstitialGapSeconds": -1})", "interstitialGapSeconds"},
+      {R"({"interstitialGapSeconds": "often"})", "interstitialGapSeconds"},
+      {R"({"firstInterstitialSeconds": 1e9})", "firstInterstitialSeconds"},
       {"{}", ""},
   };
   for (const Case& c : cases) {
@@ -239,6 +246,8 @@ TEST(AdvertSettings, ABrokenFieldKeepsItsDefaultAndIsNamed) {
     EXPECT_EQ(s.rewardedSeconds, defaults.rewardedSeconds);
     EXPECT_EQ(s.testDevices, defaults.testDevices);
     EXPECT_EQ(s.cards, defaults.cards);
+    EXPECT_EQ(s.interstitialGapSeconds, defaults.interstitialGapSeconds);
+    EXPECT_EQ(s.firstInterstitialSeconds, defaults.firstInterstitialSeconds);
   }
 }
 
@@ -253,6 +262,26 @@ TEST(AdvertSettings, GoodFieldsBesideABadOneAreKept) {
   EXPECT_FLOAT_EQ(s.fillRate[0], 0.5f);
   EXPECT_FLOAT_EQ(s.fillRate[2], 1.0f);
   EXPECT_FLOAT_EQ(s.interstitialSeconds, 7.0f);
+}
+
+TEST(InterstitialCap, NoneEarlyInTheSessionNorSoonAfterTheLast) {
+  struct Case {
+    double session;
+    std::optional<double> sinceLast;
+    bool mayShow;
+  };
+  const Case cases[] = {
+      {0, std::nullopt, false}, {59.9, std::nullopt, false},
+      {60, std::nullopt, true}, {600, std::nullopt, true},
+      {600, 0.0, false},        {600, 119.9, false},
+      {600, 120.0, true},       {600, 1e6, true},
+      {30, 500.0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InterstitialMayShow(c.session, c.sinceLast, 120, 60), c.mayShow)
+        << c.session << " s in, " << c.sinceLast.value_or(-1) << " s since the last";
+  }
+  EXPECT_TRUE(InterstitialMayShow(0, 0.0, 0, 0)) << "a cap of zero lets every one show";
 }
 
 TEST(RetryDelay, DoublesFromFiveSecondsUpToTwoMinutes) {

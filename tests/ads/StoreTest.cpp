@@ -126,6 +126,7 @@ TEST_F(Store, ClosingTheStoreInThePlaySceneResumesTheClockAfterHalfASecond) {
 
 TEST_F(Store, AnAdvertOnScreenHoldsTheClockAndTheSoundUntilItCloses) {
   PlayNormal(4);
+  AdManager::Instance->firstInterstitialSeconds = 0;
   Seconds(1);
   float before = Timer::t;
   fake.FinishLoad(AdKind::Interstitial);
