@@ -218,20 +218,21 @@ class Planner {
 
   // The first unsolved level, which the list scrolls into view: solved, its reward doubled by a
   // video, replayed (which pays nothing more), then the next level through the result card, left
-  // by the back key half a second after its solve.
+  // by the back key half a second after its solve. (The whole plan runs inside the session's first
+  // minute, which brings no interstitial.)
   void PictureLevels() {
     int level = 1;
     while (now_.Has(LevelKey(level, "_stars"))) ++level;
     Line("tap @ColorFlipButton\nwait 0.3\ntap @PatternsButton\nframes 3\ntap @Content/" +
          std::to_string(level));
     Started();
-    Line("solve\nwait 2.2\nadvert close\nwait 3");
+    Line("solve\nwait 5.2");
     Solved(level);
     Line("tap @ClaimCoinScreen/Card/ClaimAd\nframes 2\nadvert finish\nframes 2");
     Change([](Progress& p) { p.ints["Coins"] += kStarCoins; });
     Line("tap @PatternFlipGameOver/Card/ReplayButton");
     Started();
-    Line("solve\nwait 2.2\nadvert close\nwait 3");
+    Line("solve\nwait 5.2");
     Solved(level);
     Line("tap @PatternFlipGameOver/Card/NextLevelButton");
     Started();
