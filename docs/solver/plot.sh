@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plots the solver's time against light-out board size, ours beside M4RI, from bench_solver's JSON.
 #
-#   build/bench_solver --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+#   build/bench_solver --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+#     --benchmark_report_aggregates_only=true \
 #     --benchmark_out=docs/solver/bench.json --benchmark_out_format=json
 #   docs/solver/plot.sh docs/solver/bench.json docs/solver/solve-time.png
 #
@@ -56,14 +57,14 @@ set terminal pngcairo size 960,640 font "Sans,11"
 set output "$out"
 set datafile missing "?"
 set title "Light-out boards, all tiles off to all on: time per solve"
-set xlabel "board size"
+set xlabel "board side (tiles)"
 set ylabel "time (microseconds, log scale)"
 set logscale y
 set grid ytics mytics xtics
 set key bottom right box opaque
-set xrange [3:27]
-set xtics ("5 x 5" 5, "9 x 9" 9, "15 x 15" 15, "19 x 19" 19, "25 x 25" 25)
-set arrow from 3,5000 to 27,5000 nohead dashtype 3 linecolor rgb "#888888"
+set xrange [3:42]
+set xtics ("5" 5, "9" 9, "15" 15, "19" 19, "25" 25, "31" 31, "35" 35, "40" 40)
+set arrow from 3,5000 to 42,5000 nohead dashtype 3 linecolor rgb "#888888"
 set label "5 ms" at 3.3,6200 textcolor rgb "#666666"
 plot "$data" using 1:2 with linespoints lw 2 pt 7 title "ours: Solve, every goal, fewest presses", \
      "" using 1:3 with linespoints lw 2 pt 5 title "ours: one goal reduced, bit rows", \

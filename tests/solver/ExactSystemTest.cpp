@@ -61,7 +61,7 @@ TEST(SolverExact, OneEquationOverAPrimePowerOrAComposite) {
         std::to_string(e.a) + "x = " + std::to_string(e.b) + " mod " + std::to_string(e.modulus);
     ASSERT_EQ(x.has_value(), e.solvable) << where;
     if (!x) continue;
-    EXPECT_EQ(e.a * x->at(0) % e.modulus, e.b) << where;
+    EXPECT_EQ((e.a * x->at(0) - e.b) % e.modulus, 0) << where;
     EXPECT_EQ(system.Solutions(), e.ways) << where;
   }
 }

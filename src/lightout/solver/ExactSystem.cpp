@@ -24,6 +24,11 @@ int InverseOf(int value, int m) {
   return static_cast<int>(((s % m) + m) % m);
 }
 
+int Residue(int value, int m) {
+  const int r = value % m;
+  return r < 0 ? r + m : r;
+}
+
 }  // namespace
 
 std::vector<PrimePower> PrimePowersOf(int modulus) {
@@ -56,7 +61,7 @@ ExactSystem::ExactSystem(const std::vector<int>& coefficients, int rows, int pre
   std::vector<bool> movesSomething(presses_, false);
   for (int i = 0; i < rows_; ++i) {
     for (int c = 0; c < presses_; ++c) {
-      if (coefficients[static_cast<std::size_t>(i) * presses_ + c] % modulus_ != 0) {
+      if (Residue(coefficients[static_cast<std::size_t>(i) * presses_ + c], modulus_) != 0) {
         movesSomething[c] = true;
       }
     }
@@ -75,9 +80,9 @@ ExactSystem::ExactSystem(const std::vector<int>& coefficients, int rows, int pre
     for (int i = 0; i < rows_; ++i) {
       int* row = &part.mat[static_cast<std::size_t>(i) * width];
       for (int c = 0; c < presses_; ++c) {
-        row[c] = coefficients[static_cast<std::size_t>(i) * presses_ + c] % pp.power;
+        row[c] = Residue(coefficients[static_cast<std::size_t>(i) * presses_ + c], pp.power);
       }
-      for (int s = 0; s < sides_; ++s) row[presses_ + s] = sides[s][i] % pp.power;
+      for (int s = 0; s < sides_; ++s) row[presses_ + s] = Residue(sides[s][i], pp.power);
     }
     Reduce(part);
     AddKernel(part, movesSomething);

@@ -23,8 +23,8 @@ bool IsPrime(int modulus);
 // keeps every solution.
 class ExactSystem {
  public:
-  // coefficients: rows x presses entries, row by row, each 0 .. modulus - 1; each side holds rows
-  // entries. The modulus lies in 2 .. 46340 (products stay within an int).
+  // coefficients: rows x presses entries, row by row; each side holds rows entries; all are taken
+  // modulo the modulus, which lies in 2 .. kSolverMaxStates (products stay within an int).
   ExactSystem(const std::vector<int>& coefficients, int rows, int presses,
               const std::vector<std::vector<int>>& sides, int modulus);
 
