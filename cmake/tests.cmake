@@ -64,6 +64,9 @@ quiltra_tests(dailyreward game engine_headless)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME includes.layers COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-includes
   --root ${CMAKE_CURRENT_SOURCE_DIR})
+# No picture over 500 KB committed outside Resources/ (frames are made into the build tree).
+add_test(NAME repo.png_sizes COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-png-sizes
+  ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME includes.check COMMAND Python3::Interpreter
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/includes/check_includes_test.py ${CMAKE_CURRENT_SOURCE_DIR})
 quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules game_dailyreward_rules game_tools_rules)

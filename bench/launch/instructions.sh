@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions to the first present, counted by callgrind: the game's first start (an empty data
-# folder), its warm start (the same folder again) and the bare SDL window, on one Xvfb display of
-# its own. The machine's load does not move these counts, unlike wall times.
+# folder), its warm start (the same folder again) and the bare SDL window, as it is and opened as
+# the game opens its display (the fair floor, which the ratios are given against), on one Xvfb
+# display of its own. The machine's load does not move these counts, unlike wall times.
 #
 # For each run it prints the total to the first present and the inclusive cost of the parts that
 # matter at start: the dynamic loader, the X input method, picture decoding, the first text and
@@ -93,7 +94,12 @@ mkdir -p "$data"
 first=$(first_present first "$game" --data-dir "$data")
 warm=$(first_present warm "$game" --data-dir "$data")
 bare=$(first_present bare "$work/bare_sdl")
+fair=$(first_present fair "$work/bare_sdl" --game-input-method)
 report "first start" "$first"
 report "warm start" "$warm"
 report "bare window" "$bare"
+report "fair bare" "$fair"
+# The game opens its display without a compose table in the C locale; so does the fair bare window.
+echo "first start / fair bare: $(echo "$(total "$first") / $(total "$fair")" | bc -l | xargs printf '%.2f')," \
+  "warm start / fair bare: $(echo "$(total "$warm") / $(total "$fair")" | bc -l | xargs printf '%.2f')"
 echo "callgrind files in $work (callgrind_annotate --inclusive=yes FILE)"

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Launch to first window, peak memory and idle CPU of the game, two desktop puzzle games and a bare SDL window.
+# The bare window runs twice: as it is (bare_sdl), and opening its display as the game does, with the
+# X input method in the C locale and no compose table (bare_fair, bare_sdl --game-input-method).
+# The game's launch ratios are given against bare_fair, the fair floor; bare_sdl stands beside it.
 #
 # Every program runs on one Xvfb display with no window manager and one session D-Bus, interleaved:
 #   launch ms   the monotonic time just before exec to the first MapNotify of its normal window
@@ -244,6 +247,7 @@ run_base_warm() { start_game base-warm "$baseline" base-warm-data "$1"; }
 run_flip() { measure sgt-flip "$1" "$flip"; }
 run_lightsoff() { measure lightsoff "$1" "$lightsoff"; }
 run_bare() { measure bare_sdl "$1" "$build_dir/bare_sdl"; }
+run_bare_fair() { measure bare_fair "$1" "$build_dir/bare_sdl" --game-input-method; }
 
 # --- at rest on a play screen --------------------------------------------------------------------
 
@@ -324,8 +328,8 @@ spread() {
 }
 
 summary() {
-  local programs=(quiltra quiltra-warm sgt-flip lightsoff bare_sdl) p
-  ((with_game)) || programs=(sgt-flip lightsoff bare_sdl)
+  local programs=(quiltra quiltra-warm sgt-flip lightsoff bare_fair bare_sdl) p
+  ((with_game)) || programs=(sgt-flip lightsoff bare_fair bare_sdl)
   [[ -n $baseline ]] && programs=(base base-warm "${programs[@]}")
   local format='%-10s  %-28s  %-28s  %-9s  %-18s  %s\n'
   echo
@@ -354,20 +358,21 @@ summary() {
   echo
   echo "inside measure, quiltra process start to first present: first start $(spread "${f[@]:0:3}") ms," \
     "warm start $(spread "${w[@]:0:3}") ms, ${f[3]} and ${w[3]} runs"
-  echo "launch, quiltra / bare SDL window, first start: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_sdl]}")" \
-    "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[bare_sdl]}"))"
-  echo "launch, quiltra / bare SDL window, warm start:  $(ratio "${launch_median[quiltra-warm]}" "${launch_median[bare_sdl]}")" \
-    "(drawn: $(ratio "${drawn_median[quiltra-warm]}" "${drawn_median[bare_sdl]}"))"
+  echo "launch, quiltra / fair bare window, first start: $(ratio "${launch_median[quiltra]}" "${launch_median[bare_fair]}")" \
+    "(drawn: $(ratio "${drawn_median[quiltra]}" "${drawn_median[bare_fair]}"))"
+  echo "launch, quiltra / fair bare window, warm start:  $(ratio "${launch_median[quiltra-warm]}" "${launch_median[bare_fair]}")" \
+    "(drawn: $(ratio "${drawn_median[quiltra-warm]}" "${drawn_median[bare_fair]}"))"
+  echo "(the untreated bare window, drawn: $(ratio "${drawn_median[bare_sdl]}" "${drawn_median[bare_fair]}") of the fair one)"
   if [[ -n $baseline ]]; then
     local bf bw
     read -r -a bf <<<"$(stats base 7)"
     read -r -a bw <<<"$(stats base-warm 7)"
     echo "inside measure, baseline process start to first present: first start $(spread "${bf[@]:0:3}") ms," \
       "warm start $(spread "${bw[@]:0:3}") ms"
-    echo "launch, baseline / bare SDL window, first start: $(ratio "${launch_median[base]}" "${launch_median[bare_sdl]}")" \
-      "(drawn: $(ratio "${drawn_median[base]}" "${drawn_median[bare_sdl]}"))"
-    echo "launch, baseline / bare SDL window, warm start:  $(ratio "${launch_median[base-warm]}" "${launch_median[bare_sdl]}")" \
-      "(drawn: $(ratio "${drawn_median[base-warm]}" "${drawn_median[bare_sdl]}"))"
+    echo "launch, baseline / fair bare window, first start: $(ratio "${launch_median[base]}" "${launch_median[bare_fair]}")" \
+      "(drawn: $(ratio "${drawn_median[base]}" "${drawn_median[bare_fair]}"))"
+    echo "launch, baseline / fair bare window, warm start:  $(ratio "${launch_median[base-warm]}" "${launch_median[bare_fair]}")" \
+      "(drawn: $(ratio "${drawn_median[base-warm]}" "${drawn_median[bare_fair]}"))"
     echo "VmHWM, baseline / lightsoff: $(ratio "${hwm_median[base]}" "${hwm_median[lightsoff]}")" \
       "(warm start: $(ratio "${hwm_median[base-warm]}" "${hwm_median[lightsoff]}"))"
   fi
@@ -454,8 +459,8 @@ run_inner() {
   echo "run,program,cpu_ms,xserver_cpu_ms,frames,damaged_pixels" >"$rest_csv"
   level_script="$work/level12.qts"
   cp "$here/level12.qts" "$level_script"
-  local order=(run_flip run_lightsoff run_bare)
-  ((with_game)) && order=(run_game run_game_warm run_flip run_lightsoff run_bare)
+  local order=(run_flip run_lightsoff run_bare run_bare_fair)
+  ((with_game)) && order=(run_game run_game_warm run_flip run_lightsoff run_bare run_bare_fair)
   [[ -n $baseline ]] && order=(run_base run_base_warm "${order[@]}")
   local rest_order=(rest_flip rest_lightsoff rest_bare)
   ((with_game)) && rest_order=(rest_game rest_flip rest_lightsoff rest_bare)

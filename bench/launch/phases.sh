@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Where a warm start's time goes, beside the bare SDL window: each program runs with phases.so
+# Where a warm start's time goes, beside the bare SDL window (as it is, and bare-fair: opened as the
+# game opens its display): each program runs with phases.so
 # preloaded (see phases.c), on an Xvfb display of its own under one session bus, rounds
 # interleaved and 0.7 s apart (starts back to back make SDL's video start wait for the X server's
 # clean-up of the last one). Each game gets a data folder of its own, filled by one start left out.
@@ -46,6 +47,9 @@ for ((r = 0; r < $rounds; r++)); do
     sleep 0.7
   done
   PHASES_NAME=bare LD_PRELOAD="$work/phases.so" "$work/phases" --exec "$work/bare_sdl" >/dev/null 2>&1
+  sleep 0.7
+  PHASES_NAME=bare-fair LD_PRELOAD="$work/phases.so" "$work/phases" --exec "$work/bare_sdl" \
+    --game-input-method >/dev/null 2>&1
   sleep 0.7
 done
 INNER
