@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/PackedPictures.h"
 #include "engine/sdl/PngFile.h"
+#include "engine/sdl/firstframe/PackedPictures.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool Pack(const std::string& root, const std::string& name, std::vector<unsigned
 std::string Source(const std::string& pixelsFile, const std::vector<Packed>& packed) {
   std::ostringstream s;
   s << "// Made by cmake/pack_pictures.cpp from cmake/first-pictures.txt when the game was built.\n"
-       "#include \"engine/sdl/PackedPictures.h\"\n\n"
+       "#include \"engine/sdl/firstframe/PackedPictures.h\"\n\n"
        "extern \"C\" const unsigned char quiltra_packed_pixels[];\n"
        "asm(\".section .rodata\\n\"\n"
        "    \".balign "

@@ -24,6 +24,7 @@
 #include "engine/sdl/SdlRender.h"
 #include "engine/sdl/SdlSystem.h"
 #include "engine/sdl/StopSignals.h"
+#include "engine/sdl/firstframe/FirstFrame.h"
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/DeviceClock.h"
 #include "engine/storage/PrefStore.h"
@@ -146,12 +147,8 @@ int main(int argc, char** argv) {
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;
-  options.faceCacheFile = dataDir + "/fonts.cache";
-  options.keptTextsFile = dataDir + "/texts.cache";
 #ifdef __EMSCRIPTEN__
   engine::BrowserPageSize(options.width, options.height);
-  options.faceCacheFile.clear();  // the page's faces are fixed files
-  options.keptTextsFile.clear();
 #else
   options.packedPictures = engine::FirstScreenPictures();
   options.iconFile = resourceRoot + "/Icons/quiltra-128.png";
@@ -180,6 +177,8 @@ int main(int argc, char** argv) {
   } else {
     deferred = std::make_unique<engine::DeferredAudio>();
     audio = deferred.get();
+    // Without the first-frame shortcuts, sound starts at once instead of after the first frame.
+    if (!engine::firstframe::Enabled()) deferred->Start();
   }
   engine::DeviceClock deviceClock;
   engine::Engine engine(resourceRoot, render, *audio, seed);

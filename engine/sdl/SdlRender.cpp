@@ -18,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/SdlText.h"
+#include "engine/sdl/firstframe/FirstFrame.h"
 
 namespace engine {
 namespace {
@@ -108,8 +109,6 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
     return;
   }
   text_ = std::make_unique<TextRenderer>(renderer_);
-  if (!options.faceCacheFile.empty()) text_->UseFaceCache(options.faceCacheFile);
-  if (!options.keptTextsFile.empty()) text_->UseKeptTexts(options.keptTextsFile);
   RefreshView();
   keepScaled_ = rendererName() == "software";
   software_ = keepScaled_;
@@ -271,19 +270,6 @@ size_t SdlRender::scaledPictures() const {
 
 namespace {
 
-// The packed picture for a file, when the file is still the one it was packed from.
-const PackedPicture* PackedFor(const PackedPictures& pictures, const std::string& file) {
-  const PackedPicture* packed = pictures.For(file);
-  if (!packed) return nullptr;
-  size_t size = 0;
-  void* bytes = SDL_LoadFile(file.c_str(), &size);
-  if (!bytes) return nullptr;
-  bool same = size == packed->fileSize &&
-              PictureFileHash(static_cast<const unsigned char*>(bytes), size) == packed->fileHash;
-  SDL_free(bytes);
-  return same ? packed : nullptr;
-}
-
 // Packed pixels are read once, into a texture: their pages go back to the file they came from
 // instead of staying in the process's memory.
 void ReleasePages(const unsigned char* pixels, size_t bytes) {
@@ -368,7 +354,7 @@ SDL_Texture* SdlRender::Unpack(const PackedPicture& packed, FlatCentre* flat) co
 
 bool SdlRender::LoadPicture(const std::string& file, Picture& out) {
   if (!renderer_) return false;
-  if (const PackedPicture* packed = PackedFor(packed_, file)) {
+  if (const PackedPicture* packed = firstframe::Picture(packed_, file)) {
     out.id = int(pictures_.size());
     out.width = packed->width;
     out.height = packed->height;
@@ -648,7 +634,6 @@ void SdlRender::EndFrame() {
   Log::Info("first frame presented after " + std::to_string(ms.count()) + " ms");
   // The first frame's faces are found: what fontconfig holds to find more can go.
   if (text_) text_->ReleaseFaceLookup();
-  if (text_) text_->FirstFrameShown();
 }
 
 bool SdlRender::SaveFrame(const std::string& pngFile) {

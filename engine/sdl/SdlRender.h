@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/Backend.h"
-#include "engine/sdl/PackedPictures.h"
 #include "engine/sdl/View.h"
+#include "engine/sdl/firstframe/PackedPictures.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -41,14 +41,10 @@ struct SdlRenderOptions {
   // Window only: the GPU renderer instead of the software one. The environment variable
   // QUILTRA_RENDERER=accelerated also asks for it.
   bool accelerated = false;
-  // Where to remember the faces fontconfig found (empty: ask fontconfig every run).
-  std::string faceCacheFile;
-  // Where the first frame's rendered texts are kept for the next start (empty: drawn every start).
-  // Only used with a face cache.
-  std::string keptTextsFile;
   // Start of the process, for the first-frame log line (default: when the program was loaded).
   std::optional<std::chrono::steady_clock::time_point> startedAt;
-  // Pictures decoded when the program was built, drawn instead of decoding their files.
+  // Pictures decoded when the program was built, drawn instead of decoding their files (see
+  // engine/sdl/firstframe/FirstFrame.h).
   PackedPictures packedPictures;
 };
 

@@ -1,7 +1,6 @@
 // The menu's first frame for a returning player, as a start draws it: every picture in it comes
-// from the pictures packed into the program (none is decoded from its file), every text from those
-// the earlier start kept (no font is opened), and they draw the same pixels their files and faces
-// do.
+// from the pictures packed into the program (none is decoded from its file), and they draw the
+// same pixels their files do; with the first-frame shortcuts switched off, every one is decoded.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/NullBackend.h"
 #include "engine/log/Log.h"
-#include "engine/sdl/PackedPictures.h"
 #include "engine/sdl/SdlRender.h"
+#include "engine/sdl/firstframe/PackedPictures.h"
 #include "engine/storage/PrefStore.h"
 #include "src/layout/ClassWide.h"
 #include "src/layout/Scenes.h"
@@ -29,14 +28,9 @@ class FirstFrameTest : public ::testing::Test {
     layout::ResetClassWideValues();
   }
 
-  struct Drawn {
-    std::vector<std::string> decoded;  // the picture files that had to be decoded
-    size_t fontsOpened = 0;
-  };
-
-  // Draws the menu's first frame with or without the packed pictures and the kept texts, and
-  // saves it.
-  Drawn DrawFirstFrame(bool packed, const std::string& png, bool keptTexts = false) {
+  // Draws the menu's first frame with or without the packed pictures, saves it and answers the
+  // picture files that had to be decoded.
+  std::vector<std::string> DrawFirstFrame(bool packed, const std::string& png) {
     // A store of its own for each start, of a returning player: the menu, not the how-to-play
     // pages of a first start.
     std::unique_ptr<engine::PrefStore> store =
@@ -48,14 +42,10 @@ class FirstFrameTest : public ::testing::Test {
     engine::SdlRenderOptions options;
     options.headless = true;
     if (packed) options.packedPictures = engine::FirstScreenPictures();
-    if (keptTexts) {
-      options.faceCacheFile = folder_.File("fonts.cache");
-      options.keptTextsFile = folder_.File("texts.cache");
-    }
     engine::SdlRender render(options);
     EXPECT_TRUE(render.ok());
     engine::NullAudioBackend audio;
-    Drawn drawn;
+    std::vector<std::string> decoded;
     {
       engine::Engine engine(QUILTRA_RESOURCES, render, audio, 7);
       layout::RegisterScenes(engine);
@@ -63,12 +53,11 @@ class FirstFrameTest : public ::testing::Test {
       testsupport::Frames(engine, 1);
       engine.Draw();
       EXPECT_TRUE(render.SaveFrame(png));
-      drawn.decoded = render.decodedFiles();
-      drawn.fontsOpened = render.fontsOpened();
+      decoded = render.decodedFiles();
     }
     layout::ResetClassWideValues();
     PlayerData::store = nullptr;
-    return drawn;
+    return decoded;
   }
 
   static int Differing(const std::string& first, const std::string& second) {
@@ -90,25 +79,23 @@ class FirstFrameTest : public ::testing::Test {
 TEST_F(FirstFrameTest, TheMenuDecodesNoPictureFileAndLooksTheSameAsFromTheFiles) {
   ASSERT_GT(engine::FirstScreenPictures().count, 0u);
   std::string fromPack = folder_.File("packed.png"), fromFiles = folder_.File("files.png");
-  std::vector<std::string> decoded = DrawFirstFrame(true, fromPack).decoded;
+  std::vector<std::string> decoded = DrawFirstFrame(true, fromPack);
   std::string names;
   for (const std::string& file : decoded) names += "\n  " + file;
   EXPECT_TRUE(decoded.empty()) << "the menu's first frame decoded these files; list them in "
                                   "cmake/first-pictures.txt:"
                                << names;
-  EXPECT_FALSE(DrawFirstFrame(false, fromFiles).decoded.empty());
+  const size_t fromTheFiles = DrawFirstFrame(false, fromFiles).size();
+  EXPECT_GT(fromTheFiles, 0u);
   EXPECT_EQ(Differing(fromPack, fromFiles), 0)
       << "pixels differ between the packed pictures and their files";
-}
 
-TEST_F(FirstFrameTest, TheMenuOpensNoFontWithTheTextsTheStartBeforeKeptAndLooksTheSame) {
-  std::string fromFaces = folder_.File("faces.png"), first = folder_.File("first.png"),
-              warm = folder_.File("warm.png");
-  EXPECT_GT(DrawFirstFrame(true, fromFaces).fontsOpened, 0u);
-  EXPECT_GT(DrawFirstFrame(true, first, true).fontsOpened, 0u);
-  EXPECT_EQ(DrawFirstFrame(true, warm, true).fontsOpened, 0u)
-      << "a text of the menu's first frame was not among those kept";
-  EXPECT_EQ(Differing(warm, fromFaces), 0) << "pixels differ between kept texts and the faces";
+  // One switch turns the shortcuts off: the packed pictures are there and go unused.
+  setenv("QUILTRA_FIRST_FRAME", "off", 1);
+  std::string switchedOff = folder_.File("off.png");
+  EXPECT_EQ(DrawFirstFrame(true, switchedOff).size(), fromTheFiles);
+  unsetenv("QUILTRA_FIRST_FRAME");
+  EXPECT_EQ(Differing(switchedOff, fromFiles), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Packed pictures stand in for their files only while a file is the one they were made from: an
 // edited or replaced file is decoded and drawn as it is now.
-#include "engine/sdl/PackedPictures.h"
+#include "engine/sdl/firstframe/PackedPictures.h"
 
 #include <gtest/gtest.h>
 

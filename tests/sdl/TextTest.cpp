@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlRender.h"
 #include "engine/sdl/SdlText.h"
+#include "engine/sdl/firstframe/FirstFrame.h"
 #include "tests/sdl/SdlFixture.h"
 
 namespace {
@@ -179,13 +180,17 @@ TEST_F(TextTest, EachLanguageGetsAFaceThatCoversIt) {
   EXPECT_EQ(engine::FindFace("zh-CHS", false).index, zh.index);
 }
 
-// A first start tries the faces where the font packages put them before it starts fontconfig: it
-// must come to the very face fontconfig names, for every language and weight.
+// A start tries the faces where the font packages put them before it starts fontconfig: it must
+// come to the very face fontconfig names, for every language and weight. With the first-frame
+// shortcuts off, it finds none (fontconfig is asked).
 TEST_F(TextTest, AFaceFoundAtItsUsualPlaceIsTheOneFontconfigNames) {
   int found = 0;
   for (const char* language : {"en", "ru", "vi", "zh-CHS", "zh-CHT"}) {
     for (bool bold : {false, true}) {
-      const FaceInfo usual = engine::FindUsualFace(language, bold);
+      const FaceInfo usual = engine::firstframe::UsualFace(language, bold);
+      setenv("QUILTRA_FIRST_FRAME", "off", 1);
+      EXPECT_FALSE(engine::firstframe::UsualFace(language, bold).Found()) << language;
+      unsetenv("QUILTRA_FIRST_FRAME");
       if (!usual.Found()) continue;
       ++found;
       const FaceInfo named = engine::FindFace(language, bold);
@@ -219,40 +224,6 @@ TEST_F(TextTest, AFaceLookedUpAfterTheLookupsWereReleasedIsFoundAgain) {
   TextLayout l;
   EXPECT_TRUE(text.Layout("Weiter", 30, false, 0, l));
   EXPECT_GT(l.width, 0);
-}
-
-TEST_F(TextTest, FacesFoundOnceAreRememberedAndLookedUpAgainWhenTheCacheIsWrong) {
-  testsupport::TempFolder folder("fonts");
-  std::string cache = folder.File("fonts.cache");
-  FaceInfo first;
-  {
-    TextRenderer text(render_.renderer());
-    text.UseFaceCache(cache);
-    text.SetLanguage("zh-CHS");
-    first = text.Face(false);
-  }
-  std::string written = testsupport::ReadBytes(cache);
-  EXPECT_NE(written.find("zh-CHS/regular\t" + first.file), std::string::npos) << written;
-  {
-    TextRenderer again(render_.renderer());
-    again.UseFaceCache(cache);
-    again.SetLanguage("zh-CHS");
-    EXPECT_EQ(again.Face(false).file, first.file);
-    EXPECT_EQ(again.Face(false).index, first.index);
-  }
-  // A face whose file changed or went away, and a damaged cache, are looked up again.
-  for (const std::string& bad :
-       {std::string("zh-CHS/regular\t/nowhere/font.ttc\t2\tNoto Sans CJK SC\t0\t1\t5\n"),
-        std::string("zh-CHS/regular\tgarbage\n")}) {
-    engine::Log::ClearRecent();
-    testsupport::WriteBytes(cache, bad);
-    TextRenderer text(render_.renderer());
-    text.UseFaceCache(cache);
-    text.SetLanguage("zh-CHS");
-    EXPECT_EQ(text.Face(false).file, first.file) << bad;
-    EXPECT_EQ(text.Face(false).index, first.index) << bad;
-  }
-  EXPECT_TRUE(engine::Log::Contains("font cache")) << "the damaged line is logged";
 }
 
 TEST_F(TextTest, FittingShrinksFirstThenWrapsAndNeverOverflows) {

@@ -1,5 +1,5 @@
 // Finding a file's packed picture, and the hash that tells whether the file is still the same.
-#include "engine/sdl/PackedPictures.h"
+#include "engine/sdl/firstframe/PackedPictures.h"
 
 #include <cstring>
 
