@@ -1,5 +1,4 @@
-// Local time from the IANA zone data (read by ZoneRules; the device's own zone by the C library);
-// text forms with Howard Hinnant's date.
+// Local time from the IANA zone data, read by the C library; text forms with Howard Hinnant's date.
 #include "engine/services/DeviceClock.h"
 
 #include <date/date.h>
@@ -7,10 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/log/Log.h"
-#include "engine/services/ZoneRules.h"
 
 // date's parser, built for the C locale only (as the packaged library is), trips g++ 12's
 // maybe-uninitialized check on a field it always sets before use.
@@ -20,16 +20,54 @@ namespace engine {
 
 namespace {
 
-// The zone of an IANA name, or none (logged) when the zone data does not know it.
-std::shared_ptr<const ZoneRules> FindZone(const std::string& name) {
-  std::string error;
-  std::optional<ZoneRules> zone = ZoneRules::Load(name, error);
-  if (!zone) {
-    Log::Warning("DeviceClock: no time zone \"" + name.substr(0, 80) +
-                 "\" in the zone data: " + error);
-    return nullptr;
+// A name under the zone folder ("Europe/Paris"), never a path out of it or an absolute one.
+bool IsZoneName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name.front() == '/' || name.back() == '/') return false;
+  size_t part = 0;
+  for (size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/') {
+      std::string_view p = name.substr(part, i - part);
+      if (p.empty() || p == "." || p == "..") return false;
+      part = i + 1;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c) && c != '-' && c != '_' && c != '+') return false;
   }
-  return std::make_shared<const ZoneRules>(std::move(*zone));
+  return true;
+}
+
+// The zone data knows the name: a zone file (it starts "TZif") under the zone folder. The C library
+// reads any other name as UTC without a word, so the name is checked before it is set.
+bool KnownZone(const std::string& name, std::string& error) {
+  if (!IsZoneName(name)) {
+    error = "not a zone name";
+    return false;
+  }
+  const char* dir = std::getenv("TZDIR");
+  const std::filesystem::path file =
+      std::filesystem::path(dir && *dir ? dir : "/usr/share/zoneinfo") / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "no zone file " + file.string();
+    return false;
+  }
+  char magic[4] = {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in.read(magic, sizeof magic) || std::string_view(magic, 4) != "TZif") {
+    error = file.string() + " is not a zone file";
+    return false;
+  }
+  return true;
+}
+
+void UseTz(const std::optional<std::string>& tz) {
+  if (tz) {
+    setenv("TZ", tz->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 // The name of the system's zone: $TZ when it names a zone, else the zone /etc/localtime links to;
@@ -38,14 +76,14 @@ std::string SystemZoneName() {
   if (const char* tz = std::getenv("TZ"); tz && *tz) {
     std::string name = tz[0] == ':' ? tz + 1 : tz;
     std::string error;
-    return ZoneRules::Load(name, error) ? name : "";
+    return KnownZone(name, error) ? name : "";
   }
   std::error_code ec;
   const std::string target = std::filesystem::read_symlink("/etc/localtime", ec).string();
   const size_t folder = target.find("zoneinfo/");
   if (ec || folder == std::string::npos) return "";
   std::string name = target.substr(folder + 9);
-  return ZoneRules::IsZoneName(name) ? name : "";
+  return IsZoneName(name) ? name : "";
 }
 
 std::chrono::minutes CLibraryOffset(std::chrono::system_clock::time_point utc) {
@@ -65,13 +103,7 @@ LocalDateTime DeviceClock::Now() const {
 LocalDateTime DeviceClock::At(TimePoint utc) const {
   LocalDateTime t;
   t.utc = utc;
-  // The device's own zone ($TZ or /etc/localtime) is the C library's to read: the zone data is
-  // only opened for a zone named by SetZone.
-  if (zone_) {
-    t.offset = std::chrono::duration_cast<std::chrono::minutes>(zone_->OffsetAt(t.utc));
-  } else {
-    t.offset = CLibraryOffset(t.utc);
-  }
+  t.offset = CLibraryOffset(t.utc);  // in the zone set by name, which is $TZ, or the system's
   return t;
 }
 
@@ -79,21 +111,33 @@ void DeviceClock::Advance(std::chrono::system_clock::duration by) {
   held_ = held_.value_or(std::chrono::system_clock::now()) + by;
 }
 
+DeviceClock::~DeviceClock() {
+  if (zoneSet()) UseTz(oldTz_);
+}
+
 bool DeviceClock::SetZone(const std::string& name) {
   if (name.empty()) {
-    zone_.reset();
+    if (zoneSet()) UseTz(oldTz_);
     zoneName_.clear();
     return true;
   }
-  std::shared_ptr<const ZoneRules> zone = FindZone(name);
-  if (!zone) return false;
-  zone_ = std::move(zone);
+  std::string error;
+  if (!KnownZone(name, error)) {
+    Log::Warning("DeviceClock: no time zone \"" + name.substr(0, 80) +
+                 "\" in the zone data: " + error);
+    return false;
+  }
+  if (!zoneSet()) {
+    const char* tz = std::getenv("TZ");
+    oldTz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+  }
+  UseTz(name);
   zoneName_ = name;
   return true;
 }
 
 std::string DeviceClock::ZoneName() const {
-  if (zone_) return zoneName_;
+  if (zoneSet()) return zoneName_;
   std::string system = SystemZoneName();
   return system.empty() ? "the C library's local time" : system;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,14 +10,17 @@
 
 namespace engine {
 
-// Follows the system clock in the system's zone until told otherwise. Zones are the IANA zone data
-// (tzdata), read from the system's zone folder (ZoneRules), so offsets follow daylight saving by
-// the date.
-class ZoneRules;
-
+// Follows the system clock in the system's zone until told otherwise. Offsets are the C library's
+// reading of the IANA zone data (tzdata), so they follow daylight saving by the date.
 class DeviceClock : public ClockBackend {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
+
+  DeviceClock() = default;
+  // A clock that named a zone gives the process the zone it had back.
+  virtual ~DeviceClock();
+  DeviceClock(const DeviceClock&) = delete;
+  DeviceClock& operator=(const DeviceClock&) = delete;
 
   LocalDateTime Now() const override;
 
@@ -31,7 +33,9 @@ class DeviceClock : public ClockBackend {
   bool held() const { return held_.has_value(); }
 
   // Puts the device in a zone by its IANA name ("Europe/Paris", "UTC"); "" is the system's zone
-  // again. False, logged, and no change for a name the zone data does not know.
+  // again. A device has one zone: this is the process's own ($TZ, read by the C library), set
+  // while only the frame loop's thread reads the clock (a script, a test). False, logged, and no
+  // change for a name the zone data does not know (the C library would read it as UTC).
   bool SetZone(const std::string& name);
   // The zone in use: the one set, else the system's ($TZ, then /etc/localtime).
   std::string ZoneName() const;
@@ -39,12 +43,12 @@ class DeviceClock : public ClockBackend {
  protected:
   // The instant `utc` with the offset of the zone in use at that instant.
   LocalDateTime At(TimePoint utc) const;
-  bool zoneSet() const { return zone_ != nullptr; }
+  bool zoneSet() const { return !zoneName_.empty(); }
 
  private:
   std::optional<TimePoint> held_;
-  std::shared_ptr<const ZoneRules> zone_;  // the zone set by name, read once
-  std::string zoneName_;
+  std::string zoneName_;              // the zone set by name
+  std::optional<std::string> oldTz_;  // $TZ before it, when there was one
 };
 
 // A clock for tests: it reads `now` as it stands (a fixed offset), or `now.utc` in the zone that

@@ -95,6 +95,51 @@ TEST(DeviceClockTest, TheDevicesZoneAndANamedZoneGiveTheirOffsets) {
   tzset();
 }
 
+// A name is a zone under the zone folder or refused with its reason: the C library would read it as
+// UTC without a word. A clock that set a zone gives the process its zone back when it goes.
+TEST(DeviceClockTest, NamesThatAreNoZoneAreRefusedAndANamedZoneIsUndoneWithItsClock) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  setenv("TZ", "Asia/Tokyo", 1);
+  tzset();
+  fs::path zones = fs::temp_directory_path() / ("quiltra-zones-" + std::to_string(::getpid()));
+  fs::create_directories(zones / "Fake");
+  std::ofstream(zones / "Fake/Zone", std::ios::binary) << "PK\x03\x04 not a zone file";
+  std::ifstream real("/usr/share/zoneinfo/Europe/Paris", std::ios::binary);
+  std::ofstream(zones / "Fake/Paris", std::ios::binary) << real.rdbuf();
+  {
+    DeviceClock clock;
+    for (const char* name :
+         {"/etc/localtime", "../etc/passwd", "Europe/../../etc/passwd", "Europe/", "Europe//Paris",
+          "./UTC", "Europe/Paris\n", "No/Such_Zone", "Europe"}) {
+      Log::ClearRecent();
+      EXPECT_FALSE(clock.SetZone(name)) << name;
+      EXPECT_TRUE(Log::Contains("no time zone")) << name;
+      EXPECT_STREQ(std::getenv("TZ"), "Asia/Tokyo") << name << " leaves the zone alone";
+    }
+    setenv("TZDIR", zones.c_str(), 1);
+    EXPECT_FALSE(clock.SetZone("Fake/Zone")) << "a file that is no zone file";
+    EXPECT_TRUE(Log::Contains("is not a zone file"));
+    ASSERT_TRUE(clock.SetZone("Fake/Paris")) << "a zone of the folder TZDIR names";
+    unsetenv("TZDIR");
+    EXPECT_EQ(clock.ZoneName(), "Fake/Paris");
+    ASSERT_TRUE(clock.SetZone("Europe/Paris"));
+    clock.Set(date::sys_days(date::year{2026} / 7 / 15) + std::chrono::hours(12));
+    EXPECT_EQ(clock.Now().offset, std::chrono::minutes(120));
+  }
+  EXPECT_STREQ(std::getenv("TZ"), "Asia/Tokyo") << "the zone the process had is back";
+  DeviceClock device;
+  device.Set(date::sys_days(date::year{2026} / 7 / 15));
+  EXPECT_EQ(device.Now().offset, std::chrono::minutes(540));
+  fs::remove_all(zones);
+  if (saved) {
+    setenv("TZ", before.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
 TEST(DeviceClockTest, RoundTripTextKeepsTheInstantAndTheOffset) {
   using namespace std::chrono;
   LocalDateTime t;
