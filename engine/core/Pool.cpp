@@ -82,13 +82,14 @@ void* Allocate(std::size_t bytes) {
 
 void Release(void* block, std::size_t bytes) noexcept {
   if (!block) return;
+  // Unsized: clang builds the sized form only with -fsized-deallocation.
   if (bytes > kLargestBlock) {
-    ::operator delete(block, bytes);
+    ::operator delete(block);
     return;
   }
   Pool& pool = ThePool();
   if (!kPooled) {
-    ::operator delete(block, bytes);
+    ::operator delete(block);
     --pool.inUse;
     return;
   }
