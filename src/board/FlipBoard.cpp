@@ -342,6 +342,7 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
   ClearBoard();
   SetGridsize();
   Object* tileTemplate = GetCellScale();
+  builtColours_.assign(size_t(std::max(rows, 0)), std::vector<int>(size_t(std::max(cols, 0)), 0));
   const int colourCount = int(colors.size());
   // The old tiles stay among the children until the end of the frame.
   const size_t tiles = size_t(rows) * size_t(cols);
@@ -395,6 +396,7 @@ void FlipBoard::GenerateGrid(const std::string& levelName) {
       cell->isArrowType = false;
       cellGrid[std::move(key)] = cell;
       cell->currentcolor = d;
+      builtColours_[size_t(r)][size_t(c)] = d;
       ShowColor(*cell, d);
       if (levelName == modes::kColorFlip) cell->targetcolor = targetColor;
       if (levelName == modes::kPatternFlip)
@@ -592,6 +594,32 @@ engine::Sequence FlipBoard::StarSteps(Handle<FlipBoard> board) {
   // Fewer than three stars hold the last one a second before the reward shows.
   if (count < 3) co_await engine::Wait{1};
   if (b->result_.coins > 0 && !b->PlaysSharedBoard()) b->OpenCoinScreen(b->result_.coins);
+}
+
+std::string FlipBoard::BoardCodeOfGame() const {
+  if (PlaysSharedBoard()) return sharedCode_;
+  // Board rows count from the bottom; a code, like a level file, from the top.
+  auto topFirst = [](std::vector<std::vector<int>> table) {
+    std::reverse(table.begin(), table.end());
+    return table;
+  };
+  boardcode::SharedBoard board;
+  board.rows = rows;
+  board.cols = cols;
+  if (playingMode_ == modes::kColorFlip) {
+    board.kind = boardcode::BoardKind::Normal;
+    board.targetColour = targetColor;
+    board.start = topFirst(builtColours_);
+  } else if (playingMode_ == modes::kPatternFlip && isFileLoaded) {
+    board.kind = boardcode::BoardKind::Picture;
+    board.cells = topFirst(levelPatternArr);
+    board.star1 = star1;
+    board.star2 = star2;
+    board.star3 = star3;
+  } else {
+    return {};
+  }
+  return boardcode::Encode(board);
 }
 
 std::string FlipBoard::SharedResultNote() const {

@@ -233,6 +233,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   bool PlaysSharedBoard() const { return !sharedCode_.empty(); }
   // What the result card says of a board from a code: no reward, or the day's reward and streak.
   std::string SharedResultNote() const;
+  // The code of the board in play as it started: its own code for a board from one, a picture
+  // level's targets and limits, or a Normal board's start and goal colour. Empty before a game.
+  std::string BoardCodeOfGame() const;
 
  private:
   static engine::Sequence ResultSteps(Handle<FlipBoard> board, Handle<Object> panel);
@@ -256,6 +259,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   // (board rows, row 0 at the bottom), empty for a random start; the streak a daily solve stored.
   std::string sharedCode_;
   std::vector<std::vector<int>> startColours_;
+  // The colours the tiles were built with (board rows), for the code of a Normal board.
+  std::vector<std::vector<int>> builtColours_;
   int dailyStreak_ = 0;
   // Takes a shared picture board in place of a level file, as ReadFile does.
   void LoadShared(const boardcode::SharedBoard& board);

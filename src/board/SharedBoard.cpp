@@ -9,6 +9,7 @@
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/localisation/rules/TextFill.h"
 #include "src/profile/Session.h"
+#include "src/services/Links.h"
 #include "src/services/SceneNames.h"
 
 using boardcode::BoardKind;
@@ -49,6 +50,20 @@ bool PlaysDailyPuzzle() {
 void ForgetSharedBoard() {
   Session::current.sharedCode.clear();
   Session::current.dailyDate.clear();
+}
+
+bool ShareBoardCode(engine::Engine& engine, const std::string& code) {
+  if (code.empty()) {
+    engine::Log::Warning("share: this board has no code to share");
+    return false;
+  }
+  const std::string link = Links::Load(engine.resources()).BoardLink(code);
+  // A table whose invitation lost its "{0}" still hands over the link, after the invitation.
+  const std::string& invitation = ApplicationLanguage::Text_label_shareText;
+  const std::string text = invitation.find("{0}") == std::string::npos
+                               ? invitation + " " + link
+                               : textfill::FillIn(invitation, link);
+  return engine.Share("Quiltra", text);
 }
 
 const std::string& CodeRefusalText(boardcode::CodeError error) {

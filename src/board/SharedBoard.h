@@ -32,6 +32,10 @@ void ForgetSharedBoard();
 bool OpenBoardCode(engine::Engine& engine, const std::string& code,
                    const std::string& dailyDate = {});
 
+// Hands the board's code to the system's share sheet as a link inside the player's invitation
+// text (the desktop copies it and toasts); false when there is no code or nothing took it.
+bool ShareBoardCode(engine::Engine& engine, const std::string& code);
+
 // The translated message for a code that cannot be read.
 const std::string& CodeRefusalText(boardcode::CodeError error);
 

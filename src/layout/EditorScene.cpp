@@ -149,19 +149,25 @@ void BuildControls(engine::Scene& scene, Controls& s, LevelEditorController& con
         if (p) p->NewGrid();
       },
       theme::kInk);
-  ui::TextButton(canvas, "WriteButton", "Sprites/UI/Button", "Write", {-224, 516}, {208, 96}, [p] {
+  ui::TextButton(canvas, "WriteButton", "Sprites/UI/Button", "Write", {-246, 516}, {150, 96}, [p] {
     if (p) p->Write();
   });
   ui::TextButton(
-      canvas, "ReadButton", "Sprites/UI/ButtonLight", "Read", {0, 516}, {208, 96},
+      canvas, "ReadButton", "Sprites/UI/ButtonLight", "Read", {-82, 516}, {150, 96},
       [p] {
         if (p) p->Read();
       },
       theme::kInk);
-  ui::TextButton(canvas, "PictureButton", "Sprites/UI/ButtonGreen", "Picture", {224, 516},
-                 {208, 96}, [p] {
+  ui::TextButton(canvas, "PictureButton", "Sprites/UI/ButtonGreen", "Picture", {82, 516}, {150, 96},
+                 [p] {
                    if (p) p->Picture();
                  });
+  ui::TextButton(
+      canvas, "ShareButton", "Sprites/UI/ButtonLight", "Share", {246, 516}, {150, 96},
+      [p] {
+        if (p) p->Share();
+      },
+      theme::kInk);
   s.panel.statusLabel =
       L(ui::Text(canvas, "Status", "", {0, 600}, {656, 56}, theme::kBody, theme::kInk));
 }
@@ -192,7 +198,8 @@ LevelGenerator& BuildBoard(engine::Scene& scene) {
 }  // namespace
 
 void BuildLevelEditor(engine::Scene& scene) {
-  BuildServices(scene, /*withCatalogue=*/false, /*withAdverts=*/false);
+  // The catalogue for the share button: its invitation and toast speak the player's language.
+  BuildServices(scene, /*withCatalogue=*/true, /*withAdverts=*/false);
   ui::LinenBackground(scene);
   LevelGenerator& generator = BuildBoard(scene);
   Object& root = scene.CreateRoot("LevelEditorController");

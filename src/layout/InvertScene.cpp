@@ -207,8 +207,12 @@ void BuildGameOver(Scene& s) {
                 [c] {
                   if (c) c->BacktoInvertList();
                 }},
-               {"HomeButton", "Sprites/Icons/Home", [c] {
+               {"HomeButton", "Sprites/Icons/Home",
+                [c] {
                   if (c) c->BacktoMain();
+                }},
+               {"ShareButton", "Sprites/Icons/Share", [c] {
+                  if (c) c->ShareBoard();
                 }}});
   canvas.SetActive(false);
 }

@@ -421,8 +421,12 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
                 [c] {
                   if (c) c->BacktoFlipList();
                 }},
-               {"HomeButton", "Sprites/Icons/Home", [c] {
+               {"HomeButton", "Sprites/Icons/Home",
+                [c] {
                   if (c) c->BacktoMain();
+                }},
+               {"ShareButton", "Sprites/Icons/Share", [c] {
+                  if (c) c->ShareBoard();
                 }}});
   return panel;
 }

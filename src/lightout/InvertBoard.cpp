@@ -17,6 +17,7 @@
 #include "src/board/LevelRecord.h"
 #include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
+#include "src/board/levelfile/LevelCode.h"
 #include "src/board/levelfile/LevelFile.h"
 #include "src/dailyreward/DailyPuzzleReward.h"
 #include "src/lightout/rules/LightOutSolved.h"
@@ -116,8 +117,25 @@ void InvertBoard::ReadFile(const std::string& folderName, int fileNo) {
   }
   rows = read.level.rows;
   cols = read.level.cols;
+  levelStars_[0] = read.level.star1;
+  levelStars_[1] = read.level.star2;
+  levelStars_[2] = read.level.star3;
   levelPatternArr = std::move(read.level.values);
   isFileLoaded = true;
+}
+
+std::string InvertBoard::BoardCodeOfGame() const {
+  if (PlaysSharedBoard()) return sharedCode_;
+  if (!isFileLoaded) return {};
+  LevelData level;
+  level.rows = rows;
+  level.cols = cols;
+  level.star1 = levelStars_[0];
+  level.star2 = levelStars_[1];
+  level.star3 = levelStars_[2];
+  level.values = levelPatternArr;
+  const LevelBoard board = BoardOfLevel(level, boardcode::BoardKind::LightOut);
+  return board.board ? boardcode::Encode(*board.board) : std::string();
 }
 
 bool InvertBoard::LevelExists(const std::string& folderName, int levelNo) const {

@@ -112,6 +112,9 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   const std::string& SharedCode() const { return sharedCode_; }
   // The streak the last daily solve stored.
   int DailyStreak() const { return dailyStreak_; }
+  // The code of the board in play: its own for a board from one, else the level's, as
+  // `quiltra --level-code` gives it. Empty before a level.
+  std::string BoardCodeOfGame() const;
 
   // Press detection: one press per frame in which the finger or the mouse went down.
   void Update() override;
@@ -129,4 +132,5 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   rewards::LevelResult lastResult_;
   std::string sharedCode_;
   int dailyStreak_ = 0;
+  float levelStars_[3] = {0, 0, 0};  // the level file's limits, kept for its code
 };

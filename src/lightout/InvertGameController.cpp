@@ -165,6 +165,11 @@ void InvertGameController::BacktoInvertList() {
   OpenInvertList();
 }
 
+void InvertGameController::ShareBoard() {
+  Click();
+  if (InvertBoard* board = Board()) ShareBoardCode(engine(), board->BoardCodeOfGame());
+}
+
 void InvertGameController::BacktoMain() {
   Click();
   LeaveForMain();

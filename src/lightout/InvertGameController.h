@@ -47,6 +47,8 @@ class InvertGameController : public engine::ComponentOf<InvertGameController> {
   void BacktoInvertList();
   // The home button: a click, then LeaveForMain, the way the back key takes too.
   void BacktoMain();
+  // The result card's share button: the board just played, as a link, on the clipboard.
+  void ShareBoard();
   void LeaveForMain();
   void SetCoins();
   void SetLevelCaption(int levelNo);

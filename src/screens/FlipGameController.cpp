@@ -201,6 +201,11 @@ void FlipGameController::BacktoFlipList() {
   if (folder == modes::kPatternFlip) OpenPatternFlipList();
 }
 
+void FlipGameController::ShareBoard() {
+  ClickSound();
+  if (FlipBoard* board = Board()) ShareBoardCode(engine(), board->BoardCodeOfGame());
+}
+
 void FlipGameController::BacktoMain() {
   ClickSound();
   LeaveForMain();

@@ -57,6 +57,8 @@ class FlipGameController : public engine::ComponentOf<FlipGameController> {
   void BacktoFlipList();
   // The home button: a click, then LeaveForMain.
   void BacktoMain();
+  // The result card's share button: the board just played, as a link, on the clipboard.
+  void ShareBoard();
   // The one way home, for the home button and the back key alike: the reward strip closed (its
   // coins were stored at the solve), a running power ended, an unanswered rate prompt put away,
   // the banner shown again, then "Main".

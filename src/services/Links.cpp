@@ -55,6 +55,11 @@ std::string Links::StorePage(const std::string& scheme) const {
   return scheme + "://" + storeHost + kStorePath + applicationId;
 }
 
+std::string Links::BoardLink(const std::string& code) const {
+  if (webApp.empty()) return "quiltra:" + code;
+  return webApp + "#play=" + code;
+}
+
 std::string Links::MoreGamePage(const std::string& key) const {
   if (storeHost.empty()) return "";
   for (const MoreGameEntry& e : moreGames) {
@@ -75,6 +80,7 @@ Links Links::Parse(const std::string& text) {
   links.facebook = Field(*doc, "facebook", WebAddress, "a web address");
   links.twitter = Field(*doc, "twitter", WebAddress, "a web address");
   links.privacyPolicy = Field(*doc, "privacyPolicy", WebAddress, "a web address");
+  links.webApp = Field(*doc, "webApp", WebAddress, "a web address");
   const nlohmann::json* games = engine::JsonArrayAt(*doc, "moreGames", kAsset);
   if (!games) return links;
   for (size_t i = 0; i < games->size(); ++i) {

@@ -19,11 +19,15 @@ struct Links {
   std::string facebook;
   std::string twitter;
   std::string privacyPolicy;
+  std::string webApp;  // the game in a browser: a shared board's link is webApp + "#play=" + code
   std::vector<MoreGameEntry> moreGames;
 
   // The game's store page, "http" or "https" + "://" + host + "/store/apps/details?id=" + id;
   // "" when the host or the identifier is missing.
   std::string StorePage(const std::string& scheme) const;
+  // The link that opens a board code in the browser game (or, without a web address, the bare
+  // "quiltra:" link the desktop game takes).
+  std::string BoardLink(const std::string& code) const;
   // The https store page of the entry with this key; "" for an unknown key.
   std::string MoreGamePage(const std::string& key) const;
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
-#include "src/tools/LevelEditorController.h"
 #include "engine/core/Engine.h"
+#include "src/board/SharedBoard.h"
+#include "src/board/levelfile/LevelCode.h"
 #include "src/services/Singleton.h"
 #include "src/services/SoundManager.h"
+#include "src/tools/LevelEditorController.h"
 #include "src/tools/rules/EditorRules.h"
 
 namespace {
@@ -136,6 +138,26 @@ void LevelEditorPanel::Picture() {
   if (LevelGenerator* g = generator.get()) {
     g->LockScreenshot(LevelEditorController::levelname, std::to_string(levelNo));
   }
+}
+
+void LevelEditorPanel::Share() {
+  Click();
+  LevelGenerator* g = generator.get();
+  if (!g) return;
+  const std::string& mode = LevelEditorController::levelname;
+  const std::optional<boardcode::BoardKind> kind = KindOfFolder(mode);
+  const LevelData level = g->CurrentLevel(mode);
+  const std::string refusal = tools::WriteRefusal(mode, level);
+  const LevelBoard board = kind && refusal.empty() ? BoardOfLevel(level, *kind) : LevelBoard{};
+  if (!board.board) {
+    const std::string why = !kind              ? "choose a mode first"
+                            : !refusal.empty() ? refusal
+                                               : board.error;
+    SetText(statusLabel, "Not shared: " + why);
+    return;
+  }
+  const bool shared = ShareBoardCode(engine(), boardcode::Encode(*board.board));
+  SetText(statusLabel, shared ? "Shared as a link" : "Nothing took the link");
 }
 
 void LevelEditorPanel::Update() {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "src/tools/LevelGenerator.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "src/tools/LevelGenerator.h"
 
 class LevelEditorPanel : public engine::ComponentOf<LevelEditorPanel> {
  public:
@@ -40,6 +40,9 @@ class LevelEditorPanel : public engine::ComponentOf<LevelEditorPanel> {
   void Write();
   void Read();
   void Picture();
+  // The grid as a board code, shared as a link (on the desktop: the clipboard and a toast); a grid
+  // the game could not play says why on the status line.
+  void Share();
   // Copies the generator's state into the labels.
   void Refresh();
   // The labels are refreshed at the next frame, once new cells have started with their values.

@@ -114,6 +114,63 @@ TEST_F(SharedBoardRun, ADamagedCodeLeavesTheMenuWithOneMessage) {
   EXPECT_EQ(run.out.find(code), std::string::npos) << "the outside text is not logged";
 }
 
+// The tiles of the board as a dump shows them: each tile's name and picture, in the dump's order.
+std::string TilesOf(const fs::path& dump) {
+  std::ifstream in(dump);
+  std::string line, tiles;
+  while (std::getline(in, line)) {
+    if (line.find("/Board/Cell[") == std::string::npos) continue;
+    const size_t name = line.find("/Board/Cell["), image = line.find("image=");
+    if (image == std::string::npos) continue;
+    tiles += line.substr(name, line.find(' ', name) - name) + " " +
+             line.substr(image, line.find(' ', image) - image) + "\n";
+  }
+  return tiles;
+}
+
+// The code a result card's share button put in the link, from the log.
+std::string SharedCodeIn(const std::string& out) {
+  const std::string mark = "#play=";
+  const size_t at = out.find(mark);
+  if (at == std::string::npos) return {};
+  const size_t from = at + mark.size();
+  return out.substr(from, out.find_first_of(" \n", from) - from);
+}
+
+TEST_F(SharedBoardRun, TheShareButtonsCodeIsTheBoardPlayed) {
+  // A light-out level shares the code its file gives.
+  const fs::path lightScript = dir / "share-level.qts";
+  std::ofstream(lightScript) << "pref int FirstDownload 1\nload Main\nframes 2\n"
+                                "tap @LightOutButton\nwait 0.5\ntap @Content/1\nwait 1\nsolve\n"
+                                "wait 1\ntap @GameOverCanvas/Card/ShareButton\nframes 2\n"
+                                "expect @Toast/Text text \"Copied to the clipboard\"\n";
+  const Outcome level = Quiltra("--headless --script " + lightScript.string() + " --data-dir " +
+                                (dir / "share-level").string() + " --fresh");
+  EXPECT_EQ(level.code, 0) << level.out;
+  EXPECT_EQ(SharedCodeIn(level.out), LevelCode("Invert/1")) << level.out;
+
+  // A Normal board shares its start: played from the code, the same tiles in the same colours.
+  const fs::path normalScript = dir / "share-normal.qts";
+  std::ofstream(normalScript) << "pref int FirstDownload 1\nload Main\nframes 2\n"
+                                 "tap @ColorFlipButton\nwait 0.3\ntap @NormalButton\nframes 3\n"
+                                 "tap @Size5\nframes 2\ndump " +
+                                     (dir / "first.txt").string() +
+                                     "\nsolve\nwait 3\nadvert close\n"
+                                     "tap @ColorFlipGameOver/Card/ShareButton\nframes 2\n";
+  const Outcome normal = Quiltra("--headless --script " + normalScript.string() + " --data-dir " +
+                                 (dir / "share-normal").string() + " --seed 11 --fresh");
+  EXPECT_EQ(normal.code, 0) << normal.out;
+  const std::string code = SharedCodeIn(normal.out);
+  ASSERT_FALSE(code.empty()) << normal.out;
+  const Outcome again =
+      Play("share-again", code,
+           "frames 3\nexpect @LevelText text \"\"\ndump " + (dir / "again.txt").string() + "\n");
+  EXPECT_EQ(again.code, 0) << again.out;
+  const std::string first = TilesOf(dir / "first.txt");
+  EXPECT_NE(first.find("Cell[4,4]"), std::string::npos) << first;
+  EXPECT_EQ(TilesOf(dir / "again.txt"), first);
+}
+
 // The codes of the day's boards as the menu logs them, on a clock held at `when`.
 std::string DailyBoardsAt(SharedBoardRun& test, const std::string& name, const std::string& when) {
   const std::string script = "pref int FirstDownload 1\nclock zone Europe/Paris\nclock set " +
