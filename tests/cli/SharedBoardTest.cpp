@@ -155,7 +155,7 @@ TEST_F(SharedBoardRun, TheShareButtonsCodeIsTheBoardPlayed) {
                                  "tap @ColorFlipButton\nwait 0.3\ntap @NormalButton\nframes 3\n"
                                  "tap @Size5\nframes 2\ndump " +
                                      (dir / "first.txt").string() +
-                                     "\nsolve\nwait 3\nadvert close\n"
+                                     "\nsolve\nwait 3\n"
                                      "tap @ColorFlipGameOver/Card/ShareButton\nframes 2\n";
   const Outcome normal = Quiltra("--headless --script " + normalScript.string() + " --data-dir " +
                                  (dir / "share-normal").string() + " --seed 11 --fresh");
