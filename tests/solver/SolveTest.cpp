@@ -396,6 +396,25 @@ TEST_F(SolverSolve, FreePressSearchFindsTheFewest) {
   EXPECT_EQ(three.freeValues, (std::vector<int>{2}));
 }
 
+TEST_F(SolverSolve, KernelStepsOfSmallerOrderWrapAtTheirOrder) {
+  // Modulo 4 a step of order 2 adds 2: added once it takes (3, 2) to (1, 0), twice back again.
+  const PressChoice once = ChooseFewestInKernel({3, 2}, {KernelStep{{0, 1}, {2, 2}, 2}}, 4);
+  EXPECT_TRUE(once.fewest);
+  EXPECT_EQ(once.total, 1);
+  EXPECT_EQ(once.pivotValues, (std::vector<int>{1, 0}));
+  EXPECT_EQ(once.freeValues, (std::vector<int>{1}));
+  // Steps of order 4 and 2 together: 8 combinations, the best adds the first three times.
+  const std::vector<KernelStep> steps = {{{0}, {1}, 4}, {{1}, {2}, 2}};
+  const PressChoice both = ChooseFewestInKernel({1, 2}, steps, 4);
+  EXPECT_EQ(both.total, 0);
+  EXPECT_EQ(both.freeValues, (std::vector<int>{3, 1}));
+  // 21 steps of order 2 are 2^21 combinations: searched, not tried, so not proven.
+  const std::vector<KernelStep> many(21, KernelStep{{0}, {2}, 2});
+  const PressChoice searched = ChooseFewestInKernel({2}, many, 4);
+  EXPECT_EQ(searched.total, 0);
+  EXPECT_FALSE(searched.fewest);
+}
+
 TEST_F(SolverSolve, BoardsThatMakeNoSenseAreRefused) {
   struct Refusal {
     const char* what;
