@@ -734,6 +734,23 @@ def icon_replay(ic, col):
     ic.draw(ic_poly(ic, [(34, 25), (56, 11), (56, 39)], 2), col)
 
 
+def icon_undo(ic, col):
+    # a hook back to the left: the last press taken back
+    ic.draw(union(ic_arc(ic, 54, 52, 18, -90, 90, W), ic_seg(ic, (54, 34), (30, 34), W),
+                  ic_seg(ic, (54, 70), (38, 70), W)), col)
+    ic.draw(ic_poly(ic, [(16, 34), (36, 20), (36, 48)], 2), col)
+
+
+def icon_hint(ic, col):
+    # a lamp: the bulb, its neck and two turns of its base
+    bulb = union(ic_arc(ic, 48, 40, 21, 125, 55, W), ic_seg(ic, (36, 57), (38, 66), W),
+                 ic_seg(ic, (60, 57), (58, 66), W))
+    base = union(ic_seg(ic, (38, 68), (58, 68), W), ic_seg(ic, (41, 79), (55, 79), W))
+    ic.draw(union(bulb, base), col)
+    ic.draw(union(ic_seg(ic, (48, 26), (48, 36), 2.6), ic_seg(ic, (38, 33), (42, 38), 2.6),
+                  ic_seg(ic, (58, 33), (54, 38), 2.6)), col, 0.8)
+
+
 def icon_settings(ic, col):
     teeth = [rotated(ic_rbox(ic, 48, 17, 7.5, 9, 2.5), 48 * ic.u, 48 * ic.u, k * 45) for k in range(8)]
     gear = union(ic_circle(ic, 48, 48, 25), *teeth)
@@ -1181,7 +1198,8 @@ def build_all():
     line_icons = {
         "Close": icon_close, "Back": lambda ic, c: icon_arrow(ic, c, False),
         "Next": lambda ic, c: icon_arrow(ic, c, True), "Play": icon_play, "Home": icon_home,
-        "Replay": icon_replay, "Settings": icon_settings, "Lock": icon_lock, "Zoom": icon_zoom,
+        "Replay": icon_replay, "Undo": icon_undo, "Hint": icon_hint, "Settings": icon_settings,
+        "Lock": icon_lock, "Zoom": icon_zoom,
         "SoundOn": lambda ic, c: icon_sound(ic, c, True), "SoundOff": lambda ic, c: icon_sound(ic, c, False),
         "MusicOn": lambda ic, c: icon_music(ic, c, True), "MusicOff": lambda ic, c: icon_music(ic, c, False),
         "Video": icon_video, "StarEmpty": icon_star_empty,

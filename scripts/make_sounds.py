@@ -195,6 +195,19 @@ def flip():
     return rate, fade_out(normalise(remove_dc(out)), rate, 0.025)
 
 
+def press():
+    """A light-out press: a soft wooden switch, lower and rounder than the flip, with a faint glint."""
+    rate, length = EFFECT_RATE, 0.11
+    out = [0.0] * round(length * rate)
+    body = shape(partials(note_hz("G4"), length, rate, WOOD), rate, 0.0015)
+    glint = shape(partials(note_hz("D6"), 0.05, rate, BELL), rate, 0.001)
+    knock = shape(noise_burst(0.015, rate, 0x9E55, 1800.0, 0.003), rate, 0.0005)
+    mix_into(out, 0.0, rate, body)
+    mix_into(out, 0.004, rate, glint, 0.25)
+    mix_into(out, 0.0, rate, knock, 0.7)
+    return rate, fade_out(normalise(remove_dc(out)), rate, 0.03)
+
+
 def click():
     rate, length = EFFECT_RATE, 0.06
     out = [0.0] * round(length * rate)
@@ -387,6 +400,7 @@ def music():
 
 SOUNDS = [
     ("Flip", flip),
+    ("Press", press),
     ("Click", click),
     ("Star", lambda: star(0)),
     ("Star1", lambda: star(1)),
@@ -402,6 +416,7 @@ SOUNDS = [
 # name: (shortest, longest) in seconds
 LENGTHS = {
     "Flip": (0.10, 0.14),
+    "Press": (0.09, 0.13),
     "Click": (0.05, 0.07),
     "GameOver": (0.9, 1.2),
     "GiftOpen": (1.1, 1.3),

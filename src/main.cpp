@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
     return true;
   };
   engine.system().quit = [&engine] { engine.quitRequested = true; };
+#ifndef __EMSCRIPTEN__
+  engine.system().keyboard = true;
+#endif
   // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
   // background. Headless runs show nothing on the desktop.
 #ifdef __EMSCRIPTEN__

@@ -89,6 +89,8 @@ struct SystemActions {
   std::function<bool(const std::string& subject, const std::string& text)> share;
   std::function<void()> quit;
   std::function<void()> askNotifications;
+  // The device has a keyboard the game can be played with (a desktop), so the pages name the keys.
+  bool keyboard = false;
 };
 
 class Engine {

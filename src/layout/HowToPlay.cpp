@@ -202,13 +202,54 @@ void PowerRulePage(Object& card, GameController& gc, const PowerPage& p, int num
   gc.rules.push_back(&page);
 }
 
+// A light-out board of lamps `side` pixels wide on the small backing; lit[r][c].
+Object& MiniLamps(Object& parent, const std::string& name, Vec2 pos, float side,
+                  const std::vector<std::vector<bool>>& lit) {
+  const int rows = int(lit.size()), cols = int(lit[0].size());
+  Object& board = ui::Sliced(parent, name, "Sprites/HowToPlay/Board", pos,
+                             {cols * side + side * 0.5f, rows * side + side * 0.5f}, 24, 0.7f);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      Vec2 at{(c - (cols - 1) / 2.f) * side, (r - (rows - 1) / 2.f) * side};
+      ui::Picture(board, "Lamp",
+                  lit[size_t(r)][size_t(c)] ? "Sprites/LightOut/On" : "Sprites/LightOut/Off", at,
+                  {side * 0.94f, side * 0.94f});
+    }
+  }
+  return board;
+}
+
 }  // namespace
+
+Object& LightOutRulePage(Object& parent, bool keyboard) {
+  Object& page = ui::Node(parent, "LightOutRule", {0, 0}, {640, 900});
+  ui::LocalText(page, "LightOutHeader", AL::Text_label_lightout, {0, -410}, {560, 52},
+                theme::kButton, theme::kAccentText, true);
+  // One press in the middle of a dark board lights it and its four neighbours.
+  const float side = 64, y = -200, half = 3 * side / 2 + side * 0.25f + 36;
+  const std::vector<std::vector<bool>> dark(3, std::vector<bool>(3, false));
+  const std::vector<std::vector<bool>> plus = {
+      {false, true, false}, {true, true, true}, {false, true, false}};
+  MiniLamps(page, "Before", {-half, y}, side, dark);
+  ui::Picture(page, "Hand", "Sprites/Icons/Hand", {-half + 18, y + 28}, {64, 64});
+  ui::Picture(page, "Arrow", "Sprites/Icons/Next", {0, y}, {56, 56});
+  MiniLamps(page, "After", {half, y}, side, plus);
+  ui::LocalText(page, "LightOutRuleText", AL::Text_label_lightoutRule, {0, 60}, {580, 260},
+                theme::kBody, theme::kInk);
+  if (keyboard) {
+    ui::LocalText(page, "KeysHelp", AL::Text_label_keysHelp, {0, 300}, {580, 90}, theme::kSmall,
+                  theme::kInkSoft);
+  }
+  return page;
+}
 
 void BuildRulePages(Object& card, GameController& gc) {
   gc.rules.clear();
   FirstPage(card, gc);
   int number = 2;
   for (const PowerPage& p : PowerPages()) PowerRulePage(card, gc, p, number++);
+  // The pages cover both games: light out's comes last.
+  gc.rules.push_back(&LightOutRulePage(card, card.engine().system().keyboard));
 }
 
 }  // namespace layout

@@ -8,6 +8,7 @@
 #include "engine/ui/KeyFocus.h"
 #include "engine/ui/Layout.h"
 #include "src/board/BackKeyTargets.h"
+#include "src/layout/HowToPlay.h"
 #include "src/layout/LevelList.h"
 #include "src/layout/Localised.h"
 #include "src/layout/Scenes.h"
@@ -19,6 +20,7 @@
 #include "src/lightout/InvertGameController.h"
 #include "src/lightout/InvertGameOverScreen.h"
 #include "src/localisation/ApplicationLanguage.h"
+#include "src/powers/PowerData.h"
 #include "src/screens/LevelSelection.h"
 #include "src/screens/ScrollRectSnap.h"
 
@@ -38,6 +40,9 @@ constexpr Vec2 kBoardBox{8.2f, 8.2f};
 constexpr float kBoardMaxScale = 1.5f;
 constexpr float kPanelRise = 24;
 constexpr float kTopBar = -572;
+// Under the board: the clock and counter, then the row of buttons.
+constexpr float kClockY = 292;
+constexpr float kButtonsY = 404;
 
 engine::Label* L(Object& o) {
   return o.Get<engine::Label>();
@@ -51,13 +56,29 @@ struct Scene {
   InvertBoard* board = nullptr;
 };
 
+// A hint: the tile to press swells three times over a second and a half.
+engine::Clip HintClip() {
+  engine::Clip clip;
+  constexpr float kBeat = 0.25f;
+  for (int k = 0; k <= 6; ++k) {
+    engine::Key key;
+    key.t = kBeat * float(k);
+    float s = k % 2 == 1 ? 1.18f : 1.f;
+    key.scale = {s, s};
+    clip.keys.push_back(key);
+  }
+  return clip;
+}
+
 std::shared_ptr<Object> TileTemplate(engine::Resources& res) {
   std::shared_ptr<Object> tile = Object::MakeTemplate("Cell");
   tile->transform.size = {1, 1};
   tile->Add<engine::Image>(res.LoadPicture("Sprites/LightOut/Off"));
   tile->Add<engine::BoxCollider>();
   tile->Add<InvertCell>();
-  tile->Add<engine::Animator>().Define("Switch", engine::clips::Pulse(0.16f, 1.06f));
+  engine::Animator& anim = tile->Add<engine::Animator>();
+  anim.Define("Switch", engine::clips::Pulse(0.16f, 1.06f));
+  anim.Define("Hint", HintClip());
   return tile;
 }
 
@@ -82,6 +103,33 @@ void BuildBoard(Scene& s, Object& playing) {
   s.board = &board;
 }
 
+// Undo, restart, and the hint with its price on a tag like a power's count.
+void BuildPlayButtons(Scene& s, Object& canvas) {
+  Handle<InvertGameController> c = s.controllerHandle;
+  Object& undo =
+      ui::IconButton(canvas, "UndoButton", "Sprites/Icons/Undo", {-132, kButtonsY}, 96, [c] {
+        if (c) c->Undo();
+      });
+  s.controller->undoButton = undo.Get<engine::Button>();
+  ui::IconButton(canvas, "RestartButton", "Sprites/Icons/Replay", {0, kButtonsY}, 96, [c] {
+    if (c) c->Restart();
+  });
+  Object& hint =
+      ui::IconButton(canvas, "HintButton", "Sprites/Icons/Hint", {132, kButtonsY}, 96, [c] {
+        if (c) c->Hint();
+      });
+  engine::Button& hintButton = *hint.Get<engine::Button>();
+  // Too few coins: the dimmed button says so.
+  hintButton.whenDimmed = [c] {
+    if (c) c->Hint();
+  };
+  s.controller->hintButton = &hintButton;
+  Object& tag = ui::Sliced(hint, "Price", "Sprites/UI/Button", {40, -44}, {84, 44}, 32, 0.35f);
+  ui::Picture(tag, "Coin", "Sprites/Icons/Coin", {-22, 0}, {30, 30});
+  s.controller->hintPriceTxt =
+      L(ui::Text(tag, "Text", "", {14, -1}, {48, 36}, theme::kSmall, theme::kWhite, true));
+}
+
 void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
@@ -95,15 +143,22 @@ void BuildPlayingCanvas(Scene& s) {
   });
   s.controller->levelTxt = L(
       ui::Text(canvas, "LevelText", "", {0, -462}, {600, 64}, theme::kHeading, theme::kInk, true));
-  // The clock under the board.
-  Object& clock =
-      ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {0, 336}, {280, 88}, 32, 0.6f);
-  ui::Picture(clock, "Clock", "Sprites/Icons/Clock", {-86, 0}, {68, 68});
+  // Under the board: the clock with the press counter beside it, then undo, restart and the hint.
+  Object& clock = ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {-140, kClockY},
+                             {264, 88}, 32, 0.6f);
+  ui::Picture(clock, "Clock", "Sprites/Icons/Clock", {-80, 0}, {68, 68});
   s.controller->clockHand =
-      &ui::Picture(clock, "ClockHand", "Sprites/Icons/ClockHand", {-86, 0}, {68, 68});
-  s.controller->timerTxt = L(ui::Text(clock, "TimerText", "00 : 00", {30, 0}, {170, 60},
+      &ui::Picture(clock, "ClockHand", "Sprites/Icons/ClockHand", {-80, 0}, {68, 68});
+  s.controller->timerTxt = L(ui::Text(clock, "TimerText", "00 : 00", {32, 0}, {164, 60},
                                       theme::kHeading, theme::kInk, true));
-  ui::Text(canvas, "Help", AL::Text_label_lightoutHelp, {0, 468}, {600, 130}, theme::kBody,
+  Object& count = ui::Sliced(canvas, "PressesPill", "Sprites/UI/ButtonLight", {140, kClockY},
+                             {264, 88}, 32, 0.6f);
+  ui::LocalText(count, "PressesLabel", AL::Text_label_presses, {-38, 0}, {156, 48}, theme::kSmall,
+                theme::kInkSoft, false, engine::HAlign::Right);
+  s.controller->pressesTxt = L(ui::Text(count, "PressesText", "0", {82, 0}, {76, 60},
+                                        theme::kHeading, theme::kInk, true, engine::HAlign::Left));
+  BuildPlayButtons(s, canvas);
+  ui::Text(canvas, "Help", AL::Text_label_lightoutHelp, {0, 500}, {600, 76}, theme::kSmall,
            theme::kInkSoft);
   canvas.SetActive(false);
 }
@@ -148,6 +203,9 @@ void BuildList(Scene& s) {
       });
   s.controller->listCanvas = screen.canvas;
   s.controller->_LabelLevels = screen.heading;
+  ui::IconButton(*screen.canvas, "RulesButton", "Sprites/Icons/Help", {288, kTopBar}, 96, [c] {
+    if (c) c->OpenRules();
+  });
   ScrollRectSnap& list = *screen.list;
   list.flipListPrefab = LevelButtonTemplate(s.res);
   list.levelBgs.push_back(s.res.LoadPicture("Sprites/UI/LevelButton"));
@@ -162,14 +220,14 @@ void BuildGameOver(Scene& s) {
   s.controller->gameOverCanvas = &canvas;
   InvertGameOverScreen& screen = canvas.Add<InvertGameOverScreen>();
   ui::Scrim(canvas, "Scrim");
-  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -40}, {600, 700});
+  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -40}, {600, 780});
   engine::Animator& anim = card.Add<engine::Animator>();
   anim.Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
   screen.card = &anim;
-  ui::Picture(card, "Lamp", "Sprites/LightOut/On", {0, -250}, {112, 112});
-  ui::Text(card, "Title", AL::Text_label_solved, {0, -150}, {520, 80}, theme::kHeading,
+  ui::Picture(card, "Lamp", "Sprites/LightOut/On", {0, -300}, {112, 112});
+  ui::Text(card, "Title", AL::Text_label_solved, {0, -200}, {520, 80}, theme::kHeading,
            theme::kSuccess, true);
-  float row = -50;
+  float row = -112;
   ui::Text(card, "TimeLabel", AL::Text_label_time, {-120, row}, {240, 48}, theme::kBody,
            theme::kInkSoft, false, engine::HAlign::Left);
   screen.timeTxt = L(ui::Text(card, "TimeText", "", {140, row}, {220, 48}, theme::kButton,
@@ -178,27 +236,34 @@ void BuildGameOver(Scene& s) {
            theme::kBody, theme::kInkSoft, false, engine::HAlign::Left);
   screen.bestTimeTxt = L(ui::Text(card, "BestTimeText", "", {140, row + 60}, {220, 48},
                                   theme::kButton, theme::kInk, true, engine::HAlign::Right));
+  // This solve's presses beside the fewest the level takes, and whether a hint helped.
+  screen.pressesTxt = L(ui::Text(card, "PressesText", "", {0, row + 118}, {520, 44}, theme::kBody,
+                                 theme::kInk, true));
+  Object& withHint = ui::LocalText(card, "WithHint", AL::Text_label_solvedWithHint, {0, row + 158},
+                                   {480, 34}, theme::kSmall, theme::kInkSoft);
+  withHint.SetActive(false);
+  screen.hintTxt = &withHint;
   // Between the times and the next-level button, as on the colour-flip cards.
-  Object& newBest = ui::LocalText(card, "NewBest", AL::Text_label_newBest, {0, (row + 84 + 82) / 2},
-                                  {480, 36}, theme::kSmall, theme::kSuccessText, true);
+  Object& newBest = ui::LocalText(card, "NewBest", AL::Text_label_newBest, {0, row + 196},
+                                  {480, 34}, theme::kSmall, theme::kSuccessText, true);
   newBest.Add<engine::Animator>().Define("Pop", engine::clips::Pop(0.35f));
   newBest.Add<PlayOnShow>("Pop");
   newBest.SetActive(false);
   screen.newBestTxt = &newBest;
   Handle<InvertGameController> c = s.controllerHandle;
   screen.nextButton = &ui::TextButton(card, "NextLevelButton", "Sprites/UI/ButtonGreen",
-                                      AL::Text_label_nextLevel, {0, 130}, {480, 96}, [c] {
+                                      AL::Text_label_nextLevel, {0, 170}, {480, 96}, [c] {
                                         if (c) c->NextPatternLevel();
                                       });
-  Object& done = ui::Text(card, "AllDone", AL::Text_label_allLevelsDone, {0, 130}, {520, 96},
+  Object& done = ui::Text(card, "AllDone", AL::Text_label_allLevelsDone, {0, 170}, {520, 96},
                           theme::kBody, theme::kSuccessText, true);
   done.SetActive(false);
   screen.allDoneTxt = &done;
   Object& note =
-      ui::Text(card, "SharedNote", "", {0, 130}, {520, 96}, theme::kBody, theme::kInkSoft, false);
+      ui::Text(card, "SharedNote", "", {0, 170}, {520, 96}, theme::kBody, theme::kInkSoft, false);
   note.SetActive(false);
   screen.sharedNote = L(note);
-  ui::IconRow(card, {0, 250}, 120, /*vertical=*/false, 96,
+  ui::IconRow(card, {0, 288}, 120, /*vertical=*/false, 96,
               {{"ReplayButton", "Sprites/Icons/Replay",
                 [c] {
                   if (c) c->RefreshGame();
@@ -214,6 +279,28 @@ void BuildGameOver(Scene& s) {
                {"ShareButton", "Sprites/Icons/Share", [c] {
                   if (c) c->ShareBoard();
                 }}});
+  canvas.SetActive(false);
+}
+
+// Light out's how-to-play page on a card of its own over the list.
+void BuildRules(Scene& s) {
+  Object& canvas = ui::Canvas(s.scene, "RulesCanvas", 4);
+  s.controller->rulesCanvas = &canvas;
+  ui::Scrim(canvas, "Scrim");
+  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -20}, {660, 1060});
+  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  card.Add<PlayOnShow>("Open");
+  Object& page = LightOutRulePage(card, s.scene.engine().system().keyboard);
+  page.transform.position = {0, -40};
+  Handle<InvertGameController> c = s.controllerHandle;
+  ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {262, -450}, 88, [c] {
+    if (c) c->CloseRules();
+  });
+  Object& play =
+      ui::TextButton(card, "PlayButton", "Sprites/UI/ButtonGreen", "", {0, 450}, {320, 96}, [c] {
+        if (c) c->CloseRules();
+      });
+  ui::Localise(play, AL::Text_label_play);
   canvas.SetActive(false);
 }
 
@@ -245,6 +332,12 @@ void BuildInvert(engine::Scene& scene) {
   BuildPlayingCanvas(s);
   BuildList(s);
   BuildGameOver(s);
+  BuildRules(s);
+  s.controller->hintPrice = PowerData::Load(s.res).lightOutHintPrice;
+  keys.panels.push_back(
+      BackKeyTargets::ShownAs(s.controller->rulesCanvas, [c = s.controllerHandle] {
+        if (c) c->CloseRules();
+      }));
 }
 
 }  // namespace layout

@@ -23,6 +23,7 @@
 #include "src/lightout/rules/LightOutSolved.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
+#include "src/services/SoundManager.h"
 
 using engine::Handle;
 using engine::Object;
@@ -85,12 +86,21 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
   }
   isGameOver = false;
   lastResult_ = {};
+  presses_ = 0;
+  usedHint_ = false;
+  undoable_.clear();
   started_ = true;
   startFrame_ = engine().time().frameCount;
   if (!shared) Session::current.currentLevelNo = levelNo;
   if (hooks.showPlaying) hooks.showPlaying();
   gridUnitList.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
   GenerateGrid();
+  std::optional<PuzzleSolution> fewest = lightout::FewestToLight(State());
+  fewestFromStart_ = fewest ? int(fewest->total) : 0;
+  if (!fewest) {
+    engine::Log::Warning(
+        fmt::format("light-out level {}: the solver finds no way to light it", levelNo));
+  }
   if (Timer* timer = Timer::timerIns.get()) {
     timer->timerTxt = timerTxt;
     timer->StartTimer();
@@ -299,15 +309,81 @@ void InvertBoard::Update() {
   if (Object* hit = engine().PointQuery(world)) {
     InvertCell* cell = hit->Get<InvertCell>();
     // Only this board's own live tiles are pressed; other colliders of the scene are not tiles.
-    if (cell && hit->parent() == &object() && !Gone(*hit)) {
-      SwitchTile(*hit);
-      CheckFlipoccure(*cell);
-    }
+    if (cell && hit->parent() == &object() && !Gone(*hit)) Press(*cell);
   }
   GameOver();
 }
 
 // --- completion --------------------------------------------------------------------------------
+
+namespace {
+
+void PressSound() {
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PressSound();
+}
+
+}  // namespace
+
+void InvertBoard::Press(InvertCell& cell) {
+  SwitchTile(cell.object());
+  CheckFlipoccure(cell);
+  ++presses_;
+  undoable_.push_back(cell.index);
+  PressSound();
+  if (hooks.pressed) hooks.pressed();
+}
+
+bool InvertBoard::Undo() {
+  if (!CanUndo()) return false;
+  // A press undoes itself: the same tiles switch back.
+  InvertCell* cell = CellAt(undoable_.back());
+  undoable_.pop_back();
+  if (cell) {
+    SwitchTile(cell->object());
+    CheckFlipoccure(*cell);
+  }
+  PressSound();
+  if (hooks.pressed) hooks.pressed();
+  GameOver();
+  return true;
+}
+
+lightout::BoardState InvertBoard::State() const {
+  lightout::BoardState state{rows, cols, {}, {}};
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const Object* tile =
+          size_t(r) < gridUnitList.size() && size_t(c) < gridUnitList[size_t(r)].size()
+              ? gridUnitList[size_t(r)][size_t(c)].get()
+              : nullptr;
+      state.holes.push_back(!tile || !tile->activeSelf());
+      state.lit.push_back(tile && ShowsGoal(*tile));
+    }
+  }
+  return state;
+}
+
+std::optional<CubeIndex> InvertBoard::HintPress() const {
+  if (isGameOver) return std::nullopt;
+  std::optional<PuzzleSolution> fewest = lightout::FewestToLight(State());
+  if (!fewest) return std::nullopt;
+  // The first press of the solution in reading order: a press's place in the order never matters.
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      if (fewest->presses[size_t(c + cols * r)] % 2 == 1) return CubeIndex{c, r};
+    }
+  }
+  return std::nullopt;
+}
+
+void InvertBoard::ShowHint(CubeIndex index) {
+  InvertCell* cell = CellAt(index);
+  if (!cell || !cell->object().activeInHierarchy()) return;
+  usedHint_ = true;
+  if (auto* animator = cell->object().Get<engine::Animator>(); animator && animator->Has("Hint")) {
+    animator->SetTrigger("Hint");
+  }
+}
 
 bool InvertBoard::Solved() const {
   std::vector<lightout::TileState> tiles;
@@ -348,5 +424,5 @@ void InvertBoard::GameOver() {
 }
 
 void InvertBoard::Dump(std::ostream& out) const {
-  out << " board=" << rows << "x" << cols << (isGameOver ? " over" : "");
+  out << " board=" << rows << "x" << cols << " presses=" << presses_ << (isGameOver ? " over" : "");
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "src/board/rules/LevelResult.h"
 #include "src/lightout/InvertCell.h"
+#include "src/lightout/LightOutSolver.h"
 #include "src/powers/rules/CubeIndex.h"
 #include "src/profile/Session.h"
 
@@ -63,6 +65,7 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
     std::function<void(int levelNo)> started;  // after: coins and caption
     std::function<void()> solved;              // the solved screen
     std::function<void()> cannotStart;         // back to the level list
+    std::function<void()> pressed;             // a press or an undo: the counter and the undo
   };
   SceneHooks hooks;
   // Where the level clock writes while this board's level runs.
@@ -116,6 +119,26 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   // `quiltra --level-code` gives it. Empty before a level.
   std::string BoardCodeOfGame() const;
 
+  // Presses made in this level. An undo takes a press back from the board, not from the count.
+  int Presses() const { return presses_; }
+  // The fewest presses that solve the level from its start, from the solver; 0 when unknown.
+  int FewestFromStart() const { return fewestFromStart_; }
+  // A hint was shown during this level.
+  bool UsedHint() const { return usedHint_; }
+  // A player's press on one of the board's tiles: it and its neighbours switch, it is counted and
+  // heard, and the board is checked for a solve.
+  void Press(InvertCell& cell);
+  // Takes back the last press not yet undone (the same press again); false at the start or once
+  // solved. The clock runs on.
+  bool Undo();
+  bool CanUndo() const { return !isGameOver && !undoable_.empty(); }
+  // The tiles as they stand now, for the solver.
+  lightout::BoardState State() const;
+  // A press of a fewest-press solution from the board as it stands; none when solved or unsolvable.
+  std::optional<CubeIndex> HintPress() const;
+  // Pulses that tile and marks the level as helped.
+  void ShowHint(CubeIndex index);
+
   // Press detection: one press per frame in which the finger or the mouse went down.
   void Update() override;
   void Dump(std::ostream& out) const override;
@@ -133,4 +156,8 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   std::string sharedCode_;
   int dailyStreak_ = 0;
   float levelStars_[3] = {0, 0, 0};  // the level file's limits, kept for its code
+  int presses_ = 0;
+  int fewestFromStart_ = 0;
+  bool usedHint_ = false;
+  std::vector<CubeIndex> undoable_;  // the presses an undo can take back, the last at the end
 };

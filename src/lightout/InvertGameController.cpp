@@ -3,11 +3,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Toast.h"
 #include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
 #include "src/board/rules/LevelTexts.h"
@@ -44,6 +47,11 @@ void InvertGameController::RemapReferences(const engine::CloneMap& map) {
   map.Remap(_LabelLevels);
   map.Remap(levelTxt);
   map.Remap(clockHand);
+  map.Remap(pressesTxt);
+  map.Remap(undoButton);
+  map.Remap(hintButton);
+  map.Remap(hintPriceTxt);
+  map.Remap(rulesCanvas);
 }
 
 void InvertGameController::Awake() {
@@ -64,9 +72,17 @@ void InvertGameController::ConnectBoard(InvertBoard& board) {
     if (!self) return;
     self->SetCoins();
     self->SetLevelCaption(levelNo);
+    self->RefreshPlayButtons();
   };
+  board.hooks.pressed = [self] {
+    if (self) self->RefreshPlayButtons();
+  };
+  // The lit board stays in view a moment before the card rises over it.
   board.hooks.solved = [self] {
-    if (self) Show(self->gameOverCanvas, true);
+    if (!self) return;
+    self->RefreshPlayButtons();
+    self->StopSolvedCard();
+    self->solvedCard_ = self->object().Run(ShowSolvedCard(self, Session::current.currentLevelNo));
   };
   board.hooks.cannotStart = [self] {
     if (!self) return;
@@ -109,7 +125,75 @@ InvertBoard* InvertGameController::Board() const {
   return board ? board->Get<InvertBoard>() : nullptr;
 }
 
+engine::Sequence InvertGameController::ShowSolvedCard(Handle<InvertGameController> self,
+                                                      int level) {
+  co_await engine::Wait(kSolvedPause);
+  InvertGameController* c = self.get();
+  const InvertBoard* board = c ? c->Board() : nullptr;
+  // Only over the board that was solved: a restart or the list in between takes the card away.
+  if (!board || !board->isGameOver || Session::current.currentLevelNo != level) co_return;
+  Show(c->gameOverCanvas, true);
+}
+
+void InvertGameController::StopSolvedCard() {
+  object().Stop(solvedCard_);
+  solvedCard_ = 0;
+}
+
+void InvertGameController::RefreshPlayButtons() {
+  const InvertBoard* board = Board();
+  if (auto* label = pressesTxt.get()) {
+    label->text = std::to_string(board ? board->Presses() : 0);
+  }
+  if (auto* undo = undoButton.get()) undo->interactable = board && board->CanUndo();
+  if (auto* hint = hintButton.get()) {
+    hint->object().SetActive(hintPrice >= 0);
+    bool playing = board && !board->isGameOver;
+    hint->interactable = playing && PlayerData::CheckDeductCoins(hintPrice);
+  }
+  if (auto* price = hintPriceTxt.get()) price->text = std::to_string(std::max(0, hintPrice));
+}
+
+void InvertGameController::Undo() {
+  Click();
+  if (InvertBoard* board = Board()) board->Undo();
+}
+
+void InvertGameController::Restart() {
+  Click();
+  StartBoard(Session::current.currentLevelNo);
+}
+
+void InvertGameController::Hint() {
+  Click();
+  InvertBoard* board = Board();
+  if (!board || board->isGameOver || hintPrice < 0) return;
+  if (!PlayerData::CheckDeductCoins(hintPrice)) {
+    engine::Toast::ShowIn(engine(), ApplicationLanguage::Text_label_notEnoughCoins);
+    RefreshPlayButtons();
+    return;
+  }
+  std::optional<CubeIndex> press = board->HintPress();
+  if (!press) {
+    engine::Log::Warning("light-out hint: no press lights this board; nothing paid");
+    return;
+  }
+  auto payment = PlayerData::BeginTransaction();
+  PlayerData::DeductCoins(hintPrice);
+  if (!payment.Commit()) {
+    PlayerData::ReloadBalances();
+    engine::Log::Warning("light-out hint: the payment was not stored; no hint shown");
+    return;
+  }
+  engine::Log::Info(
+      fmt::format("light-out hint: press {} for {} coins", press->ToString(), hintPrice));
+  board->ShowHint(*press);
+  SetCoins();
+  RefreshPlayButtons();
+}
+
 void InvertGameController::OpenInvertList() {
+  StopSolvedCard();
   Session::current.isGameStart = false;
   ForgetSharedBoard();
   Show(playingCanvas, false);
@@ -124,6 +208,21 @@ void InvertGameController::OpenInvertList() {
         "light-out list: the list screen has no \"Scroll View\" with a list builder");
   }
   RefreshLanguage();
+  // The first time light out opens, its page comes first.
+  if (PlayerData::LoadPref(keys::kLightOutRulesSeen, 0) == 0 && rulesCanvas) {
+    Show(rulesCanvas, true);
+    PlayerData::SavePref(keys::kLightOutRulesSeen, 1);
+  }
+}
+
+void InvertGameController::OpenRules() {
+  Click();
+  Show(rulesCanvas, true);
+}
+
+void InvertGameController::CloseRules() {
+  Click();
+  Show(rulesCanvas, false);
 }
 
 void InvertGameController::RefreshLanguage() {
@@ -131,6 +230,7 @@ void InvertGameController::RefreshLanguage() {
 }
 
 void InvertGameController::StartBoard(int levelNo) {
+  StopSolvedCard();
   if (InvertBoard* board = Board()) {
     board->StartGame(InvertBoard::kFolder, levelNo);
   } else {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
 class InvertBoard;
@@ -30,6 +32,17 @@ class InvertGameController : public engine::ComponentOf<InvertGameController> {
   Handle<engine::Label> levelTxt;
   // The hand of the clock beside the timer; it turns while the clock runs.
   Handle<Object> clockHand;
+  // The press counter beside the clock, and the playing view's undo and hint buttons.
+  Handle<engine::Label> pressesTxt;
+  Handle<engine::Button> undoButton;
+  Handle<engine::Button> hintButton;
+  Handle<engine::Label> hintPriceTxt;
+  // Light out's how-to-play page, shown over the list the first time the scene opens.
+  Handle<Object> rulesCanvas;
+  // Coins for one hint, from the power catalogue; below 0 no hint is offered.
+  int hintPrice = -1;
+  // How long the solved board stays in view before its card rises.
+  static constexpr float kSolvedPause = 1.0f;
 
   void RemapReferences(const engine::CloneMap& map) override;
 
@@ -52,6 +65,16 @@ class InvertGameController : public engine::ComponentOf<InvertGameController> {
   void LeaveForMain();
   void SetCoins();
   void SetLevelCaption(int levelNo);
+  // The playing view's buttons: the last press taken back; the level from its start again, with a
+  // fresh clock; a hint, paid in coins, that pulses a press of a fewest-press solution.
+  void Undo();
+  void Restart();
+  void Hint();
+  // The how-to-play page over the list: from its button, and by itself the first time.
+  void OpenRules();
+  void CloseRules();
+  // The counter's text and whether undo and hint can act now.
+  void RefreshPlayButtons();
 
   // The board, the child "InvertBoard" of playingSceenObjs; null when the layout has none.
   InvertBoard* Board() const;
@@ -61,4 +84,7 @@ class InvertGameController : public engine::ComponentOf<InvertGameController> {
 
  private:
   void StartBoard(int levelNo);
+  void StopSolvedCard();
+  static engine::Sequence ShowSolvedCard(Handle<InvertGameController> self, int level);
+  int solvedCard_ = 0;
 };

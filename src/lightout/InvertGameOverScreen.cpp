@@ -7,6 +7,8 @@
 #include "src/board/rules/LevelTexts.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
+#include "src/localisation/ApplicationLanguage.h"
+#include "src/localisation/rules/TextFill.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
 
@@ -17,6 +19,8 @@ void InvertGameOverScreen::RemapReferences(const engine::CloneMap& map) {
   map.Remap(allDoneTxt);
   map.Remap(newBestTxt);
   map.Remap(sharedNote);
+  map.Remap(pressesTxt);
+  map.Remap(hintTxt);
   map.Remap(card);
 }
 
@@ -38,6 +42,16 @@ void InvertGameOverScreen::OnEnable() {
     more = board->LevelExists(InvertBoard::kFolder, level + 1);
     newBest = board->LastResult().newBestTime;
   }
+  if (auto* label = pressesTxt.get()) {
+    int presses = board ? board->Presses() : 0;
+    int fewest = board ? board->FewestFromStart() : 0;
+    // A level the solver could not read has no fewest to show.
+    label->text = fewest > 0
+                      ? textfill::FillIn(ApplicationLanguage::Text_label_pressesFewest,
+                                         {std::to_string(presses), std::to_string(fewest)})
+                      : ApplicationLanguage::Text_label_presses + " " + std::to_string(presses);
+  }
+  if (auto* line = hintTxt.get()) line->SetActive(board && board->UsedHint());
   if (auto* line = newBestTxt.get()) line->SetActive(newBest);
   // A board from a code has no next level: the card says what it paid in its place.
   if (auto* next = nextButton.get()) next->SetActive(more && !shared);

@@ -16,6 +16,9 @@ class InvertGameOverScreen : public engine::ComponentOf<InvertGameOverScreen> {
   engine::Handle<engine::Object> newBestTxt;
   // A board from a code: what it paid, in the next button's place.
   engine::Handle<engine::Label> sharedNote;
+  // "Presses N · fewest M", and the line shown when a hint helped.
+  engine::Handle<engine::Label> pressesTxt;
+  engine::Handle<engine::Object> hintTxt;
   // The card; its "Open" trigger plays when the screen is shown.
   engine::Handle<engine::Animator> card;
 

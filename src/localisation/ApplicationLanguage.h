@@ -120,6 +120,13 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_powerHelp_HorizontalLine;
   static inline std::string Text_label_powerHelp_VerticalLine;
   static inline std::string Text_label_lightoutHelp;
+  // Light out's press counter, its solved card ("{0}" presses, "{1}" the fewest), its page, and
+  // the keys' line of the pages on a desktop.
+  static inline std::string Text_label_presses;
+  static inline std::string Text_label_pressesFewest;
+  static inline std::string Text_label_solvedWithHint;
+  static inline std::string Text_label_lightoutRule;
+  static inline std::string Text_label_keysHelp;
   static inline std::string Text_label_allLevelsDone;
   static inline std::string Text_label_codeDamaged;
   static inline std::string Text_label_codeNewer;

@@ -25,6 +25,24 @@ bool PowerByName(const std::string& name, TavroPower& out) {
   return false;
 }
 
+// The light-out hint's price, or -1 (no hint) with a log line when it is missing or unusable.
+int HintPrice(const nlohmann::json& doc, const char* asset) {
+  auto found = doc.is_object() ? doc.find("lightOutHint") : doc.end();
+  if (!doc.is_object() || found == doc.end()) {
+    engine::Log::Warning(std::string(asset) +
+                         ": no \"lightOutHint\" price; light out offers no hint");
+    return -1;
+  }
+  engine::JsonRecord record(*found);
+  int price = int(record.Int("price", 0, kIntMax));
+  if (!record.ok()) {
+    engine::Log::Warning(std::string(asset) + ": \"lightOutHint\" unusable (" + record.problem() +
+                         "); light out offers no hint");
+    return -1;
+  }
+  return price;
+}
+
 }  // namespace
 
 PowerData PowerData::Load(engine::Resources& resources) {
@@ -41,6 +59,7 @@ PowerData PowerData::Parse(const std::string& text, engine::Resources* resources
   PowerData data;
   constexpr const char* kAsset = "power catalogue \"Data/powers\"";
   std::optional<nlohmann::json> doc = engine::ParseJsonAsset(text, kAsset);
+  if (doc) data.lightOutHintPrice = HintPrice(*doc, kAsset);
   const nlohmann::json* records = doc ? engine::JsonArrayAt(*doc, "powers", kAsset) : nullptr;
   if (!records) return data;
   for (size_t i = 0; i < records->size(); ++i) {

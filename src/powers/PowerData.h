@@ -23,6 +23,9 @@ struct PowerProperty {
 class PowerData {
  public:
   std::vector<PowerProperty> _PowerProperties;
+  // Coins for one light-out hint ("lightOutHint": {"price": N}); below 0 when the catalogue has no
+  // usable price, and then no hint is offered.
+  int lightOutHintPrice = -1;
 
   // Reads the catalogue asset "Data/powers". A missing or malformed asset gives an empty catalogue
   // and an error line: every lookup then answers 0 and none.

@@ -10,6 +10,8 @@ namespace keys {
 inline const std::string kCoins = "Coins";
 // int: 0 until the how-to-play pages were shown once, then 1.
 inline const std::string kFirstDownload = "FirstDownload";
+// int: 1 once light out's how-to-play page was shown at its first opening.
+inline const std::string kLightOutRulesSeen = "LightOutRulesSeen";
 // int: power stock, seeded from the power catalogue. DirectionPower is shared by DirectionFlip,
 // PlusFlip and both line powers.
 inline const std::string kDragNextPower = "DragNextPower";

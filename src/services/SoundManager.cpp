@@ -59,6 +59,10 @@ void SoundManager::FlipSound() {
   PlayEffect(flipAudioClip);
 }
 
+void SoundManager::PressSound() {
+  PlayEffect(pressAudioClip);
+}
+
 void SoundManager::StarSound() {
   PlayEffect(starAudioClip);
 }
@@ -106,6 +110,7 @@ SoundManager& SoundManager::Build(engine::Object& object, bool persistent) {
   manager.flipSource = &effects;
   manager.bgAudioClip = music.clip;
   manager.flipAudioClip = resources.LoadSound("Audio/Flip");
+  manager.pressAudioClip = resources.LoadSound("Audio/Press");
   manager.starAudioClip = resources.LoadSound("Audio/Star");
   for (size_t i = 0; i < manager.starStepClips.size(); ++i)
     manager.starStepClips[i] = resources.LoadSound("Audio/Star" + std::to_string(i + 1));

@@ -19,6 +19,7 @@ class SoundManager : public Singleton<SoundManager> {
   engine::Handle<engine::AudioSource> flipSource;
   engine::SoundRef bgAudioClip;
   engine::SoundRef flipAudioClip;
+  engine::SoundRef pressAudioClip;  // a light-out press
   engine::SoundRef starAudioClip;
   engine::SoundRef clickAudioClip;
   engine::SoundRef gameOverAudioClip;
@@ -39,6 +40,7 @@ class SoundManager : public Singleton<SoundManager> {
 
   // Each is a one-shot, so a new effect does not cut off one still sounding.
   void FlipSound();
+  void PressSound();
   void StarSound();
   // The chime of star n (1 to 3) of a result; the plain star chime for any other n or a missing
   // clip.

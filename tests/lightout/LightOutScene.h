@@ -55,7 +55,11 @@ class LightOutScene : public testsupport::GameScene {
     WriteLevel(n, text);
   }
 
+  // A returning player has seen light out's page; a test of its first opening clears this first.
+  bool rulesSeen = true;
+
   void Load() {
+    if (rulesSeen) PlayerData::SavePref(keys::kLightOutRulesSeen, 1);
     engine_->LoadSceneNow(scenes::kInvert);
     controller = InvertGameController::igcInstance.get();
     timer = Timer::timerIns.get();
@@ -93,7 +97,14 @@ class LightOutScene : public testsupport::GameScene {
     EXPECT_NE(cell, nullptr) << index.ToString();
     return cell ? engine_->camera().WorldToScreen(cell->object().WorldPosition()) : Vec2{-1, -1};
   }
-  void Press(int column, int row) { TapScreen(ScreenOf({column, row})); }
+  // A press; one that solves the level waits, as the player does, for the solved card to rise
+  // over the lit board (PressOnly does not).
+  void Press(int column, int row) {
+    PressOnly(column, row);
+    if (board->isGameOver) WaitForSolvedCard();
+  }
+  void PressOnly(int column, int row) { TapScreen(ScreenOf({column, row})); }
+  void WaitForSolvedCard() { Frames(int(InvertGameController::kSolvedPause * 60) + 2); }
   // A tap on a button of the screen.
   void Click(const Object& button) { TapScreen(engine_->ScreenRectOf(button).Centre()); }
 

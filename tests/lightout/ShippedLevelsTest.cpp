@@ -57,6 +57,7 @@ class ShippedLevels : public testsupport::GameScene {
   void SetUp() override {
     GameScene::SetUp();
     Session::current.folderName = modes::kInvert;
+    PlayerData::SavePref(keys::kLightOutRulesSeen, 1);
     engine_->LoadSceneNow(scenes::kInvert);
     engine_->Step(1.f / 60);
     controller_ = InvertGameController::igcInstance.get();
@@ -146,6 +147,9 @@ TEST_F(ShippedLevels, EachIsSolvedOnTheBoardByTheSolversPresses) {
       }
     }
     EXPECT_EQ(store_->GetInt("InvertLevel" + std::to_string(n + 1)), 1);
+    // The lit board stays in view a moment, then the card rises.
+    Frames(int(InvertGameController::kSolvedPause * 60) + 2);
+    ASSERT_TRUE(controller_->gameOverCanvas->activeSelf());
     Object* next = controller_->gameOverCanvas->Find("Card/NextLevelButton");
     ASSERT_NE(next, nullptr);
     if (n < count) {

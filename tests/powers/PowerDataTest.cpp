@@ -73,7 +73,8 @@ TEST(PowerDataTest, ABrokenRecordIsSkippedWithAShortLineAndTheOthersKept) {
       "{\"powers\": [{\"id\": \"" + longId +
           "\", \"count\": 1, \"time\": 0, \"price\": 1},"
           " {\"id\": \"MagicalTile\", \"count\": 2, \"time\": 0, \"price\": 2147483647},"
-          " {\"id\": \"DragNextFlip\", \"count\": -4, \"time\": -1, \"price\": -9}]}",
+          " {\"id\": \"DragNextFlip\", \"count\": -4, \"time\": -1, \"price\": -9}],"
+          " \"lightOutHint\": {\"price\": 40}}",
       nullptr);
   ASSERT_EQ(data._PowerProperties.size(), 2u);
   EXPECT_EQ(data.GetPowerPrice(TavroPower::MagicalTile), 2147483647);

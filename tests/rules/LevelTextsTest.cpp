@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/board/rules/LevelTexts.h"
 #include "src/localisation/rules/TextFill.h"
@@ -71,6 +72,21 @@ TEST(LevelTexts, CaptionsAndNumbersInTexts) {
   // A value is never searched again: one holding "{0}" stays as it came.
   EXPECT_EQ(textfill::FillIn("{0}0}", "1"), "10}");
   EXPECT_EQ(textfill::FillIn("a {0} b {0}", "{0}"), "a {0} b {0}");
+}
+
+TEST(LevelTexts, SeveralNumbersInOneText) {
+  const std::vector<std::string> values = {"12", "{1}"};
+  const std::pair<const char*, const char*> patterns[] = {
+      {"Presses {0} · fewest {1}", "Presses 12 · fewest {1}"},
+      {"{1} then {0}", "{1} then 12"},
+      {"{0}{0}", "1212"},
+      {"{2} has no value", "{2} has no value"},
+      {"{0", "{0"},
+      {"", ""},
+  };
+  for (const auto& [pattern, text] : patterns)
+    EXPECT_EQ(textfill::FillIn(pattern, values), text) << pattern;
+  EXPECT_EQ(textfill::FillIn("{0} · {1}", std::vector<std::string>{"12", "5"}), "12 · 5");
 }
 
 TEST(LevelList, AButtonFromItsStoredProgress) {

@@ -19,7 +19,8 @@ TEST_F(RulePagesLayout, NoTwoPartsOfAPageOverlap) {
   Object* counter = Find("RuleScreen/Card/PageCounter");
   ASSERT_NE(pages, nullptr);
   ASSERT_NE(counter, nullptr);
-  ASSERT_EQ(pages->children().size(), 7u);
+  // Colour flip, six powers and light out.
+  ASSERT_EQ(pages->children().size(), 8u);
   for (const auto& page : pages->children()) {
     SCOPED_TRACE(page->name);
     const auto& parts = page->children();
