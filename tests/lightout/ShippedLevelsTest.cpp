@@ -3,6 +3,7 @@
 #include "tests/support/GameScene.h"
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "src/board/levelfile/LevelFile.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
+#include "src/lightout/LightOutSolver.h"
 #include "src/lightout/solver/PuzzleSolver.h"
 #include "src/lightout/solver/SolverBoard.h"
 #include "src/profile/PlayerData.h"
@@ -183,3 +185,48 @@ TEST_F(ShippedLevels, ListHasAButtonForEachWithTheNextLevelInView) {
 }
 
 }  // namespace
+
+// A hint's press is one of some fewest-press solution from the board as it stands: pressing it
+// leaves a board that takes exactly one press fewer, by the solver's proven count. Positions are
+// reached by random presses on random shipped levels.
+TEST_F(ShippedLevels, AHintsPressIsOneOfAFewestPressSolutionFromAnyPosition) {
+  const int count = engine_->resources().CountFolder("TextFiles/Invert");
+  ASSERT_GT(count, 0);
+  std::mt19937 random(2027);
+  int positions = 0;
+  for (int attempt = 0; positions < 20 && attempt < 200; ++attempt) {
+    const int n = std::uniform_int_distribution<int>(1, count)(random);
+    board_->StartGame(InvertBoard::kFolder, n);
+    ASSERT_FALSE(board_->isGameOver) << "level " << n;
+    std::vector<InvertCell*> tiles;
+    for (const auto& [key, cell] : board_->cellDic) {
+      if (cell && cell->object().activeSelf()) tiles.push_back(cell.get());
+    }
+    const int presses = std::uniform_int_distribution<int>(0, int(tiles.size()))(random);
+    for (int k = 0; k < presses && !board_->isGameOver; ++k) {
+      board_->Press(*tiles[std::uniform_int_distribution<size_t>(0, tiles.size() - 1)(random)]);
+    }
+    if (board_->isGameOver) continue;  // lit by chance: no position to hint from
+    SCOPED_TRACE("level " + std::to_string(n) + " after " + std::to_string(presses) + " presses");
+    ++positions;
+    std::optional<PuzzleSolution> before = lightout::FewestToLight(board_->State());
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(before->fewest) << "the solver did not prove its count";
+    ASSERT_GT(before->total, 0);
+    std::optional<CubeIndex> hint = board_->HintPress();
+    ASSERT_TRUE(hint.has_value());
+    InvertCell* cell = board_->CellAt(*hint);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->object().activeSelf()) << "a hint on a hole";
+    board_->Press(*cell);
+    if (before->total == 1) {
+      EXPECT_TRUE(board_->isGameOver) << "the last press of the way did not light the board";
+      continue;
+    }
+    std::optional<PuzzleSolution> after = lightout::FewestToLight(board_->State());
+    ASSERT_TRUE(after.has_value());
+    ASSERT_TRUE(after->fewest);
+    EXPECT_EQ(after->total, before->total - 1) << "the hint's press " << hint->ToString();
+  }
+  EXPECT_EQ(positions, 20);
+}
