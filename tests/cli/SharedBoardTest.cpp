@@ -140,9 +140,10 @@ std::string SharedCodeIn(const std::string& out) {
 TEST_F(SharedBoardRun, TheShareButtonsCodeIsTheBoardPlayed) {
   // A light-out level shares the code its file gives.
   const fs::path lightScript = dir / "share-level.qts";
-  std::ofstream(lightScript) << "pref int FirstDownload 1\nload Main\nframes 2\n"
+  std::ofstream(lightScript) << "pref int FirstDownload 1\npref int LightOutRulesSeen 1\n"
+                                "load Main\nframes 2\n"
                                 "tap @LightOutButton\nwait 0.5\ntap @Content/1\nwait 1\nsolve\n"
-                                "wait 1\ntap @GameOverCanvas/Card/ShareButton\nframes 2\n"
+                                "wait 1.2\ntap @GameOverCanvas/Card/ShareButton\nframes 2\n"
                                 "expect @Toast/Text text \"Copied to the clipboard\"\n";
   const Outcome level = Quiltra("--headless --script " + lightScript.string() + " --data-dir " +
                                 (dir / "share-level").string() + " --fresh");
