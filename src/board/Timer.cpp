@@ -90,17 +90,19 @@ void Timer::Update() {
       minutes = std::floor(t / 60);
       seconds = std::floor(std::fmod(t, 60.f));
     }
+    // The hand turns with its clock: a clock held (the coin store, the rate prompt, a solved
+    // level) holds its hand too, and a screen at rest over it draws nothing.
     FlipBoard* board = FlipBoard::flipboardInstance.get();
-    if (engine::Object* hand = board ? board->clockHand.get() : nullptr) {
-      TurnHand(*hand, engine().time().deltaTime);
-    }
+    engine::Object* hand = board && isTimer ? board->clockHand.get() : nullptr;
+    if (hand) TurnHand(*hand, engine().time().deltaTime);
     if (auto* label = timerTxt.get()) {
       label->text = leveltexts::ClockText(minutes * 60 + seconds);
     }
     // The hand turns slowly and the label once a second: a frame when either looks different.
-    double next =
-        SecondsToNextChange(engine(), board ? board->clockHand.get() : nullptr, isTimer, t);
-    if (next >= 0) engine().WakeWithin(next);
+    if (isTimer) {
+      double next = SecondsToNextChange(engine(), hand, isTimer, t);
+      if (next >= 0) engine().WakeWithin(next);
+    }
   }
   if (engine().input().backPressed) BackKey();
 }

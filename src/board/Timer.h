@@ -24,7 +24,8 @@ class Timer : public engine::ComponentOf<Timer> {
   bool isTimer = false;
   float timeLeft = 0;
 
-  // The hand turns towards 90 degrees clockwise of where it stands, by this fraction a second.
+  // While the clock runs, the hand turns towards 90 degrees clockwise of where it stands, by this
+  // fraction a second.
   static constexpr float kHandRate = 0.065f;
 
   void Awake() override;

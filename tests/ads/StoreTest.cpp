@@ -124,6 +124,23 @@ TEST_F(Store, ClosingTheStoreInThePlaySceneResumesTheClockAfterHalfASecond) {
   EXPECT_NEAR(Timer::t, shown + 1.1f, 0.05f);
 }
 
+TEST_F(Store, TheStoreOverALevelHoldsItsClockHandAndAtRestAsksForNoFrame) {
+  PlayNormal(4);
+  Seconds(2);
+  const engine::Object* hand = FlipBoard::flipboardInstance->clockHand.get();
+  ASSERT_NE(hand, nullptr);
+  EXPECT_GT(engine_->IdleSeconds(), 0) << "a running clock wakes for its next change";
+  TapObject("PlayingCanvas/CoinPill");
+  Seconds(1);  // the store rises in, then rests
+  const float held = hand->transform.rotation;
+  Seconds(5);
+  EXPECT_EQ(hand->transform.rotation, held) << "the hand stops with its clock";
+  EXPECT_LT(engine_->IdleSeconds(), 0) << "nothing over the held level asks for a frame";
+  TapObject("StoreCanvas/StoreCard/CloseStore");
+  Seconds(1.5f);
+  EXPECT_LT(hand->transform.rotation, held) << "the hand turns on with the clock";
+}
+
 TEST_F(Store, AnAdvertOnScreenHoldsTheClockAndTheSoundUntilItCloses) {
   PlayNormal(4);
   AdManager::Instance->firstInterstitialSeconds = 0;

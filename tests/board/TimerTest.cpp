@@ -31,12 +31,24 @@ TEST_F(TimerTest, TheLabelShowsTheRunningTimeOfThePlayScene) {
     EXPECT_FLOAT_EQ(Timer::t, t);
     EXPECT_EQ(controller->timerTxt->text, text) << t;
   }
-  // Stopped: the label keeps the final time while the hand goes on turning.
-  timer->StopTimer();
+  // Running, the hand turns; stopped, the label keeps the final time and the hand stands with it;
+  // running again, it turns on.
   float hand = board->clockHand->transform.rotation;
   Seconds(1);
-  EXPECT_EQ(controller->timerTxt->text, "60 : 00");
   EXPECT_NEAR(board->clockHand->transform.rotation, hand - 90 * Timer::kHandRate, 0.05);
+  timer->StopTimer();
+  hand = board->clockHand->transform.rotation;
+  const std::string stopped = controller->timerTxt->text;
+  EXPECT_EQ(stopped, "60 : 01");
+  Seconds(1);
+  EXPECT_EQ(controller->timerTxt->text, stopped);
+  EXPECT_EQ(board->clockHand->transform.rotation, hand);
+  timer->ResumeTimer();
+  Seconds(1);
+  EXPECT_NEAR(board->clockHand->transform.rotation, hand - 90 * Timer::kHandRate, 0.05);
+  timer->StopTimer();
+  ReadAfterAFrame(3600);
+  timer->StopTimer();
   // With a list open nothing is written.
   controller->OpenNormalList();
   ReadAfterAFrame(5);
