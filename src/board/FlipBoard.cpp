@@ -205,6 +205,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
       return;
     }
   }
+  ShowLevelHints(levelName == modes::kPatternFlip);
   gridUnitArray.assign(size_t(rows), std::vector<Handle<Object>>(size_t(cols)));
   GenerateGrid(levelName);
   Session::current.isGameStart = true;
@@ -282,6 +283,17 @@ void FlipBoard::ReadFile(const std::string& folder, int number) {
   star3 = level.star3;
   levelPatternArr = FlipVertically(level);
   isFileLoaded = true;
+}
+
+void FlipBoard::ShowLevelHints(bool patterns) {
+  // A board without limits of its own (a shared one may have none) shows none.
+  const bool limits = patterns && star1 > 0 && star2 > 0;
+  Show(starLimits, limits);
+  if (limits) {
+    SetText(threeStarTxt, leveltexts::ClockText(star1));
+    SetText(twoStarTxt, leveltexts::ClockText(star2));
+  }
+  Show(zoomHint, patterns && PlayerData::LoadPref(keys::kTargetZoomed, 0) == 0);
 }
 
 // ---- building ---------------------------------------------------------------------------------

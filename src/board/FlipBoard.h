@@ -76,6 +76,12 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   Handle<Object> targetPattern;
   Handle<Object> zoomBtn;
   Handle<engine::Label> levelText;
+  // A Patterns level's star limits by the clock (the times for three and for two stars), and the
+  // goal picture's hint, shown until the player first zooms the picture.
+  Handle<Object> starLimits;
+  Handle<engine::Label> threeStarTxt;
+  Handle<engine::Label> twoStarTxt;
+  Handle<Object> zoomHint;
   int cols = 6;
   int rows = 6;
   float star1 = 0;
@@ -187,6 +193,8 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   void SelectPower(int power);
   void TogglePowerButton(bool slot0, bool slot1, bool slot2, bool slot3);
   void SetPowerDetails();
+  // The star limits and the zoom hint of a Patterns level; neither on a Normal board.
+  void ShowLevelHints(bool patterns);
   void PowerBuy(TavroPower power);
   void PowerAd(RewardItem item);
   void CollectAdReward();

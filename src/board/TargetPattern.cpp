@@ -4,11 +4,15 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Animator.h"
 #include "src/board/SharedBoard.h"
+#include "src/profile/PlayerData.h"
 
 void TargetPattern::ZoomTargetPattern() {
   engine::Object* panel = TargetPatternPanel.get();
   if (!panel) return;
   panel->SetActive(true);
+  if (engine::Object* hint = zoomHint.get()) hint->SetActive(false);
+  if (PlayerData::LoadPref(keys::kTargetZoomed, 0) == 0)
+    PlayerData::SavePref(keys::kTargetZoomed, 1);
   if (auto* card = panel->child(0); card && card->Get<engine::Animator>()) {
     card->Get<engine::Animator>()->SetTrigger("Open");
   }

@@ -13,6 +13,8 @@ class TargetPattern : public engine::ComponentOf<TargetPattern> {
   engine::Handle<engine::Object> TargetPatternPanel;
   int levelNo = 0;  // set by the board at each Patterns level start
   engine::Handle<engine::Image> targetImg;
+  // "Tap to zoom" beside the picture: the first zoom hides it for good.
+  engine::Handle<engine::Object> zoomHint;
   // A shared board's targets (top row first) and the colour table, shown as tiles in place of a
   // picture; empty for a numbered level.
   std::vector<std::vector<int>> mosaic;

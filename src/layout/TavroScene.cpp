@@ -138,6 +138,25 @@ void BuildColourCycle(Object& canvas) {
   }
 }
 
+// A Patterns level's star limits either side of the clock: three stars, then two, each over the
+// time it must be solved within.
+void BuildStarLimits(Scene& s, Object& canvas) {
+  Object& limits = ui::Node(canvas, "StarLimits", {0, 340}, {engine::kReferenceWidth, 88});
+  auto group = [&](const char* name, float x, int stars) -> engine::Label* {
+    Object& g = ui::Node(limits, name, {x, 0}, {120, 88});
+    constexpr float kStar = 28, kStep = 30;
+    for (int k = 0; k < stars; ++k) {
+      ui::Picture(g, "Star" + std::to_string(k + 1), "Sprites/Icons/Star",
+                  {(float(k) - float(stars - 1) / 2) * kStep, -16}, {kStar, kStar});
+    }
+    return L(ui::Text(g, "Time", "", {0, 20}, {120, 32}, theme::kSmall, theme::kInkSoft, true));
+  };
+  s.board->threeStarTxt = group("ThreeStars", -234, 3);
+  s.board->twoStarTxt = group("TwoStars", 234, 2);
+  limits.SetActive(false);
+  s.board->starLimits = &limits;
+}
+
 void BuildPlayingCanvas(Scene& s) {
   Object& canvas = ui::Canvas(s.scene, "PlayingCanvas", 1);
   s.controller->playingCanvas = &canvas;
@@ -152,6 +171,9 @@ void BuildPlayingCanvas(Scene& s) {
   Object& goal = ui::Text(canvas, "Goal", AL::Text_label_goal, {-84, kGoalY}, {300, 56},
                           theme::kHeading, theme::kInk, true, engine::HAlign::Right);
   s.board->_LabelGoal = L(goal);
+  // Under the caption, until the first zoom: the picture can be tapped.
+  s.board->zoomHint = &ui::LocalText(goal, "ZoomHint", AL::Text_label_tapToZoom, {0, 42}, {300, 30},
+                                     theme::kSmall, theme::kInkSoft, false, engine::HAlign::Right);
   Object& swatch = ui::Picture(canvas, "TargetColor", "Sprites/Tiles/1", {150, kGoalY}, {96, 96});
   s.board->targetcolor = &swatch;
   // The target picture carries its own linen margin; a tap on it shows it enlarged.
@@ -177,6 +199,7 @@ void BuildPlayingCanvas(Scene& s) {
   Object& timer = ui::Text(clock, "TimerText", "00 : 00", {30, 0}, {170, 60}, theme::kHeading,
                            theme::kInk, true);
   s.controller->timerTxt = L(timer);
+  BuildStarLimits(s, canvas);
 }
 
 void BuildSettingCanvas(Scene& s) {
@@ -489,6 +512,7 @@ void BuildZoom(Scene& s, Object& targetButton) {
   TargetPattern& zoom = targetButton.Add<TargetPattern>();
   zoom.TargetPatternPanel = &canvas;
   zoom.targetImg = picture.Get<engine::Image>();
+  zoom.zoomHint = s.board->zoomHint;
   Handle<TargetPattern> z = &zoom;
   ui::IconButton(card, "CloseButton", "Sprites/Icons/Close", {0, 352}, 96, [z] {
     Click();

@@ -34,6 +34,8 @@ inline const std::string kLastRewardTime = "LastRewardTime";
 // text: the prize drawn for the gift now due, kept from the box's opening to the claim:
 // "Coins 50 <the LastRewardTime text it was due from>".
 inline const std::string kDrawnGift = "DrawnGift";
+// int: 1 once the player has zoomed a Patterns goal picture (its "Tap to zoom" hint then goes).
+inline const std::string kTargetZoomed = "TargetZoomed";
 // int: whole hours of the daily clock's debug offset.
 inline const std::string kDebugTime = "DebugTime";
 // (The desktop's notification schedule keeps its own text key, "LocalNotifications", in the
