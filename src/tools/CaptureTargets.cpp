@@ -1,10 +1,10 @@
 // The target pictures of the shipped pattern levels, through the editor scene.
 #include "src/tools/CaptureTargets.h"
 
+#include "src/services/SceneNames.h"
 #include "src/tools/LevelEditorController.h"
 #include "src/tools/LevelGenerator.h"
 #include "src/tools/ScreenshotCapture.h"
-#include "src/services/SceneNames.h"
 #include "src/tools/rules/EditorRules.h"
 
 namespace {
@@ -42,6 +42,7 @@ int CaptureTargets(engine::Engine& engine, const std::string& dir, std::ostream&
       ++failed;
       continue;
     }
+    generator->LockScreenshot(folder, std::to_string(n));
     for (int i = 0; i < kFramesPerCapture && capture->takeHiResShot; ++i) engine.Step(kFrame);
     if (last) {
       ++written;

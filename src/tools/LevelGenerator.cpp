@@ -219,10 +219,11 @@ bool LevelGenerator::ArrayRead(const std::string& folder, int no) {
 }
 
 void LevelGenerator::GenerateReadGrid() {
+  // Reading only shows the level: its picture is written when asked for (Picture), never over the
+  // shipped one behind the player's back.
   ClearBoard();
   BuildCells(true);
   SetGridAtCenter();
-  LockScreenshot(folderName, std::to_string(fileNo));
   Changed();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/board/levelfile/LevelFile.h"
 #include "engine/core/Object.h"
+#include "src/board/levelfile/LevelFile.h"
 
 class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
  public:
@@ -71,7 +71,7 @@ class LevelGenerator : public engine::ComponentOf<LevelGenerator> {
   // Writes the grid as TextFiles/<textFolderName>/<no>.txt under the resources folder; false (with
   // the reason in status) when the target or the grid is refused.
   bool WriteTextFile(const std::string& textFolderName, int no);
-  // Reads TextFiles/<folderName>/<no> into the grid and asks for its picture; false (with the
+  // Reads TextFiles/<folderName>/<no> into the grid, writing no picture; false (with the
   // reason in status) when the level cannot be read.
   bool ArrayRead(const std::string& folderName, int no);
   void GenerateReadGrid();

@@ -147,12 +147,16 @@ TEST_F(EditorScene, WritingAGridOfAnotherSizeResizesItsTable) {
   EXPECT_EQ(back.level.values, generator_->levelArr);
 }
 
-TEST_F(EditorScene, ThePictureOfAReadIsNamedFromTheGeneratorsOwnFolderAndNumber) {
+TEST_F(EditorScene, AReadWritesNoPictureAndAPictureGoesWhereItIsAskedFor) {
   Choose("PatternFlip");
   WriteLevel("PatternFlip", 3, "ROWS 2\nCOLS 2\nSTARS 9/14/23\n1,2\n3,4\n");
-  generator_->folderName = "PatternFlip";
-  generator_->fileNo = 8;
+  // Reading shows the level and leaves its picture (a shipped one, say) alone.
   ASSERT_TRUE(generator_->ArrayRead("PatternFlip", 3));
+  EXPECT_FALSE(capture_->takeHiResShot);
+  Frames(2);
+  EXPECT_FALSE(engine::Log::Contains("My cam : ScreenshotCamera"));
+  EXPECT_EQ(generator_->status, "Read PatternFlip/3");
+  generator_->LockScreenshot("PatternFlip", "8");
   EXPECT_TRUE(capture_->takeHiResShot);
   EXPECT_EQ(capture_->path, root_.string() + "/Sprites/PatternFlip//8.png");
   EXPECT_EQ(capture_->resWidth, 512);
