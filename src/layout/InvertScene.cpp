@@ -15,6 +15,7 @@
 #include "src/layout/Services.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
+#include "src/lightout/FewestReplay.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertCell.h"
 #include "src/lightout/InvertGameController.h"
@@ -101,6 +102,47 @@ void BuildBoard(Scene& s, Object& playing) {
   board.maxFitScale = kBoardMaxScale;
   board.backing = &backing;
   s.board = &board;
+  // The hand of the fewest replay, over the tiles (never a child of the board: its children are
+  // its tiles).
+  Object& hand = playing.CreateChild("ReplayHand");
+  hand.Add<engine::Image>(s.res.LoadPicture("Sprites/Icons/Hand"));
+  hand.transform.size = {0.8f, 0.8f};
+  hand.SetActive(false);
+}
+
+// "Show fewest" under the solved card, and the replay's bar: how far it is, and "Skip".
+void BuildFewestReplay(Scene& s, Object& gameOver) {
+  Object& canvas = ui::Canvas(s.scene, "ReplayCanvas", 2);
+  FewestReplay& replay = canvas.Add<FewestReplay>();
+  replay.boardObject = &s.board->object();
+  replay.resultCard = &gameOver;
+  replay.hand = s.controller->playingSceenObjs->Find("ReplayHand");
+  // Over the help line and whatever stands under the board, taking the taps meant for them.
+  Object& bar = ui::Sliced(canvas, "ReplayBar", "Sprites/UI/Card", {0, 468}, {656, 150});
+  bar.Get<engine::Image>()->raycastTarget = true;
+  ui::LocalText(bar, "Heading", AL::Text_label_showFewest, {-120, -22}, {340, 44}, theme::kBody,
+                theme::kInkSoft, false, engine::HAlign::Left);
+  replay.countTxt = L(ui::Text(bar, "Count", "", {-120, 24}, {340, 44}, theme::kButton, theme::kInk,
+                               true, engine::HAlign::Left));
+  Handle<FewestReplay> r = &replay;
+  Object& skip = ui::TextButton(
+      bar, "SkipReplayButton", "Sprites/UI/ButtonLight", AL::Text_label_skipReplay, {180, 0},
+      {220, 96},
+      [r] {
+        if (r) r->Skip();
+      },
+      theme::kInk);
+  ui::Localise(skip, AL::Text_label_skipReplay);
+  bar.SetActive(false);
+  replay.controls = &bar;
+  Object& show = ui::TextButton(
+      gameOver, "ShowFewestButton", "Sprites/UI/ButtonLight", AL::Text_label_showFewest, {0, 410},
+      {360, 88},
+      [r] {
+        if (r) r->Show();
+      },
+      theme::kInk);
+  ui::Localise(show, AL::Text_label_showFewest);
 }
 
 // Undo, restart, and the hint with its price on a tag like a power's count.
@@ -332,6 +374,7 @@ void BuildInvert(engine::Scene& scene) {
   BuildPlayingCanvas(s);
   BuildList(s);
   BuildGameOver(s);
+  BuildFewestReplay(s, *s.controller->gameOverCanvas);
   BuildRules(s);
   s.controller->hintPrice = PowerData::Load(s.res).lightOutHintPrice;
   keys.panels.push_back(

@@ -144,6 +144,7 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_dailyPaid),
       QUILTRA_TEXT(Text_label_dailyDone),
       QUILTRA_TEXT(Text_label_showFewest),
+      QUILTRA_TEXT(Text_label_skipReplay),
       QUILTRA_TEXT(Text_label_credits_text),
       QUILTRA_TEXT(Text_label_copied),
       QUILTRA_TEXT(Text_label_share),

@@ -172,6 +172,46 @@ TEST_F(SharedBoardRun, TheShareButtonsCodeIsTheBoardPlayed) {
   EXPECT_EQ(TilesOf(dir / "again.txt"), first);
 }
 
+TEST_F(SharedBoardRun, ShowFewestReplaysTheSolversPressesFromTheStartAndCanBeSkipped) {
+  // The shipped light-out levels' first star limit is 2 s a press at the fewest.
+  const Outcome read =
+      Quiltra("--read-level " + std::string(QUILTRA_RESOURCES) + "/TextFiles/Invert/20.txt");
+  ASSERT_EQ(read.code, 0) << read.out;
+  const size_t stars = read.out.find("stars ");
+  ASSERT_NE(stars, std::string::npos) << read.out;
+  const int fewest = std::stoi(read.out.substr(stars + 6)) / 2;
+  ASSERT_GT(fewest, 3);
+  const std::string all = std::to_string(fewest);
+  const Outcome run = Play(
+      "replay", LevelCode("Invert/20"),
+      "frames 2\nsolve\nwait 1\nexpect @GameOverCanvas active\n"
+      "tap @ShowFewestButton\nexpect @GameOverCanvas inactive\nexpect @ReplayBar active\n"
+      "expect @ReplayBar/Count text \"0 / " +
+          all +
+          "\"\n"
+          "expect log \"fewest replay: " +
+          all +
+          " presses\"\n"
+          // The start stands a moment, then a press each third of a second, a hand on the tile.
+          "wait 0.6\nexpect @ReplayBar/Count text \"1 / " +
+          all +
+          "\"\nexpect @ReplayHand active\n"
+          "wait 0.34\nexpect @ReplayBar/Count text \"2 / " +
+          all +
+          "\"\n"
+          "wait " +
+          std::to_string(fewest / 3 + 1) +
+          "\n"
+          "expect @ReplayBar inactive\nexpect @ReplayHand inactive\nexpect @GameOverCanvas active\n"
+          "expect log \"fewest replay: done, the board is lit\"\n"
+          // Again, skipped after its first press: every press at once, the card back.
+          "tap @ShowFewestButton\nwait 0.6\ntap @SkipReplayButton\n"
+          "expect @GameOverCanvas active\nexpect @ReplayBar/Count text \"" +
+          all + " / " + all +
+          "\"\nexpect log \"fewest replay: done, the board is lit\"\nexpect pref Coins 1000\n");
+  EXPECT_EQ(run.code, 0) << run.out;
+}
+
 // The codes of the day's boards as the menu logs them, on a clock held at `when`.
 std::string DailyBoardsAt(SharedBoardRun& test, const std::string& name, const std::string& when) {
   const std::string script = "pref int FirstDownload 1\nclock zone Europe/Paris\nclock set " +
