@@ -119,12 +119,22 @@ int main(int argc, char** argv) {
   app.add_option("--states", solveStates, "with --solve: how many states a tile cycles through");
   app.add_option("--goal", solveGoal, "with --solve: the state every tile should reach (1)");
   app.add_option("--play", playCode, "open the game on the board of a code (or a quiltra: link)");
+  // The desktop opens quiltra:CODE links with the link as the only argument.
+  std::string link;
+  app.add_option("link", link, "a quiltra:CODE link: the same as --play");
   CLI11_PARSE(app, argc, argv);
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
   if (!solve.empty()) return RunSolveCommand(solve, solveStates, solveGoal, std::cout, std::cerr);
   if (!levelCode.empty()) return RunLevelCodeCommand(levelCode, std::cout, std::cerr);
   // The main menu opens it, or says why it cannot.
+  if (playCode.empty() && !link.empty()) {
+    if (link.rfind("quiltra:", 0) != 0) {
+      std::cerr << "a lone argument must be a quiltra: link (quiltra:CODE)\n";
+      return 2;
+    }
+    playCode = link;
+  }
   Session::current.pendingCode = playCode;
   if (dataDir.empty()) {
     // An empty name would put the store and the log at the filesystem root.

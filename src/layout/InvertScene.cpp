@@ -118,16 +118,16 @@ void BuildFewestReplay(Scene& s, Object& gameOver) {
   replay.resultCard = &gameOver;
   replay.hand = s.controller->playingSceenObjs->Find("ReplayHand");
   // Over the help line and whatever stands under the board, taking the taps meant for them.
-  Object& bar = ui::Sliced(canvas, "ReplayBar", "Sprites/UI/Card", {0, 468}, {656, 150});
+  Object& bar = ui::Sliced(canvas, "ReplayBar", "Sprites/UI/Card", {0, 436}, {656, 212});
   bar.Get<engine::Image>()->raycastTarget = true;
-  ui::LocalText(bar, "Heading", AL::Text_label_showFewest, {-120, -22}, {340, 44}, theme::kBody,
+  ui::LocalText(bar, "Heading", AL::Text_label_showFewest, {-150, -22}, {300, 44}, theme::kBody,
                 theme::kInkSoft, false, engine::HAlign::Left);
-  replay.countTxt = L(ui::Text(bar, "Count", "", {-120, 24}, {340, 44}, theme::kButton, theme::kInk,
+  replay.countTxt = L(ui::Text(bar, "Count", "", {-150, 24}, {300, 44}, theme::kButton, theme::kInk,
                                true, engine::HAlign::Left));
   Handle<FewestReplay> r = &replay;
   Object& skip = ui::TextButton(
-      bar, "SkipReplayButton", "Sprites/UI/ButtonLight", AL::Text_label_skipReplay, {180, 0},
-      {220, 96},
+      bar, "SkipReplayButton", "Sprites/UI/ButtonLight", AL::Text_label_skipReplay, {172, 0},
+      {260, 96},
       [r] {
         if (r) r->Skip();
       },

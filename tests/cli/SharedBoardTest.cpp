@@ -101,6 +101,18 @@ TEST_F(SharedBoardRun, ALevelFilesCodePlaysThatBoardToItsSolveAndPaysNothing) {
   }
 }
 
+TEST_F(SharedBoardRun, TheDesktopsQuiltraLinkIsTheOnlyArgumentItTakes) {
+  const fs::path script = dir / "link.qts";
+  std::ofstream(script) << "frames 3\nexpect @LevelText text \"Shared board\"\n";
+  const std::string data = " --data-dir " + (dir / "link").string() + " --fresh";
+  const Outcome link = Quiltra("quiltra:" + LevelCode("Invert/7") + " --headless --script " +
+                               script.string() + data);
+  EXPECT_EQ(link.code, 0) << link.out;
+  const Outcome other = Quiltra("notalink --headless --script " + script.string() + data);
+  EXPECT_EQ(other.code, 2) << other.out;
+  EXPECT_NE(other.out.find("must be a quiltra: link"), std::string::npos) << other.out;
+}
+
 TEST_F(SharedBoardRun, ADamagedCodeLeavesTheMenuWithOneMessage) {
   std::string code = LevelCode("Invert/7");
   code[8] = code[8] == 'A' ? 'B' : 'A';
