@@ -57,7 +57,9 @@ def report():
     print("type on cards and linen")
     for name, ink, ground in (("accent type on a card", art.ACCENT_DEEP, art.CARD),
                               ("accent type on linen", art.ACCENT_DEEP, art.LINEN),
-                              ("soft ink on linen", art.INK2, art.LINEN), ("ink on a card", art.INK, art.CARD)):
+                              ("soft ink on linen", art.INK2, art.LINEN), ("ink on a card", art.INK, art.CARD),
+                              # small success type ("New best time!"): the theme's kSuccessText
+                              ("success type on a card", art.hexc("327A4A"), art.CARD)):
         ratios = [art.contrast_ratio(as_seen(ink, w), as_seen(ground, w)) for w in VIEWS]
         print(f"  {name:<21}" + "".join(f"{r:>14.2f}" for r in ratios))
     print("edge arrow rim")
