@@ -43,6 +43,7 @@ for b in "${binaries[@]}"; do [[ -x $b ]] || { echo "no game binary at $b" >&2; 
 for tool in Xvfb cc pkg-config; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (apt-get install xvfb gcc pkg-config)" >&2; exit 1; }
 done
+[[ -e /usr/include/X11/extensions/Xdamage.h ]] || { echo "libxdamage-dev is needed (apt-get install libxdamage-dev libx11-dev)" >&2; exit 1; }
 if ((instructions)); then
   command -v valgrind >/dev/null || { echo "valgrind is needed for --instructions" >&2; exit 1; }
 fi
