@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Saves a frame of every screen with the headless runner, into the build tree (frames are made, not
-# committed): ./docs/screens/make.sh [--out DIR] [--readme] [BINARY]
+# committed): ./docs/screens/make.sh [--out DIR] [--readme] [--web] [BINARY]
 #   --out DIR   where the frames go (default: build/screens)
+#   --web       also the phone page's frames, into DIR/web, played by tests/web/play.mjs from the
+#               browser build in build/web (./scripts/web --build-only)
 #   --readme    also refresh the README's images in docs/images from them, losslessly compressed
 #               with optipng (each must stay under 300 KB)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=build/screens
 readme=0
+web=0
 bin=build/ci/quiltra
 while (($#)); do
   case "$1" in
     --out) out=$2; shift 2 ;;
     --readme) readme=1; shift ;;
-    -h | --help) sed -n '2,6p' "$0"; exit 0 ;;
+    --web) web=1; shift ;;
+    -h | --help) sed -n '2,8p' "$0"; exit 0 ;;
     *) bin=$1; shift ;;
   esac
 done
@@ -46,6 +50,10 @@ done
 rm -rf "$out"/.look
 # The tile faces and buttons as seen, in greyscale and with deuteranopia.
 /usr/bin/python3 scripts/contrast.py --sheet "$out"/contrast.png
+if ((web)); then
+  node tests/web/play.mjs build/web "$out/web" >/dev/null ||
+    echo "make.sh: the browser test did not run clean; look at its frames in $out/web" >&2
+fi
 if ((readme)); then
   command -v optipng >/dev/null || { echo "make.sh: --readme needs optipng (apt-get install optipng)" >&2; exit 1; }
   for name in main patterns_play patterns_solved lightout_play; do
