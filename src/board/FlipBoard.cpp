@@ -172,14 +172,13 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
       swatch->picture = colors[size_t(targetColor)];
     }
     cols = rows = levelNo;
+    if (shared) SetText(levelText, SharedCaption());
   }
   if (levelName == modes::kPatternFlip) {
     if (!shared) Session::current.currentLevelNo = levelNo;
     Show(targetcolor, false);
     Show(targetPattern, true);
-    SetText(levelText, !shared              ? ApplicationLanguage::LevelCaption(levelNo)
-                       : PlaysDailyPuzzle() ? ApplicationLanguage::Text_label_dailyPuzzle
-                                            : ApplicationLanguage::Text_label_sharedBoard);
+    SetText(levelText, shared ? SharedCaption() : ApplicationLanguage::LevelCaption(levelNo));
     // A shared board has no target picture of its own: its targets are shown as small tiles.
     if (auto* picture = targetPattern ? targetPattern->Get<engine::Image>() : nullptr) {
       picture->picture =

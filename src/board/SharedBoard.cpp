@@ -47,6 +47,11 @@ bool PlaysDailyPuzzle() {
   return PlaysSharedBoard() && !Session::current.dailyDate.empty();
 }
 
+const std::string& SharedCaption() {
+  return PlaysDailyPuzzle() ? ApplicationLanguage::Text_label_dailyPuzzle
+                            : ApplicationLanguage::Text_label_sharedBoard;
+}
+
 void ForgetSharedBoard() {
   Session::current.sharedCode.clear();
   Session::current.dailyDate.clear();

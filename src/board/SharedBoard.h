@@ -22,6 +22,8 @@ std::optional<boardcode::SharedBoard> SessionBoard(const std::string& mode);
 // Whether the session plays a board from a code, and whether it is a day's puzzle.
 bool PlaysSharedBoard();
 bool PlaysDailyPuzzle();
+// The caption of a board from a code: "Daily puzzle" or "Shared board", translated.
+const std::string& SharedCaption();
 // Back to numbered levels: a level list or the menu opens.
 void ForgetSharedBoard();
 

@@ -287,8 +287,6 @@ void InvertGameController::SetCoins() {
 
 void InvertGameController::SetLevelCaption(int levelNo) {
   if (auto* label = levelTxt.get()) {
-    label->text = !PlaysSharedBoard()  ? ApplicationLanguage::LevelCaption(levelNo)
-                  : PlaysDailyPuzzle() ? ApplicationLanguage::Text_label_dailyPuzzle
-                                       : ApplicationLanguage::Text_label_sharedBoard;
+    label->text = PlaysSharedBoard() ? SharedCaption() : ApplicationLanguage::LevelCaption(levelNo);
   }
 }

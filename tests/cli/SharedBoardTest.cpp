@@ -177,7 +177,7 @@ TEST_F(SharedBoardRun, TheShareButtonsCodeIsTheBoardPlayed) {
   ASSERT_FALSE(code.empty()) << normal.out;
   const Outcome again =
       Play("share-again", code,
-           "frames 3\nexpect @LevelText text \"\"\ndump " + (dir / "again.txt").string() + "\n");
+           "frames 3\nexpect @LevelText text \"Shared board\"\ndump " + (dir / "again.txt").string() + "\n");
   EXPECT_EQ(again.code, 0) << again.out;
   const std::string first = TilesOf(dir / "first.txt");
   EXPECT_NE(first.find("Cell[4,4]"), std::string::npos) << first;
