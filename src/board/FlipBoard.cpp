@@ -35,7 +35,7 @@ using engine::Object;
 
 namespace {
 
-// An edge arrow is four fifths of a tile's pitch, and no larger than a tile of a 4 x 4 board's.
+// An edge arrow is four fifths of a tile's pitch, as far as the backing's border holds it.
 constexpr float kArrowShare = 0.8f;
 constexpr float kArrowLargest = 1.f;
 
@@ -307,7 +307,8 @@ void FlipBoard::ClearBoard() {
 
 void FlipBoard::SetGridsize() {
   int m = std::max(rows, cols);
-  float side = 2 * m < 8 ? float(2 * m) : 8.f;
+  // Small boards take two units a tile; from five across a board uses the width it is given.
+  float side = std::min(float(2 * m), kLargestSide);
   gridSize = {side, side};
 }
 

@@ -99,10 +99,13 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   engine::Vec2 gridSize{8, 8};
   engine::Vec2 gridOffset{1, 1};
   engine::Vec2 cellSize{0, 0};
-  // The ring of edge arrows: the backing's margin around the tiles, the gap to an arrow, and the
-  // arrow's side and distance from its edge tile, fitted by GetCellScale.
-  float backingMargin = 0.35f;
-  float arrowGap = 0.12f;
+  // The ring of edge arrows: the backing's margin around the tiles, on which the arrows sit a gap
+  // in from its edges, and the arrow's side and distance from its edge tile, fitted by
+  // GetCellScale.
+  float backingMargin = 0.42f;
+  float arrowGap = 0.03f;
+  // The largest square a board takes (world units): the screen's width but a small margin.
+  static constexpr float kLargestSide = 9.55f;
   float arrowSize = 0;
   float ringStep = 0;
   Handle<engine::Label> colorTimeTxt;

@@ -1,5 +1,5 @@
 // The backing follows the tiles' extent: the pitch times the board's columns and rows, and the
-// board's margin around them (the arrow ring stands outside it).
+// board's margin around them (the arrow ring sits on that margin).
 #include "src/layout/BoardBacking.h"
 
 namespace layout {

@@ -41,7 +41,8 @@ namespace {
 
 constexpr int kColours = 8;  // entries of the colour table; tiles take 1 .. 7
 // World units: the board in the upper part of the screen, its arrow ring clear of the colour cycle.
-constexpr Vec2 kBoardCentre{0, 1.15f};
+// The board's square (up to FlipBoard::kLargestSide) stands between the colour cycle and the clock.
+constexpr Vec2 kBoardCentre{0, 0.46f};
 constexpr float kPanelRise = 24;
 constexpr float kGoalY = -482;  // the goal row, under the top bar and over the colour cycle
 
@@ -192,7 +193,7 @@ void BuildPlayingCanvas(Scene& s) {
   BuildColourCycle(canvas);
   // The clock under the board.
   Object& clock =
-      ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {0, 340}, {280, 88}, 32, 0.6f);
+      ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {-130, 374}, {280, 88}, 32, 0.6f);
   ui::Picture(clock, "Clock", "Sprites/Icons/Clock", {-86, 0}, {68, 68});
   Object& hand = ui::Picture(clock, "ClockHand", "Sprites/Icons/ClockHand", {-86, 0}, {68, 68});
   s.board->clockHand = &hand;

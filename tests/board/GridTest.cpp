@@ -27,12 +27,12 @@ float FaceWidth(const Object& face) {
 
 TEST_F(BoardTest, PitchAndPlacementFollowTheBoardSize) {
   const Layout layouts[] = {
-      // The square less, on each side, the backing's margin (0.35), the gap (0.12) and an arrow:
-      // four fifths of the pitch, at most 1.
-      {"free 4", "ColorFlip", 4, 4, 4, 8, (8 - 0.94f - 2) / 4},
-      {"free 12", "ColorFlip", 12, 12, 12, 8, (8 - 0.94f) / 13.6f},
-      {"picture 3 x 3", "PatternFlip", 1, 3, 3, 6, (6 - 0.94f) / 4.6f},
-      {"picture 3 x 5", "PatternFlip", 2, 3, 5, 8, (8 - 0.94f) / 6.6f},
+      // The square (two units a tile, at most the largest side) less, on each side, the backing's
+      // margin (0.42), where the arrows sit.
+      {"free 4", "ColorFlip", 4, 4, 4, 8, (8 - 0.84f) / 4},
+      {"free 12", "ColorFlip", 12, 12, 12, 9.55f, (9.55f - 0.84f) / 12},
+      {"picture 3 x 3", "PatternFlip", 1, 3, 3, 6, (6 - 0.84f) / 3},
+      {"picture 3 x 5", "PatternFlip", 2, 3, 5, 9.55f, (9.55f - 0.84f) / 5},
   };
   boardAt = engine::Vec2{0.5f, -1};
   Load("ColorFlip");
@@ -214,10 +214,19 @@ TEST_F(BoardTest, AMissingOrUnusableLevelBuildsNothingAndLeavesTheClockAlone) {
     board->StartGame("PatternFlip", 1);
     Frames(1);
     SolveAt(12);
-    engine::Vec2 spot = engine_->camera().WorldToScreen(Tile(0, 0)->object().WorldPosition());
+    std::vector<engine::Vec2> spots;
+    for (const auto& cell : board->flipCells)
+      spots.push_back(engine_->camera().WorldToScreen(cell->object().WorldPosition()));
     Session::current.isGameStart = false;
     board->StartGame("PatternFlip", level);
     Frames(1);
+    // Where a solved tile stood and no button of the list now shown lies.
+    auto free = std::find_if(spots.begin(), spots.end(), [&](engine::Vec2 p) {
+      engine::Component* target = engine_->ScreenTargetAt(p);
+      return !target || !target->Pressable();
+    });
+    ASSERT_NE(free, spots.end());
+    const engine::Vec2 spot = *free;
     engine_->PointerDown(spot);
     engine_->PointerUp(spot);
     Seconds(0.2f);
@@ -250,7 +259,7 @@ TEST_F(BoardTest, ABoardTallerThanWideStaysInItsSquareCentredAcross) {
   Frames(1);
   ASSERT_EQ(board->rows, 5);
   ASSERT_EQ(board->cols, 3);
-  const float pitch = (8 - 0.94f) / 6.6f;
+  const float pitch = (9.55f - 0.84f) / 5;
   EXPECT_FLOAT_EQ(board->cellSize.x, pitch);
   EXPECT_FLOAT_EQ(board->cellSize.y, pitch);
   for (int r = 0; r < 5; ++r) {

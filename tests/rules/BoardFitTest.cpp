@@ -1,41 +1,42 @@
-// Fitting a board and its arrow ring into its square, without a scene: the parts add up to the
-// square, arrows keep their share of the pitch up to their largest side, and the ring's cells
-// stand one ring step out from the edge tiles.
+// Fitting a board and its arrow ring into its square, without a scene: the tiles take the square
+// but the backing's border on each side, arrows keep their share of the pitch as far as the border
+// holds them, and the ring's cells stand one ring step out from the edge tiles.
 #include <gtest/gtest.h>
 
 #include "src/board/rules/BoardFit.h"
 
 namespace {
 
-constexpr boardfit::Ring kRing{0.35f, 0.12f, 0.8f, 1.f};
+constexpr boardfit::Ring kRing{0.42f, 0.03f, 0.8f, 1.f};
 
-TEST(BoardFitTest, TilesMarginGapAndArrowsFillTheSquare) {
+TEST(BoardFitTest, TilesAndTheBorderTheArrowsSitOnFillTheSquare) {
   struct Case {
     int across;
     float side;
-    bool capped;  // the arrow is held at its largest side
+    float arrow;  // the arrow's side: its share of the pitch, or what the border holds
   };
-  const Case cases[] = {{3, 6, false}, {4, 8, true}, {5, 8, false}, {12, 8, false}, {1, 8, true}};
+  const float border = kRing.margin - 2 * kRing.gap;
+  const Case cases[] = {{3, 6, border},
+                        {12, 9.55f, border},
+                        {40, 9.55f, 0.8f * (9.55f - 0.84f) / 40},
+                        {1, 8, border}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.across);
     const boardfit::Fit fit = boardfit::FitSquare(c.across, c.side, kRing);
     ASSERT_GT(fit.pitch, 0);
-    // Across the square: the tiles, then on each side the margin, the gap and one arrow.
-    EXPECT_NEAR(float(c.across) * fit.pitch + 2 * (kRing.margin + kRing.gap + fit.arrow), c.side,
-                1e-4);
-    if (c.capped) {
-      EXPECT_FLOAT_EQ(fit.arrow, kRing.arrowLargest);
-      EXPECT_LT(fit.arrow, kRing.arrowShare * fit.pitch);
-    } else {
-      EXPECT_FLOAT_EQ(fit.arrow, kRing.arrowShare * fit.pitch);
-      EXPECT_LE(fit.arrow, kRing.arrowLargest);
-    }
-    // The arrow's inner edge is the gap beyond the backing's edge.
-    EXPECT_NEAR(fit.ringStep - fit.arrow / 2, fit.pitch / 2 + kRing.margin + kRing.gap, 1e-5);
+    // Across the square: the tiles, then the border on each side.
+    EXPECT_NEAR(float(c.across) * fit.pitch + 2 * kRing.margin, c.side, 1e-4);
+    EXPECT_FLOAT_EQ(fit.arrow, c.arrow);
+    EXPECT_LE(fit.arrow, kRing.arrowShare * fit.pitch + 1e-6f);
+    // The arrow stands in the middle of the border, a gap or more from both its edges.
+    EXPECT_NEAR(fit.ringStep, fit.pitch / 2 + kRing.margin / 2, 1e-5);
+    EXPECT_GE(fit.ringStep - fit.arrow / 2, fit.pitch / 2 + kRing.gap - 1e-5);
+    EXPECT_LE(fit.ringStep + fit.arrow / 2, fit.pitch / 2 + kRing.margin - kRing.gap + 1e-5);
   }
-  // More tiles, a smaller pitch and smaller arrows.
+  // At the largest side a 12 x 12 board's tiles are 52 reference pixels apart or more.
+  EXPECT_GE(boardfit::FitSquare(12, 9.55f, kRing).pitch * 72, 52);
+  // More tiles, a smaller pitch.
   EXPECT_GT(boardfit::FitSquare(11, 8, kRing).pitch, boardfit::FitSquare(12, 8, kRing).pitch);
-  EXPECT_GT(boardfit::FitSquare(11, 8, kRing).arrow, boardfit::FitSquare(12, 8, kRing).arrow);
 }
 
 TEST(BoardFitTest, NoTilesOrNoRoomFitsNothingRatherThanANegativeSize) {

@@ -198,10 +198,11 @@ TEST_F(PlayScreenLayout, TheRowsAboveTheBoardStackWithoutTouching) {
   }
 }
 
-// Every free-mode size and every picture level: the line powers' arrows stand the board's gap
-// clear of the backing, inside the window and between the colour cycle and the clock; the tiles
-// lie on the backing; a tap anywhere in an arrow's pitch of the ring reaches it.
-TEST_F(PlayScreenLayout, TheEdgeArrowsStandClearOfTheBackingAtEverySize) {
+// Every free-mode size and every picture level: the line powers' arrows sit on the backing's
+// border, the board's gap in from its edge and clear of every tile, inside the window and between
+// the colour cycle and the clock; the tiles lie on the backing; a tap anywhere in an arrow's pitch
+// of the ring reaches it. A 12 x 12 board takes the width: its tiles 52 pixels apart or more.
+TEST_F(PlayScreenLayout, TheEdgeArrowsSitOnTheBackingsBorderAtEverySize) {
   struct Board {
     std::string mode;
     int number;
@@ -251,9 +252,14 @@ TEST_F(PlayScreenLayout, TheEdgeArrowsStandClearOfTheBackingAtEverySize) {
     const float gap = board->arrowGap * camera.pixelsPerUnit;
     const float pitch = board->cellSize.x;
     EXPECT_GE(board->arrowSize * camera.pixelsPerUnit, 24) << "an arrow to see and to aim at";
+    if (b.mode == modes::kColorFlip && b.number == 12) {
+      EXPECT_GE(pitch * camera.pixelsPerUnit, 52) << "a 12 x 12 board leaves the width unused";
+    }
+    std::vector<Box> tiles;
     for (const auto& tile : board->flipCells) {
       const Box t = drawnBox(tile->object());
       EXPECT_TRUE(Inside(t, back, 0)) << Describe(t) << " off " << Describe(back);
+      tiles.push_back(t);
     }
     size_t arrows = 0;
     for (const auto* side : {&board->horizontalArrow, &board->verticalArrow}) {
@@ -262,11 +268,11 @@ TEST_F(PlayScreenLayout, TheEdgeArrowsStandClearOfTheBackingAtEverySize) {
         const Object& arrow = *handle.get();
         const Box a = drawnBox(arrow);
         ++arrows;
-        ASSERT_FALSE(Overlap(a, back)) << Describe(a) << " on " << Describe(back);
-        // On its own side of the board, the gap away from the backing's edge.
-        const float clear = std::max(
-            {back.left - a.right, a.left - back.right, back.top - a.bottom, a.top - back.bottom});
-        EXPECT_NEAR(clear, gap, 0.5f) << Describe(a) << " by " << Describe(back);
+        // On the border of its own side of the board, the gap in from the backing's edge.
+        EXPECT_TRUE(Inside(a, back, gap - 0.5f)) << Describe(a) << " off " << Describe(back);
+        for (const Box& t : tiles) {
+          ASSERT_FALSE(Overlap(a, t)) << Describe(a) << " on the tile " << Describe(t);
+        }
         EXPECT_TRUE(Inside(a, Box{0, 0, 720, 1280}, 16)) << Describe(a);
         EXPECT_GT(a.top, cycleBottom) << Describe(a);
         EXPECT_LT(a.bottom, clockTop) << Describe(a);

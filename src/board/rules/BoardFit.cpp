@@ -7,16 +7,13 @@ namespace boardfit {
 Fit FitSquare(int across, float side, const Ring& ring) {
   Fit fit;
   if (across < 1 || side <= 0) return fit;
-  const float n = float(across);
-  // Both ring sides hold the margin and the gap; the arrows take a share of the pitch.
-  const float room = std::max(0.f, side - 2 * (ring.margin + ring.gap));
-  fit.pitch = room / (n + 2 * ring.arrowShare);
-  fit.arrow = ring.arrowShare * fit.pitch;
-  if (fit.arrow > ring.arrowLargest) {
-    fit.arrow = ring.arrowLargest;
-    fit.pitch = std::max(0.f, room - 2 * fit.arrow) / n;
-  }
-  fit.ringStep = fit.pitch / 2 + ring.margin + ring.gap + fit.arrow / 2;
+  // The tiles take all but the border on each side; an arrow keeps its share of the pitch as far
+  // as the border holds it.
+  const float room = std::max(0.f, side - 2 * ring.margin);
+  fit.pitch = room / float(across);
+  fit.arrow = std::max(
+      0.f, std::min({ring.arrowShare * fit.pitch, ring.arrowLargest, ring.margin - 2 * ring.gap}));
+  fit.ringStep = fit.pitch / 2 + ring.margin / 2;
   return fit;
 }
 

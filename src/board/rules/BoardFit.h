@@ -1,13 +1,13 @@
 // How a board fills its square: the tiles' pitch and the ring of edge arrows around them. The ring
-// is as wide as the backing's margin, a gap and one arrow, so the arrows stand clear of the backing
-// at every size; the tiles take what remains of the square.
+// is the backing's margin: the arrows sit on the border around the tiles, a gap in from its edges,
+// so the tiles take the whole square but that border.
 #pragma once
 
 namespace boardfit {
 
 struct Ring {
-  float margin;        // backing around the tiles
-  float gap;           // between the backing's edge and an arrow
+  float margin;        // backing around the tiles, where the arrows sit
+  float gap;           // between an arrow and either edge of that border
   float arrowShare;    // an arrow's side as a share of the pitch ...
   float arrowLargest;  // ... up to this side
 };
@@ -18,7 +18,7 @@ struct Fit {
   float ringStep = 0;  // an edge tile's centre to its arrow's centre
 };
 
-// The fit of `across` tiles and their two ring arrows into a square of `side`.
+// The fit of `across` tiles and the border with their two ring arrows into a square of `side`.
 Fit FitSquare(int across, float side, const Ring& ring);
 
 // Along one axis, the offset of cell `i` from the first tile's centre: tiles 0 .. count - 1 one
