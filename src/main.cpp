@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/core/ContentFolder.h"
 #include "engine/core/Engine.h"
 #ifndef __EMSCRIPTEN__
 #include "engine/dbus/DbusNotifications.h"
@@ -28,6 +29,7 @@
 #include "engine/services/DesktopNotifications.h"
 #include "engine/services/DeviceClock.h"
 #include "engine/storage/PrefStore.h"
+#include "engine/storage/ProfileLock.h"
 #include "engine/ui/Toast.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/Browser.h"
@@ -64,14 +66,56 @@ std::string DefaultDataDir() {
   return ".quiltra";
 }
 
-// The content folder: QUILTRA_RESOURCES in the environment, else Resources beside the binary, else
-// the source tree.
-std::string ResourceRoot(const char* argv0) {
-  if (const char* env = std::getenv("QUILTRA_RESOURCES"); env && *env) return env;
-  std::error_code ec;
-  fs::path beside = fs::absolute(argv0, ec).parent_path() / "Resources";
-  if (fs::is_directory(beside, ec)) return beside.string();
-  return QUILTRA_RESOURCES;
+// Exit codes, as --help and the manual page list them.
+enum ExitCode : int {
+  kExitDone = 0,
+  kExitFailed = 1,       // a script's expectation, a level file, no window
+  kExitUsage = 2,        // a wrong option or value, an unreadable script
+  kExitNoContent = 3,    // no content folder, or one without what the first screen needs
+  kExitProfileBusy = 4,  // another copy is using the data folder
+};
+
+constexpr const char* kHelpFooter = R"(Exit codes:
+  0      done: the window was closed, a script's expectations held, the level was read
+  1      a script's expectation failed, a level file was refused, or no window could be opened
+  2      a wrong option or value, a script that cannot be read, or a level file --solve refuses
+  3      the content folder is missing or lacks what the first screen needs
+  4      another copy of the game is using the data folder
+  128+N  stopped by signal N (2: interrupt, 15: terminate)
+
+Environment:
+  QUILTRA_RESOURCES  the content folder, over the installed one
+  XDG_DATA_HOME      the default data folder is $XDG_DATA_HOME/quiltra (~/.local/share/quiltra))";
+
+// A reason the game cannot start, told on standard error and, in a window, in a message box.
+int Refuse(int code, const std::string& text, bool window) {
+  engine::Log::Error(text);
+#ifndef __EMSCRIPTEN__
+  if (window) engine::ShowMessageBox("Quiltra", text, code != kExitProfileBusy);
+#else
+  (void)window;
+#endif
+  return code;
+}
+
+// The content folder, checked for what the first screen needs.
+int CheckContent(const engine::ContentFolder& content, bool window) {
+  std::vector<std::string> needed = layout::FirstScreenContent();
+#ifndef __EMSCRIPTEN__
+  engine::PackedPictures packed = engine::FirstScreenPictures();
+  for (size_t i = 0; i < packed.count; ++i) needed.emplace_back(packed.pictures[i].name);
+#endif
+  std::vector<std::string> missing = engine::MissingContent(content.folder, needed);
+  if (missing.empty()) return kExitDone;
+  std::string text = "the game's content folder " + content.folder + " (" + content.Why() + ") ";
+  if (missing.front() == content.folder) {
+    text += "is missing";
+  } else {
+    text += "lacks " + missing.front();
+    if (missing.size() > 1) text += " and " + std::to_string(missing.size() - 1) + " more files";
+  }
+  text += "; reinstall the game or point QUILTRA_RESOURCES at a complete content folder";
+  return Refuse(kExitNoContent, text, window);
 }
 
 // Starts from an empty data folder (tests): the store and its journal files, and the log.
@@ -97,32 +141,50 @@ int main(int argc, char** argv) {
   std::string captureTargets;
   std::string levelCode;
   std::string playCode;
-  app.add_option("--data-dir", dataDir, "folder of the preference store and the log");
-  app.add_option("--seed", seed, "seed of the random source");
+  app.add_option("--data-dir", dataDir, "folder of the preference store and the log")
+      ->type_name("DIR");
+  app.add_option("--seed", seed, "seed of the random source")->type_name("N");
   app.add_flag("--headless", headless, "no window: run a script at a fixed 60 frames per second");
   app.add_option("--script", script,
                  "a script to play: with --headless at a fixed 60 frames a second, else in the "
-                 "window in real time");
-  app.add_flag("--fresh", fresh, "start from an empty data folder (tests)");
-  app.add_option("--read-level", readLevel, "read one level file, print it and exit");
+                 "window in real time")
+      ->type_name("FILE");
+  app.add_flag("--fresh", fresh, "with --script: start from an empty data folder (tests)");
+  app.add_option("--read-level", readLevel, "read one level file, print it and exit")
+      ->type_name("FILE");
   app.add_flag("--editor", editor, "open the level editor instead of the game");
-  app.add_option("--resources", resources, "the content folder to play from, or to edit");
+  app.add_option("--resources", resources, "the content folder to play from, or to edit")
+      ->type_name("DIR");
   app.add_option("--capture-targets", captureTargets,
-                 "draw the target picture of every pattern level into DIR/PatternFlip and exit");
-  app.add_option("--level-code", levelCode, "print the board code of one level file and exit");
+                 "draw the target picture of every pattern level into DIR/PatternFlip and exit")
+      ->type_name("DIR");
+  app.add_option("--level-code", levelCode, "print the board code of one level file and exit")
+      ->type_name("FILE");
   std::string solve;
   std::string solveStates;
   std::string solveGoal = "1";
-  app.add_option(
-      "--solve", solve,
-      "print the presses that bring every tile of one level file to one state, and exit");
-  app.add_option("--states", solveStates, "with --solve: how many states a tile cycles through");
-  app.add_option("--goal", solveGoal, "with --solve: the state every tile should reach (1)");
-  app.add_option("--play", playCode, "open the game on the board of a code (or a quiltra: link)");
+  app.add_option("--solve", solve,
+                 "print the presses that bring every tile of one level file to one state, and exit")
+      ->type_name("FILE");
+  app.add_option("--states", solveStates, "with --solve: how many states a tile cycles through")
+      ->type_name("N");
+  app.add_option("--goal", solveGoal, "with --solve: the state every tile should reach (1)")
+      ->type_name("N");
+  app.add_option("--play", playCode, "open the game on the board of a code (or a quiltra: link)")
+      ->type_name("CODE");
   // The desktop opens quiltra:CODE links with the link as the only argument.
   std::string link;
-  app.add_option("link", link, "a quiltra:CODE link: the same as --play");
-  CLI11_PARSE(app, argc, argv);
+  app.add_option("link", link, "a quiltra:CODE link: the same as --play")->type_name("LINK");
+  app.set_version_flag("--version", std::string("quiltra ") + QUILTRA_VERSION,
+                       "print the version and exit");
+  app.footer(kHelpFooter);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help, --version
+    std::cerr << "quiltra: " << e.what() << " (quiltra --help lists the options)\n";
+    return kExitUsage;
+  }
 
   if (!readLevel.empty()) return RunReadLevelCommand(readLevel, std::cout, std::cerr);
   if (!solve.empty()) return RunSolveCommand(solve, solveStates, solveGoal, std::cout, std::cerr);
@@ -131,7 +193,7 @@ int main(int argc, char** argv) {
   if (playCode.empty() && !link.empty()) {
     if (link.rfind("quiltra:", 0) != 0) {
       std::cerr << "a lone argument must be a quiltra: link (quiltra:CODE)\n";
-      return 2;
+      return kExitUsage;
     }
     playCode = link;
   }
@@ -139,21 +201,48 @@ int main(int argc, char** argv) {
   if (dataDir.empty()) {
     // An empty name would put the store and the log at the filesystem root.
     std::cerr << "--data-dir needs a folder name; it may not be empty\n";
-    return 2;
+    return kExitUsage;
   }
   if (std::error_code ec; !script.empty() && fs::is_directory(script, ec)) {
     std::cerr << "--script " << script << " is a folder; it needs a script file\n";
-    return 2;
+    return kExitUsage;
   }
   if (headless && script.empty()) {
     std::cerr << "--headless needs --script FILE\n";
-    return 2;
+    return kExitUsage;
+  }
+  if (!captureTargets.empty()) headless = true;
+  if (fresh && script.empty() && captureTargets.empty()) {
+    // A player's own progress is never wiped by a stray flag: only a scripted run starts empty.
+    std::cerr << "--fresh empties the data folder and is for scripted runs only: use it with "
+                 "--headless --script FILE\n";
+    return kExitUsage;
   }
 
+#ifdef __EMSCRIPTEN__
+  const engine::ContentFolder content{QUILTRA_RESOURCES};
+#else
+  // Taken before anything in the data folder is touched; held until the process ends.
+  engine::ProfileLock profile = engine::ProfileLock::Take(dataDir);
+  if (profile.state() == engine::ProfileLock::State::Taken) {
+    std::string by = profile.holder() ? " (process " + std::to_string(profile.holder()) + ")" : "";
+    return Refuse(kExitProfileBusy,
+                  "Quiltra is already running on the data folder " + dataDir + by +
+                      "; this copy leaves it alone and stops",
+                  !headless);
+  }
+  if (profile.state() == engine::ProfileLock::State::Unlocked) {
+    engine::Log::Warning("the data folder " + dataDir + " could not be locked (" + profile.why() +
+                         "): another copy started on it would not be stopped");
+  }
+  const engine::ContentFolder content = engine::ChooseContentFolder(
+      resources, std::getenv("QUILTRA_RESOURCES"), engine::ProgramFile(argv[0]), QUILTRA_RESOURCES);
+#endif
+  if (int refused = CheckContent(content, !headless)) return refused;
   if (fresh) EmptyDataDir(dataDir);
   engine::Log::OpenFile(dataDir);
-  if (!captureTargets.empty()) headless = true;
-  const std::string resourceRoot = resources.empty() ? ResourceRoot(argv[0]) : resources;
+  engine::Log::Info("content from " + content.folder + " (" + content.Why() + ")");
+  const std::string& resourceRoot = content.folder;
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;

@@ -42,4 +42,9 @@ bool CopyToClipboard(const std::string& text) {
   return true;
 }
 
+bool ShowMessageBox(const std::string& title, const std::string& text, bool error) {
+  Uint32 kind = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+  return SDL_ShowSimpleMessageBox(kind, title.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace engine

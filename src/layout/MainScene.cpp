@@ -241,4 +241,9 @@ void RegisterScenes(engine::Engine& engine) {
   engine.RegisterScene(scenes::kLevelEditor, scenes::kLevelEditorIndex, BuildLevelEditor);
 }
 
+std::vector<std::string> FirstScreenContent() {
+  // The language list and the table every missing text falls back to.
+  return {"Localisation/languages.json", "Localisation/en.json"};
+}
+
 }  // namespace layout

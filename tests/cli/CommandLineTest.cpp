@@ -16,29 +16,15 @@
 #include <vector>
 
 #include "engine/storage/PrefStore.h"
+#include "tests/cli/RunQuiltra.h"
 #include "tests/storage/IntegrityCheck.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int code;
-  std::string out;
-};
-
-RunResult Quiltra(const std::string& args) {
-  std::string command = std::string(QUILTRA_BINARY) + " " + args + " 2>&1";
-  RunResult run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-  int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using clitest::Quiltra;
+using clitest::RunResult;
 
 struct CommandLineTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("quiltra-cli-" + std::to_string(::getpid()));
