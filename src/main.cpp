@@ -236,7 +236,8 @@ int main(int argc, char** argv) {
                          "): another copy started on it would not be stopped");
   }
   const engine::ContentFolder content = engine::ChooseContentFolder(
-      resources, std::getenv("QUILTRA_RESOURCES"), engine::ProgramFile(argv[0]), QUILTRA_RESOURCES);
+      resources, std::getenv("QUILTRA_RESOURCES"), engine::ProgramFile(argv[0]), QUILTRA_RESOURCES,
+      QUILTRA_BUILD_DIR);
 #endif
   if (int refused = CheckContent(content, !headless)) return refused;
   if (fresh) EmptyDataDir(dataDir);

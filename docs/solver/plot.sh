@@ -15,7 +15,7 @@ if [ $# -lt 1 ]; then
 fi
 json=$1
 out=${2:-$(dirname "$0")/solve-time.png}
-command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot is missing (scripts/setup installs it)" >&2; exit 1; }
+command -v gnuplot >/dev/null || { echo "plot.sh: gnuplot is missing (scripts/setup --test installs it)" >&2; exit 1; }
 
 data=$(mktemp)
 trap 'rm -f "$data"' EXIT

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -21,17 +24,32 @@ const char* ContentFolder::Why() const {
   return "";
 }
 
+namespace {
+
+// Whether a file lies somewhere under a folder (both absolute).
+bool IsInside(const fs::path& file, const fs::path& folder) {
+  if (folder.empty()) return false;
+  const fs::path f = file.lexically_normal();
+  const fs::path d = folder.lexically_normal();
+  auto [end, unused] = std::mismatch(d.begin(), d.end(), f.begin(), f.end());
+  (void)unused;
+  return end == d.end() || (std::next(end) == d.end() && end->empty());  // d may end in "/"
+}
+
+}  // namespace
+
 ContentFolder ChooseContentFolder(const std::string& option, const char* environment,
-                                  const fs::path& programFile, const std::string& buildTree) {
+                                  const fs::path& programFile, const std::string& sourceContent,
+                                  const fs::path& buildFolder) {
   if (!option.empty()) return {option, ContentFolder::From::Option};
   if (environment && *environment) return {environment, ContentFolder::From::Environment};
+  if (programFile.empty()) return {sourceContent, ContentFolder::From::BuildTree};
   std::error_code ec;
-  if (!programFile.empty()) {
-    fs::path installed = (programFile.parent_path() / kInstalledContent).lexically_normal();
-    if (fs::is_directory(installed, ec))
-      return {installed.string(), ContentFolder::From::Installed};
+  fs::path installed = (programFile.parent_path() / kInstalledContent).lexically_normal();
+  if (fs::is_directory(installed, ec) || !IsInside(programFile, buildFolder)) {
+    return {installed.string(), ContentFolder::From::Installed};
   }
-  return {buildTree, ContentFolder::From::BuildTree};
+  return {sourceContent, ContentFolder::From::BuildTree};
 }
 
 fs::path ProgramFile(const char* argv0) {

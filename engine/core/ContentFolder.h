@@ -20,11 +20,14 @@ struct ContentFolder {
 };
 
 // The first of: the --resources option, QUILTRA_RESOURCES (the environment's value, null when
-// unset), share/quiltra beside the program's bin folder when it is a folder, and the build tree's
-// Resources (a development fallback). Empty values count as unset.
+// unset), share/quiltra beside the program's bin folder when it is a folder, and, for a program
+// that runs from inside its build folder, the source tree's Resources (a development fallback). An
+// installed program never falls back to the tree it was built from: without its own content it is
+// told that share/quiltra is missing. Empty values count as unset.
 ContentFolder ChooseContentFolder(const std::string& option, const char* environment,
                                   const std::filesystem::path& programFile,
-                                  const std::string& buildTree);
+                                  const std::string& sourceContent,
+                                  const std::filesystem::path& buildFolder);
 
 // The running program's own file (/proc/self/exe; argv0 made absolute where that is missing).
 std::filesystem::path ProgramFile(const char* argv0);

@@ -1,5 +1,6 @@
 // Which content folder the game reads: the option, the environment, the installed tree beside the
-// program, the build tree last; and what counts as missing in it.
+// program, the source tree last (only for a program in its build folder); and what counts as
+// missing in it.
 #include "engine/core/ContentFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,31 +29,39 @@ struct ContentFolderTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ContentFolderTest, TheOptionThenTheEnvironmentThenTheInstalledTreeThenTheBuildTree) {
+TEST_F(ContentFolderTest, TheOptionThenTheEnvironmentThenTheInstalledTreeThenTheSourceTree) {
   using From = engine::ContentFolder::From;
   const fs::path installedProgram = root / "usr/bin/quiltra";
   const fs::path buildProgram = root / "build/ci/quiltra";
+  const fs::path copiedProgram = root / "opt/bin/quiltra";  // installed without its content
   const std::string installed = (root / "usr/share/quiltra").string();
+  const std::string build = (root / "build/ci").string();
   struct Case {
     std::string option;
     const char* environment;
     fs::path program;
+    std::string buildFolder;
     std::string folder;
     From from;
   };
   const std::vector<Case> cases = {
-      {"/opt/content", "/env/content", installedProgram, "/opt/content", From::Option},
-      {"", "/env/content", installedProgram, "/env/content", From::Environment},
-      {"", "", installedProgram, installed, From::Installed},
-      {"", nullptr, installedProgram, installed, From::Installed},
-      {"", nullptr, buildProgram, "/src/Resources", From::BuildTree},
-      {"", nullptr, fs::path(), "/src/Resources", From::BuildTree},
+      {"/opt/content", "/env/content", installedProgram, build, "/opt/content", From::Option},
+      {"", "/env/content", installedProgram, build, "/env/content", From::Environment},
+      {"", "", installedProgram, build, installed, From::Installed},
+      {"", nullptr, installedProgram, build, installed, From::Installed},
+      {"", nullptr, buildProgram, build, "/src/Resources", From::BuildTree},
+      {"", nullptr, buildProgram, build + "/", "/src/Resources", From::BuildTree},
+      {"", nullptr, buildProgram, (root / "build").string(), "/src/Resources", From::BuildTree},
+      {"", nullptr, buildProgram, (root / "build/c").string(),
+       (root / "build/share/quiltra").string(), From::Installed},
+      {"", nullptr, copiedProgram, build, (root / "opt/share/quiltra").string(), From::Installed},
+      {"", nullptr, fs::path(), build, "/src/Resources", From::BuildTree},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option + " | " + (c.environment ? c.environment : "(unset)") + " | " +
-                 c.program.string());
-    engine::ContentFolder chosen =
-        engine::ChooseContentFolder(c.option, c.environment, c.program, "/src/Resources");
+                 c.program.string() + " | " + c.buildFolder);
+    engine::ContentFolder chosen = engine::ChooseContentFolder(c.option, c.environment, c.program,
+                                                               "/src/Resources", c.buildFolder);
     EXPECT_EQ(chosen.folder, c.folder);
     EXPECT_EQ(chosen.from, c.from);
   }
