@@ -6,8 +6,8 @@
 #   share/man/man6/quiltra.6.gz, share/doc/quiltra/ (copyright, changelog).
 include(GNUInstallDirs)
 set(QUILTRA_APP_ID app.quiltra.Quiltra)
-set(QUILTRA_SCREENS_URL "https://quiltra.app/docs/screens" CACHE STRING
-    "where the README's screens (docs/screens) are published, for the metainfo's screenshots")
+set(QUILTRA_IMAGES_URL "https://quiltra.app/docs/images" CACHE STRING
+    "where the README's pictures (docs/images) are published, for the metainfo's screenshots")
 
 install(TARGETS quiltra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The application icons go to the icon theme; the content keeps only the window's.
