@@ -5,7 +5,6 @@
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml, share/icons/hicolor/NxN/apps/<id>.png,
 #   share/man/man6/quiltra.6.gz, share/doc/quiltra/ (copyright, changelog).
 include(GNUInstallDirs)
-set(QUILTRA_APP_ID app.quiltra.Quiltra)
 set(QUILTRA_IMAGES_URL "https://quiltra.app/docs/images" CACHE STRING
     "where the README's pictures (docs/images) are published, for the metainfo's screenshots")
 

@@ -98,6 +98,19 @@ int Refuse(int code, const std::string& text, bool window) {
   return code;
 }
 
+#ifndef __EMSCRIPTEN__
+// The desktop's notifications name the game by its desktop entry and its installed icon; a game run
+// from its build tree has no installed icon and names the content's icon file.
+engine::NotificationSender Sender(const engine::ContentFolder& content) {
+  engine::NotificationSender sender{"Quiltra", QUILTRA_APP_ID, QUILTRA_APP_ID};
+  if (content.from != engine::ContentFolder::From::Installed) {
+    std::error_code ec;
+    sender.appIcon = fs::absolute(content.folder + "/Icons/quiltra-128.png", ec).string();
+  }
+  return sender;
+}
+#endif
+
 // The content folder, checked for what the first screen needs.
 int CheckContent(const engine::ContentFolder& content, bool window) {
   std::vector<std::string> needed = layout::FirstScreenContent();
@@ -305,7 +318,7 @@ int main(int argc, char** argv) {
   auto desktop = std::make_unique<engine::BrowserNotifications>();
 #else
   std::unique_ptr<engine::DbusNotifications> desktop;
-  if (!headless) desktop = std::make_unique<engine::DbusNotifications>("Quiltra");
+  if (!headless) desktop = std::make_unique<engine::DbusNotifications>(Sender(content));
 #endif
   engine::DesktopNotifications notifications(store.get(), deviceClock, desktop.get(),
                                              engine.resources().root());

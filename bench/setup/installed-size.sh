@@ -21,7 +21,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 : > "$scratch/status"
 if [ -n "$image" ]; then
-  mapfile -t base < <(awk -F'\t' '$1 == "apt" {sub(/:.*/, "", $2); print $2}' "$image" | sort -u)
+  # (only the names this machine's package lists know: an image may carry packages of other archives)
+  mapfile -t base < <(comm -12 <(awk -F'\t' '$1 == "apt" {sub(/:.*/, "", $2); print $2}' "$image" | sort -u) \
+    <(apt-cache pkgnames | sort -u))
 else
   mapfile -t base < <(dpkg-query -W -f='${Package} ${Priority}\n' |
     awk '$2 == "required" || $2 == "important" {print $1}' | sort -u)

@@ -40,16 +40,17 @@ int AppendHint(sd_bus_message* m, const char* key, const std::string& value) {
   return sd_bus_message_append(m, "{sv}", key, "s", value.c_str());
 }
 
-int AppendNotify(sd_bus_message* m, const std::string& app, const DesktopNotification& n) {
+int AppendNotify(sd_bus_message* m, const NotificationSender& from, const DesktopNotification& n) {
   const uint32_t replacesNone = 0;
-  int r = sd_bus_message_append(m, "susss", app.c_str(), replacesNone, n.iconFile.c_str(),
-                                n.title.c_str(), n.message.c_str());
+  int r = sd_bus_message_append(m, "susss", from.appName.c_str(), replacesNone,
+                                from.appIcon.c_str(), n.title.c_str(), n.message.c_str());
   if (r >= 0) r = sd_bus_message_append(m, "as", 0);
   if (r >= 0) r = sd_bus_message_open_container(m, 'a', "{sv}");
   if (r >= 0) r = AppendHint(m, "image-path", n.iconFile);
   if (r >= 0) r = AppendHint(m, "sound-file", n.soundFile);
   if (r >= 0 && !n.sound) r = sd_bus_message_append(m, "{sv}", "suppress-sound", "b", 1);
-  if (r >= 0) r = AppendHint(m, "category", std::string("im.received"));
+  if (r >= 0) r = AppendHint(m, "desktop-entry", from.desktopEntry);
+  if (r >= 0) r = AppendHint(m, "category", DbusNotifications::kCategory);
   if (r >= 0) r = sd_bus_message_append(m, "{sv}", "urgency", "y", kNormalUrgency);
   if (r >= 0) r = sd_bus_message_close_container(m);
   if (r >= 0) r = sd_bus_message_append(m, "i", kDefaultExpiry);
@@ -58,7 +59,7 @@ int AppendNotify(sd_bus_message* m, const std::string& app, const DesktopNotific
 
 }  // namespace
 
-DbusNotifications::DbusNotifications(std::string appName) : appName_(std::move(appName)) {}
+DbusNotifications::DbusNotifications(NotificationSender sender) : sender_(std::move(sender)) {}
 
 DbusNotifications::~DbusNotifications() {
   sd_bus_flush_close_unref(bus_);
@@ -86,7 +87,7 @@ std::optional<uint32_t> DbusNotifications::Post(const DesktopNotification& n) {
   Call call;
   int r =
       sd_bus_message_new_method_call(bus_, &call.message, kService, kPath, kInterface, "Notify");
-  if (r >= 0) r = AppendNotify(call.message, appName_, n);
+  if (r >= 0) r = AppendNotify(call.message, sender_, n);
   if (r >= 0) r = sd_bus_call(bus_, call.message, kCallTimeoutUs, &call.error, &call.reply);
   uint32_t id = 0;
   if (r >= 0) r = sd_bus_message_read(call.reply, "u", &id);

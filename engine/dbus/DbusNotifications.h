@@ -12,11 +12,18 @@ struct sd_bus;
 
 namespace engine {
 
+// Who the notifications come from, as the desktop looks it up.
+struct NotificationSender {
+  std::string appName;       // how the desktop names the sender
+  std::string appIcon;       // the icon theme's name of the game's icon, or an icon file
+  std::string desktopEntry;  // the desktop entry's id (its file name without ".desktop")
+};
+
 class DbusNotifications : public NotificationPoster {
  public:
-  // appName is how the desktop names the sender. The bus is reached when the first notification
-  // is shown; when it cannot be, that is logged once and nothing is shown.
-  explicit DbusNotifications(std::string appName);
+  // The bus is reached when the first notification is shown; when it cannot be, that is logged
+  // once and nothing is shown.
+  explicit DbusNotifications(NotificationSender sender);
   ~DbusNotifications() override;
   DbusNotifications(const DbusNotifications&) = delete;
   DbusNotifications& operator=(const DbusNotifications&) = delete;
@@ -24,6 +31,9 @@ class DbusNotifications : public NotificationPoster {
   std::optional<uint32_t> Post(const DesktopNotification& notification) override;
   void Close(uint32_t shownId) override;
 
+  // The kind of notification, in the notification specification's form for a kind of the game's
+  // own (none of its standard kinds is an invitation to come back to a game).
+  static constexpr const char* kCategory = "x-quiltra.invitation";
   // A bus call that takes longer than this is given up, so the game never hangs on the desktop.
   static constexpr uint64_t kCallTimeoutUs = 2'000'000;
 
@@ -31,7 +41,7 @@ class DbusNotifications : public NotificationPoster {
   bool Connected();
   void Unreachable(const std::string& why);
 
-  std::string appName_;
+  NotificationSender sender_;
   sd_bus* bus_ = nullptr;
   bool toldUnreachable_ = false;
 };

@@ -104,6 +104,12 @@ bool Repeats(engine::InputKey key) {
 }  // namespace
 
 bool SdlLoop::HandleKey(const SDL_KeyboardEvent& k) {
+  if (k.keysym.sym == SDLK_F11) {
+    if (k.repeat) return false;
+    render_.ToggleFullscreen();
+    engine_.drawList().Invalidate();
+    return true;
+  }
   if (k.keysym.sym == SDLK_ESCAPE || k.keysym.sym == SDLK_AC_BACK) {
     if (k.repeat) return false;
     engine_.BackKey();

@@ -44,7 +44,8 @@ class SdlLoop {
  private:
   using Clock = std::chrono::steady_clock;
   void UpdatePause();
-  // A key: Escape and the phone's back are the back key; arrows, Tab, Enter and Space the game's
+  // A key: F11 switches the window to the full screen and back (the desktop's convention); Escape
+  // and the phone's back are the back key; arrows, Tab, Enter and Space the game's
   // keys (engine::InputKey). Others change nothing.
   bool HandleKey(const SDL_KeyboardEvent& key);
 

@@ -227,6 +227,17 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   return true;
 }
 
+bool SdlRender::ToggleFullscreen() {
+  if (!window_) return false;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warning(std::string("the window could not switch to or from the full screen: ") +
+                 SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 void SdlRender::RefreshView() {
   if (!renderer_) return;
   int w = 0, h = 0;

@@ -102,6 +102,9 @@ class SdlRender : public RenderBackend {
   const std::vector<std::string>& decodedFiles() const { return decoded_; }
   std::string rendererName() const;
   SDL_Window* window() const { return window_; }
+  // The window on the whole screen (the desktop's own full screen, no mode change) or back; false
+  // when the window would not change.
+  bool ToggleFullscreen();
   SDL_Renderer* renderer() const { return renderer_; }
   bool firstFramePresented() const { return presented_; }
 

@@ -22,6 +22,8 @@ using namespace std::chrono;
 
 namespace {
 
+const engine::NotificationSender kSender{"Quiltra", "app.quiltra.Quiltra", "app.quiltra.Quiltra"};
+
 struct Received {
   std::string app, icon, summary, body;
   uint32_t replaces = 0;
@@ -165,7 +167,7 @@ struct DbusTest : ::testing::Test {
 TEST_F(DbusTest, ADueNotificationIsPostedWithItsTextsIconAndSoundAndACancelledOneIsClosed) {
   RecordingServer server;
   ASSERT_TRUE(server.ready());
-  engine::DbusNotifications bus("Quiltra");
+  engine::DbusNotifications bus(kSender);
   engine::DesktopNotifications notifications(store.get(), clock, &bus, QUILTRA_RESOURCES);
   notifications.Schedule(Invitation(0, 36'001'000));
   notifications.Schedule(Invitation(1, 36'001'000 + 172'800'000));
@@ -180,8 +182,12 @@ TEST_F(DbusTest, ADueNotificationIsPostedWithItsTextsIconAndSoundAndACancelledOn
   EXPECT_EQ(got[0].app, "Quiltra");
   EXPECT_EQ(got[0].summary, "Your quilt misses you");
   EXPECT_EQ(got[0].body, "Come back for one more pattern");
-  EXPECT_NE(got[0].icon.find("Sprites/Notifications/notify_icon_big.png"), std::string::npos);
-  EXPECT_EQ(got[0].textHints["image-path"], got[0].icon);
+  // The sender by its installed icon and desktop entry; the picture and the sound from the content.
+  EXPECT_EQ(got[0].icon, "app.quiltra.Quiltra");
+  EXPECT_EQ(got[0].textHints["desktop-entry"], "app.quiltra.Quiltra");
+  EXPECT_EQ(got[0].textHints["category"], "x-quiltra.invitation");
+  EXPECT_EQ(got[0].textHints["image-path"],
+            std::string(QUILTRA_RESOURCES) + "/Sprites/Notifications/notify_icon_big.png");
   EXPECT_NE(got[0].textHints["sound-file"].find("Audio/notification_sound.wav"), std::string::npos);
   EXPECT_EQ(got[0].replaces, 0u);
   EXPECT_EQ(got[0].expiry, -1);
@@ -198,7 +204,7 @@ TEST_F(DbusTest, ADueNotificationIsPostedWithItsTextsIconAndSoundAndACancelledOn
 }
 
 TEST_F(DbusTest, WithNoServerOnTheBusTheFailureIsLoggedOnceAndTheGameGoesOn) {
-  engine::DbusNotifications bus("Quiltra");
+  engine::DbusNotifications bus(kSender);
   engine::DesktopNotification n;
   n.title = "t";
   n.message = "m";
@@ -216,7 +222,7 @@ TEST_F(DbusTest, WithoutASessionBusNothingIsShownAndThatIsLoggedOnce) {
   std::string saved = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + folder.File("no-bus")).c_str(), 1);
   {
-    engine::DbusNotifications bus("Quiltra");
+    engine::DbusNotifications bus(kSender);
     engine::DesktopNotification n;
     EXPECT_FALSE(bus.Post(n));
     EXPECT_FALSE(bus.Post(n));

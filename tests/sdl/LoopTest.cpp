@@ -186,6 +186,28 @@ TEST_F(LoopTest, TheGameKeysArriveByNameAndOnlyTheArrowsRepeat) {
   }
 }
 
+TEST_F(LoopTest, F11SwitchesTheFullScreenAndBack) {
+  auto full = [&] {
+    return (SDL_GetWindowFlags(render_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  };
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_F11;
+  ASSERT_FALSE(full());
+  EXPECT_TRUE(loop_.Handle(e));
+  EXPECT_TRUE(full());
+  e.key.repeat = 1;  // held down: no flicker between the two
+  EXPECT_FALSE(loop_.Handle(e));
+  EXPECT_TRUE(full());
+  e.key.repeat = 0;
+  EXPECT_TRUE(loop_.Handle(e));
+  EXPECT_FALSE(full());
+  engine_.Step(1.f / 60);
+  EXPECT_TRUE(engine_.input().keys.empty()) << "F11 is no key of the game";
+  EXPECT_FALSE(engine_.input().backPressed);
+}
+
 TEST_F(LoopTest, FocusAndMinimisePauseOnceAndQuitEndsTheLoop) {
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
   Window(SDL_WINDOWEVENT_MINIMIZED);
