@@ -325,9 +325,17 @@ void KeyFocus::Update() {
     return;
   }
   for (InputKey key : input.keys) Step(key);
-  // What was focused went away (a panel opened over it, a new scene): the focus moves to the
-  // screen's first stop.
-  if (!Valid()) FocusFirst();
+  if (!Valid()) {
+    KeyGrid* grid = grid_.get();
+    if (grid && GridReady(*grid)) {
+      // The cell went (an edge arrow folded away): the cursor takes the nearest one left.
+      FocusStop({nullptr, grid, {}}, engine().camera().WorldToScreen(cell_));
+    } else {
+      // What was focused went away (a panel opened over it, a new scene): the focus moves to the
+      // screen's first stop.
+      FocusFirst();
+    }
+  }
   PlaceRing();
 }
 

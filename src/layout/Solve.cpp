@@ -6,8 +6,7 @@
 #include "src/board/FlipBoard.h"
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
-#include "src/lightout/solver/PuzzleSolver.h"
-#include "src/lightout/solver/SolverBoard.h"
+#include "src/lightout/LightOutSolver.h"
 
 namespace layout {
 namespace {
@@ -39,21 +38,12 @@ std::vector<engine::Vec2> LightOutTaps(const engine::Engine& engine, const Inver
   for (const auto& row : board.gridUnitList) {
     if (row.size() != size_t(board.cols)) return taps;
   }
-  std::vector<bool> holes;
-  std::vector<int> current;
-  for (int r = 0; r < board.rows; ++r) {
-    for (int c = 0; c < board.cols; ++c) {
-      const engine::Object* tile = board.gridUnitList[size_t(r)][size_t(c)].get();
+  for (const auto& row : board.gridUnitList) {
+    for (const auto& tile : row) {
       if (!tile) return taps;
-      holes.push_back(!tile->activeSelf());
-      current.push_back(board.ShowsGoal(*tile) ? 1 : 0);
     }
   }
-  SolverBoard problem = LightOutBoard(board.rows, board.cols, holes);
-  problem.current = current;
-  PuzzleSolver solver;
-  if (!solver.InitMatrix(problem)) return taps;
-  std::optional<PuzzleSolution> solution = solver.SolveToGoal();
+  std::optional<PuzzleSolution> solution = lightout::FewestToLight(board.State());
   if (!solution) return taps;
   for (int r = 0; r < board.rows; ++r) {
     for (int c = 0; c < board.cols; ++c) {

@@ -214,3 +214,13 @@ TEST_F(KeyFocusTest, WhileTheBoardSweepsEveryCellTheCursorReachesIsTapped) {
   Key(InputKey::Down);
   EXPECT_EQ(Downs("Cell[2,1]"), 0);
 }
+
+TEST_F(KeyFocusTest, ACellThatGoesHandsTheCursorToTheNearestOneLeft) {
+  Key(InputKey::Tab);
+  for (InputKey k : {InputKey::Left, InputKey::Left, InputKey::Up, InputKey::Up}) Key(k);
+  ASSERT_EQ(Focused(), "Cell[0,0]");
+  engine.FindObject("Board/Cell[0,0]")->SetActive(false);
+  Frames(1);
+  const std::string now = Focused();
+  EXPECT_TRUE(now == "Cell[1,0]" || now == "Cell[0,1]") << now;
+}
