@@ -34,6 +34,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/web/Browser.h"
 #include "engine/web/BrowserNotifications.h"
+#include "engine/web/StartLink.h"
 #endif
 #include "src/ads/LocalAdverts.h"
 #include "src/board/levelfile/LevelCode.h"
@@ -210,6 +211,13 @@ int main(int argc, char** argv) {
     }
     playCode = link;
   }
+#ifdef __EMSCRIPTEN__
+  // A page opened from a shared board's link: ...#play=CODE.
+  if (playCode.empty()) {
+    if (std::string hash = engine::BrowserStartHash(); hash.rfind("#play=", 0) == 0)
+      playCode = hash;
+  }
+#endif
   Session::current.pendingCode = playCode;
   if (dataDir.empty()) {
     // An empty name would put the store and the log at the filesystem root.
