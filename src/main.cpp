@@ -2,6 +2,7 @@
 // or a script.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -88,11 +89,26 @@ Environment:
   QUILTRA_RESOURCES  the content folder, over the installed one
   XDG_DATA_HOME      the default data folder is $XDG_DATA_HOME/quiltra (~/.local/share/quiltra))";
 
+// The log's one line as a message box's sentences, one a line: the box is as wide as its longest.
+std::string BoxText(const std::string& line) {
+  std::string text;
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t end = line.find("; ", start);
+    std::string sentence = line.substr(start, end == std::string::npos ? end : end - start);
+    if (!sentence.empty())
+      sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
+    text += (text.empty() ? "" : "\n") + sentence + ".";
+    start = end == std::string::npos ? line.size() : end + 2;
+  }
+  return text;
+}
+
 // A reason the game cannot start, told on standard error and, in a window, in a message box.
 int Refuse(int code, const std::string& text, bool window) {
   engine::Log::Error(text);
 #ifndef __EMSCRIPTEN__
-  if (window) engine::ShowMessageBox("Quiltra", text, code != kExitProfileBusy);
+  if (window) engine::ShowMessageBox("Quiltra", BoxText(text), code != kExitProfileBusy);
 #else
   (void)window;
 #endif
