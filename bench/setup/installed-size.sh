@@ -21,9 +21,11 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 : > "$scratch/status"
 if [ -n "$image" ]; then
-  # (only the names this machine's package lists know: an image may carry packages of other archives)
-  mapfile -t base < <(comm -12 <(awk -F'\t' '$1 == "apt" {sub(/:.*/, "", $2); print $2}' "$image" | sort -u) \
-    <(apt-cache pkgnames | sort -u))
+  # (only what apt can find from nothing: an image may carry packages of other archives)
+  mapfile -t listed < <(awk -F'\t' '$1 == "apt" {sub(/:.*/, "", $2); print $2}' "$image" | sort -u)
+  unknown=$({ apt-get -s -o Dir::State::status="$scratch/status" -o Debug::NoLocking=1 install "${listed[@]}" \
+    2>&1 || true; } | awk '/^E: Unable to locate package / {print $6}' | sort -u)
+  mapfile -t base < <(comm -23 <(printf '%s\n' "${listed[@]}") <(printf '%s\n' $unknown))
 else
   mapfile -t base < <(dpkg-query -W -f='${Package} ${Priority}\n' |
     awk '$2 == "required" || $2 == "important" {print $1}' | sort -u)
