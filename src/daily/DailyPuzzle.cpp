@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "src/board/BestTime.h"
@@ -32,6 +34,21 @@ std::string BestTimeOf(const std::string& code) {
 
 void DailyPuzzle::OnEnable() {
   Refresh();
+}
+
+void DailyPuzzle::Update() {
+  if (TodayOf(engine()) != day_) Refresh();
+  engine().WakeWithin(SecondsToNextDay());
+}
+
+double DailyPuzzle::SecondsToNextDay() const {
+  constexpr long long kDayMs = 24 * 60 * 60 * 1000;
+  const engine::LocalDateTime now = engine().LocalNow();
+  const long long local = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              (now.utc + now.offset).time_since_epoch())
+                              .count();
+  const long long intoDay = ((local % kDayMs) + kDayMs) % kDayMs;
+  return double(kDayMs - intoDay) / 1000.0;
 }
 
 void DailyPuzzle::Refresh() {

@@ -16,6 +16,9 @@ class DailyPuzzle : public engine::ComponentOf<DailyPuzzle> {
 
   // Each time the menu shows: today's boards, their best times and the streak, from the store.
   void OnEnable() override;
+  // A new local day while the menu stands open brings the new day's boards: a frame is asked for at
+  // the next midnight.
+  void Update() override;
   void Refresh();
   // Opens today's picture or light-out board as the day's puzzle.
   void OpenPicture();
@@ -29,5 +32,7 @@ class DailyPuzzle : public engine::ComponentOf<DailyPuzzle> {
   void Open(const std::string& code);
   long long day_ = 0;
   std::string pictureCode_;
+  // Seconds from now to the next local midnight.
+  double SecondsToNextDay() const;
   std::string lightOutCode_;
 };
