@@ -193,13 +193,18 @@ int main(int argc, char** argv) {
   std::string solve;
   std::string solveStates;
   std::string solveGoal = "1";
-  app.add_option("--solve", solve,
-                 "print the presses that bring every tile of one level file to one state, and exit")
-      ->type_name("FILE");
+  CLI::Option* solveOption =
+      app.add_option("--solve", solve,
+                     "print the presses that bring every tile of one level file to one state, "
+                     "and exit")
+          ->type_name("FILE");
+  // Alone they would start the game as if they had not been given.
   app.add_option("--states", solveStates, "with --solve: how many states a tile cycles through")
-      ->type_name("N");
+      ->type_name("N")
+      ->needs(solveOption);
   app.add_option("--goal", solveGoal, "with --solve: the state every tile should reach (1)")
-      ->type_name("N");
+      ->type_name("N")
+      ->needs(solveOption);
   app.add_option("--play", playCode, "open the game on the board of a code (or a quiltra: link)")
       ->type_name("CODE");
   // The desktop opens quiltra:CODE links with the link as the only argument.

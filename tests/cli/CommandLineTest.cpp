@@ -192,8 +192,6 @@ TEST_F(CommandLineTest, ReadLevelPrintsTheLevelOrTheError) {
   EXPECT_NE(bad.out.find("malformed"), std::string::npos) << bad.out;
 }
 
-// Without --headless a script plays in the real window, frame by frame in real time; "quit" ends
-// the game and the exit code is the script's.
 TEST_F(CommandLineTest, SolvePrintsAPressPlanOrExitsTwo) {
   const std::string level = Write("3.txt", "ROWS 1\nCOLS 3\nSTARS 1/2/3\n1,1,1 \n");
   RunResult plan = Quiltra("--solve " + level + " --states 4 --goal 2");
@@ -205,6 +203,8 @@ TEST_F(CommandLineTest, SolvePrintsAPressPlanOrExitsTwo) {
   EXPECT_NE(bad.out.find("--states needs a whole number"), std::string::npos) << bad.out;
 }
 
+// Without --headless a script plays in the real window, frame by frame in real time; "quit" ends
+// the game and the exit code is the script's.
 TEST_F(CommandLineTest, AScriptWithoutHeadlessPlaysInTheWindow) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string shot = (dir / "level.png").string();

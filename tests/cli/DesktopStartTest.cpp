@@ -63,6 +63,8 @@ TEST_F(DesktopStartTest, WrongOptionsAndValuesExitTwoWithOneLine) {
       {"--headless --script " + dir.string(), "is a folder"},
       {"stray-word", "quiltra: link"},
       {"quiltra:A quiltra:B", "quiltra:B"},
+      {"--states 3 --headless --script " + script + " --data-dir " + data.string(), "--solve"},
+      {"--goal 2 --headless --script " + script + " --data-dir " + data.string(), "--solve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
