@@ -39,18 +39,9 @@ int RunSolveCommand(const std::string& path, const std::string& states, const st
         << "\"\n";
     return 2;
   }
-  std::string text;
-  std::string problem;
-  if (!ReadWholeFile(path, text, problem)) {
-    err << "level file " << path << " " << problem << "\n";
-    return 2;
-  }
-  const LevelReadResult read = ParseLevelText(text);
-  if (!read.ok) {
-    err << "level file " << path << " is malformed: " << read.error << "\n";
-    return 2;
-  }
-  const tools::PressPlan plan = tools::PlanPresses(read.level.values, *k, *g);
+  const std::optional<LevelData> level = ReadLevelFileFor(path, err);
+  if (!level) return 2;
+  const tools::PressPlan plan = tools::PlanPresses(level->values, *k, *g);
   if (!plan.refusal.empty()) {
     err << "level file " << path << " cannot be solved as asked: " << plan.refusal << "\n";
     return 2;

@@ -59,18 +59,9 @@ int RunLevelCodeCommand(const std::string& path, std::ostream& out, std::ostream
         << " is not in a PatternFlip or Invert folder, so its game is unknown\n";
     return 1;
   }
-  std::string text;
-  std::string problem;
-  if (!ReadWholeFile(path, text, problem)) {
-    err << "level file " << path << " " << problem << "\n";
-    return 1;
-  }
-  const LevelReadResult read = ParseLevelText(text);
-  if (!read.ok) {
-    err << "level file " << path << " is malformed: " << read.error << "\n";
-    return 1;
-  }
-  const LevelBoard board = BoardOfLevel(read.level, *kind);
+  const std::optional<LevelData> level = ReadLevelFileFor(path, err);
+  if (!level) return 1;
+  const LevelBoard board = BoardOfLevel(*level, *kind);
   if (!board.board) {
     err << "level file " << path << " has no code: " << board.error << "\n";
     return 1;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "src/board/levelfile/LevelFile.h"
 
@@ -41,18 +42,24 @@ void PrintLevel(const LevelData& level, std::ostream& out) {
 
 }  // namespace
 
-int RunReadLevelCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+std::optional<LevelData> ReadLevelFileFor(const std::string& path, std::ostream& err) {
   std::string text;
   std::string problem;
   if (!ReadWholeFile(path, text, problem)) {
     err << "level file " << path << " " << problem << "\n";
-    return 1;
+    return std::nullopt;
   }
-  const LevelReadResult result = ParseLevelText(text);
+  LevelReadResult result = ParseLevelText(text);
   if (!result.ok) {
     err << "level file " << path << " is malformed: " << result.error << "\n";
-    return 1;
+    return std::nullopt;
   }
-  PrintLevel(result.level, out);
+  return std::move(result.level);
+}
+
+int RunReadLevelCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+  const std::optional<LevelData> level = ReadLevelFileFor(path, err);
+  if (!level) return 1;
+  PrintLevel(*level, out);
   return 0;
 }
