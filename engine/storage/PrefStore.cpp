@@ -477,6 +477,11 @@ bool PrefStore::HasKey(const std::string& key) {
   return rc == SQLITE_ROW;
 }
 
+bool PrefStore::HoldsInt(const std::string& key) {
+  StatementUse use(statements_->get);
+  return FindRow(key, Kind::Int);
+}
+
 int PrefStore::GetInt(const std::string& key, int def) {
   sqlite3_stmt* get = statements_->get;
   StatementUse use(get);

@@ -55,6 +55,8 @@ class PrefStore {
   PrefStore& operator=(const PrefStore&) = delete;
 
   bool HasKey(const std::string& key);
+  // True when the key holds an int (false when it is absent or holds another kind).
+  bool HoldsInt(const std::string& key);
   int GetInt(const std::string& key, int def = 0);
   float GetFloat(const std::string& key, float def = 0);
   std::string GetString(const std::string& key, const std::string& def = "");

@@ -70,7 +70,7 @@ bool StoreManager::ClaimShowing() {
 }
 
 void StoreManager::ShowBalance() {
-  SetText(coinTxt, std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0)));
+  SetText(coinTxt, std::to_string(PlayerData::StoredCoins()));
 }
 
 void StoreManager::Init() {

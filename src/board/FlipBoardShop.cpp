@@ -145,17 +145,19 @@ void FlipBoard::TogglePowerPanel(int slot, TavroPower power) {
   }
   powers::Open(*panel);
   int price = _PowerData.GetPowerPrice(power);
+  // A power the catalogue gives no price (its record missing or refused) is not for sale.
+  const bool forSale = _PowerData.Find(power) != nullptr;
   if (auto* details = panel->Get<PowerPurchaseDetails>()) {
     powers::SetText(details->powerPrice, std::to_string(price));
     Handle<FlipBoard> self(this);
     if (auto* buy = details->powerBuy.get()) {
-      buy->interactable = PlayerData::CheckDeductCoins(price);
+      buy->interactable = forSale && PlayerData::CheckDeductCoins(price);
       buy->RemoveAllListeners();
       buy->AddListener([self, power] {
         if (self) self->PowerBuy(power);
       });
-      buy->whenDimmed = [self] {
-        if (self) SayNotEnoughCoins(self->engine());
+      buy->whenDimmed = [self, forSale] {
+        if (self && forSale) SayNotEnoughCoins(self->engine());
       };
     }
     if (auto* ad = details->powerAd.get()) {
@@ -187,13 +189,18 @@ void FlipBoard::CloseLinePowerOptions() {
 
 void FlipBoard::PowerBuy(TavroPower power) {
   int slot = powers::SlotSelling(power);
+  if (slot >= 0 && !_PowerData.Find(power)) {
+    // Never free: a power without a price in the catalogue cannot be bought.
+    engine::Log::Warning(fmt::format("power: the catalogue has no price for {}; it is not for sale",
+                                     ToString(power)));
+    return;
+  }
   if (slot >= 0) {
     int price = _PowerData.GetPowerPrice(power);
     if (!PlayerData::CheckDeductCoins(price)) {
       // The buy button is dimmed when the panel opens; a unit is never handed out unpaid.
       engine::Log::Warning(fmt::format("power: {} coins do not pay for {} at {}; nothing bought",
-                                       PlayerData::LoadPref(PlayerData::KeyCoins, 0),
-                                       ToString(power), price));
+                                       PlayerData::StoredCoins(), ToString(power), price));
       Handle<Object> panel = PanelAt(*this, slot);
       auto* details = panel ? panel->Get<PowerPurchaseDetails>() : nullptr;
       if (auto* buy = details ? details->powerBuy.get() : nullptr) buy->interactable = false;

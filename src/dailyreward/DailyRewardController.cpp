@@ -308,7 +308,7 @@ void DailyRewardController::ClaimPrize(const RewardData& reward) {
     seenStamp_ = stamp;
   } else {
     PlayerData::ReloadBalances();
-    SetText(coinTxt, std::to_string(PlayerData::LoadPref(keys::kCoins, 0)));
+    SetText(coinTxt, std::to_string(PlayerData::StoredCoins()));
     LogGame::Alert("DailyReward: the claim could not be stored; the gift stays due");
   }
   RefreshLanguage();
@@ -318,7 +318,7 @@ void DailyRewardController::AddPrize(const RewardData& reward) {
   switch (reward.rewardItem) {
     case RewardItem::Coins:
       PlayerData::AddCoins(reward.rewardCount);
-      SetText(coinTxt, std::to_string(PlayerData::LoadPref(keys::kCoins, 0)));
+      SetText(coinTxt, std::to_string(PlayerData::StoredCoins()));
       PlayEffect(coinSound);
       break;
     case RewardItem::DragNextFlip:

@@ -3,9 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "engine/data/JsonAsset.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -46,19 +48,26 @@ std::vector<RewardData> RewardData::Load(engine::Resources& resources) {
 
 std::vector<RewardData> RewardData::Parse(const std::string& text, engine::Resources* resources) {
   std::vector<RewardData> table;
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("rewards") ||
-      !doc["rewards"].is_array()) {
+  // Through the checked reader: no text too large or nested too deep is parsed.
+  std::optional<nlohmann::json> doc = engine::ParseJsonAsset(text, "prize table \"Data/rewards\"");
+  if (!doc || !doc->is_object() || !doc->contains("rewards") || !(*doc)["rewards"].is_array()) {
     engine::Log::Error("prize table is malformed: expected {\"rewards\": [...]}");
     return table;
   }
-  for (const nlohmann::json& entry : doc["rewards"]) {
+  for (const nlohmann::json& entry : (*doc)["rewards"]) {
     if (std::optional<RewardData> data = ParseEntry(entry, resources)) {
       table.push_back(*data);
     } else {
-      engine::Log::Error("prize table: skipping a malformed entry " + entry.dump() +
+      engine::Log::Error("prize table: skipping a malformed entry " + engine::ShortJson(entry) +
                          " (item: a prize kind, count: 1 or more, percent: 0 to 100)");
     }
+  }
+  // A draw over weights that are all 0 would always hand out the first prize.
+  if (!table.empty() && std::all_of(table.begin(), table.end(), [](const RewardData& r) {
+        return r.ProbabilityPercent <= 0;
+      })) {
+    engine::Log::Error("prize table: every weight is 0, so no prize can be drawn");
+    table.clear();
   }
   return table;
 }

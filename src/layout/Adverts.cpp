@@ -230,7 +230,7 @@ void BuildStore(engine::Scene& scene) {
   store.showMenuCoins = [] {
     GameController* gc = GameController::gcInstance.get();
     if (engine::Label* label = gc ? gc->coinTxt.get() : nullptr)
-      label->text = std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0));
+      label->text = std::to_string(PlayerData::StoredCoins());
     if (FlipGameController* fgc = FlipGameController::fgcInstance.get()) fgc->SetCoins();
   };
   // Only a level in play has a clock to go on with; a solved board keeps its time.

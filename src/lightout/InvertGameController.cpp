@@ -281,7 +281,7 @@ void InvertGameController::LeaveForMain() {
 
 void InvertGameController::SetCoins() {
   if (auto* label = coinTxt.get()) {
-    label->text = std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0));
+    label->text = std::to_string(PlayerData::StoredCoins());
   }
 }
 

@@ -66,9 +66,10 @@ PowerData PowerData::Parse(const std::string& text, engine::Resources* resources
     engine::JsonRecord record((*records)[i]);
     PowerProperty p;
     const std::string id = record.Text("id");
-    // Negative counts and prices read as 0, as before; one that does not fit an int is refused.
+    // A negative count reads as 0, as before; a negative price would sell the power for nothing,
+    // so that record is refused (as is one that does not fit an int).
     p.PowerCount = std::max(0, int(record.Int("count", kIntMin, kIntMax)));
-    p.powerPrice = std::max(0, int(record.Int("price", kIntMin, kIntMax)));
+    p.powerPrice = int(record.Int("price", 0, kIntMax));
     p.PowerTime = std::max(0.f, float(record.Number("time", -kLongestTime, kLongestTime)));
     const std::string icon = record.OptionalText("icon").value_or("");
     if (record.ok() && !PowerByName(id, p.Id)) {

@@ -23,6 +23,20 @@ int ClampToInt(long long value, const std::string& key) {
   return held;
 }
 
+// A stored value quoted in a log line: its first bytes, cut on a character boundary.
+std::string Quoted(std::string value) {
+  constexpr size_t kShown = 40;
+  if (value.size() > kShown) {
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+    value = value.substr(0, cut) + "...";
+  }
+  for (char& c : value) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return "\"" + value + "\"";
+}
+
 }  // namespace
 
 void PlayerData::SavePref(const std::string& key, const std::string& value) {
@@ -72,9 +86,24 @@ void PlayerData::SaveLastTimeOnline() {
 }
 
 int PlayerData::ChangeStored(const std::string& key, long long change) {
-  int value = ClampToInt(LoadPref(key, 0) + change, key);
+  const long long from = key == KeyCoins ? StoredCoins() : LoadPref(key, 0);
+  int value = ClampToInt(from + change, key);
+  if (store && store->HasKey(key) && !store->HoldsInt(key)) {
+    // A row of another kind reads as 0; say what is lost before the count replaces it.
+    engine::Log::Warning("PlayerData: '" + key + "' holds " +
+                         Quoted(store->Describe(key).value_or("")) +
+                         ", not a count; it is replaced by " + std::to_string(value));
+  }
   SavePref(key, value);
   return value;
+}
+
+int PlayerData::StoredCoins() {
+  const int stored = LoadPref(KeyCoins, 0);
+  if (stored >= 0) return stored;
+  engine::Log::Warning("PlayerData: the stored balance '" + KeyCoins + "' reads " +
+                       std::to_string(stored) + "; it is read as 0");
+  return 0;
 }
 
 void PlayerData::AddCoins(int amount) {
@@ -87,7 +116,7 @@ void PlayerData::DeductCoins(int amount) {
 }
 
 bool PlayerData::CheckDeductCoins(int amount) {
-  return LoadPref(KeyCoins, 0) >= amount;
+  return StoredCoins() >= amount;
 }
 
 void PlayerData::AddDragNextPower(int amount) {
@@ -109,7 +138,7 @@ void PlayerData::AddMagicalTilePower(int amount) {
 
 void PlayerData::ReloadBalances() {
   if (!store) return;
-  coins = LoadPref(KeyCoins, 0);
+  coins = StoredCoins();
   DragNextPower = LoadPref(KeyDragNextPower, 0);
   DragTargetPower = LoadPref(KeyDragTargetPower, 0);
   DirectionPower = LoadPref(KeyDirectionPower, 0);

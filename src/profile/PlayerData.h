@@ -62,6 +62,9 @@ class PlayerData {
   static void AddCoins(int amount);
   static void DeductCoins(int amount);
   static bool CheckDeductCoins(int amount);
+  // The stored balance, as every screen shows it: 0 when absent or of another kind; a negative one
+  // (only a damaged store holds it) reads as 0, with a log line.
+  static int StoredCoins();
   static void AddDragNextPower(int amount);
   static void AddDragTargetPower(int amount);
   static void AddDirectionPower(int amount);

@@ -258,5 +258,5 @@ void FlipGameController::OpenCoinStore() {
 }
 
 void FlipGameController::SetCoins() {
-  SetText(coinTxt, std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0)));
+  SetText(coinTxt, std::to_string(PlayerData::StoredCoins()));
 }

@@ -105,7 +105,7 @@ void GameController::SeedNewPlayer() {
 }
 
 void GameController::SetCoins() {
-  SetText(coinTxt, std::to_string(PlayerData::LoadPref(PlayerData::KeyCoins, 0)));
+  SetText(coinTxt, std::to_string(PlayerData::StoredCoins()));
 }
 
 void GameController::SetPowerData() {

@@ -581,6 +581,10 @@ TEST_F(GiftSceneTest, AMissingEmptyOrBrokenPrizeTableOffersNoGiftAndSaysWhy) {
       {R"({"rewards": [{"item": "Coins", "count": 5, "percent": 60},
                        {"item": "Coins", "count": 9, "percent": 50}]})",
        "adds up to more than 100 %"},
+      // A draw over no weight at all would always hand out the first prize.
+      {R"({"rewards": [{"item": "Coins", "count": 500, "percent": 0},
+                       {"item": "MagicalTile", "count": 1, "percent": 0}]})",
+       "every weight is 0, so no prize can be drawn"},
   };
   clock_.Set(kStampTime + hours(25));
   for (const Case& c : cases) {

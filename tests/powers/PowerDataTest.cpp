@@ -73,18 +73,38 @@ TEST(PowerDataTest, ABrokenRecordIsSkippedWithAShortLineAndTheOthersKept) {
       "{\"powers\": [{\"id\": \"" + longId +
           "\", \"count\": 1, \"time\": 0, \"price\": 1},"
           " {\"id\": \"MagicalTile\", \"count\": 2, \"time\": 0, \"price\": 2147483647},"
-          " {\"id\": \"DragNextFlip\", \"count\": -4, \"time\": -1, \"price\": -9}],"
+          " {\"id\": \"DragNextFlip\", \"count\": -4, \"time\": -1, \"price\": 7}],"
           " \"lightOutHint\": {\"price\": 40}}",
       nullptr);
   ASSERT_EQ(data._PowerProperties.size(), 2u);
   EXPECT_EQ(data.GetPowerPrice(TavroPower::MagicalTile), 2147483647);
   EXPECT_EQ(data.GetPowerNo(TavroPower::MagicalTile), 2);
-  // Below zero reads as nothing, as the catalogue always did.
+  // A count or countdown below zero reads as nothing, as the catalogue always did.
   EXPECT_EQ(data.GetPowerNo(TavroPower::DragNextFlip), 0);
-  EXPECT_EQ(data.GetPowerPrice(TavroPower::DragNextFlip), 0);
+  EXPECT_EQ(data.GetPowerPrice(TavroPower::DragNextFlip), 7);
   EXPECT_EQ(data.GetPowerTime(TavroPower::DragNextFlip), 0);
   ASSERT_EQ(engine::Log::Recent().size(), 1u);
   const std::string& line = engine::Log::Recent()[0].text;
   EXPECT_NE(line.find("record 0 skipped (no power is called"), std::string::npos) << line;
   EXPECT_LT(line.size(), 400u);
+}
+
+// A price that is not a whole number of coins, or below zero, would sell the power for nothing:
+// that record is refused with a line naming it, and the records beside it are kept.
+TEST(PowerDataTest, ANegativeOrNonNumericPriceRefusesItsRecord) {
+  const char* const prices[] = {"-9", "-1", "\"120\"", "null", "1.5", "true", "[1]"};
+  for (const char* price : prices) {
+    SCOPED_TRACE(price);
+    engine::Log::ClearRecent();
+    PowerData data = PowerData::Parse(
+        std::string("{\"powers\": [{\"id\": \"DragNextFlip\", \"count\": 3, \"time\": 10, "
+                    "\"price\": ") +
+            price + "}, {\"id\": \"MagicalTile\", \"count\": 3, \"time\": 0, \"price\": 120}]}",
+        nullptr);
+    ASSERT_EQ(data._PowerProperties.size(), 1u);
+    EXPECT_EQ(data.Find(TavroPower::DragNextFlip), nullptr);
+    EXPECT_EQ(data.GetPowerPrice(TavroPower::MagicalTile), 120);
+    EXPECT_TRUE(engine::Log::Contains("record 0 skipped")) << price;
+    EXPECT_TRUE(engine::Log::Contains("price")) << price;
+  }
 }

@@ -258,18 +258,25 @@ TEST_F(PowerTest, ALevelStartWritesTheCountsAndClosesThePanelsButKeepsThePower) 
   EXPECT_EQ(FlipBoard::tavroPower, TavroPower::MagicalTile);
 }
 
-TEST_F(PowerTest, APowerWithoutACatalogueRecordIsFreeAndItsBrushLastsOneSecond) {
+// A power the catalogue has no record for (missing, or refused for a bad price) has no price: it
+// is not for sale, never free. A unit already held still works, its brush lasting one second.
+TEST_F(PowerTest, APowerWithoutACatalogueRecordIsNotForSaleAndItsBrushLastsOneSecond) {
   PlayerData::SavePref(PlayerData::KeyDragNextPower, 0);
-  PlayerData::SavePref(PlayerData::KeyCoins, 0);
+  PlayerData::SavePref(PlayerData::KeyCoins, 500);
   Play("ColorFlip", 4);
   board->_PowerData = PowerData::Parse("{\"powers\": []}", nullptr);
   TapObject("PowerButton0");
   ASSERT_TRUE(PanelShown(0));
-  EXPECT_EQ(Panel(0).powerPrice->text, "0");
-  EXPECT_TRUE(Panel(0).powerBuy->interactable);
-  TapObject("BuyPanel0/Card/BuyButton");
-  EXPECT_EQ(Coins(), 0);
-  EXPECT_EQ(Count(0), "1");
+  EXPECT_FALSE(Panel(0).powerBuy->interactable);
+  engine::Log::ClearRecent();
+  board->PowerBuy(TavroPower::DragNextFlip);  // as a tap that reached it anyway would
+  EXPECT_EQ(Coins(), 500);
+  EXPECT_EQ(Count(0), "0");
+  EXPECT_EQ(PlayerData::LoadPref(PlayerData::KeyDragNextPower, -1), 0);
+  EXPECT_TRUE(engine::Log::Contains("the catalogue has no price for DragNextFlip"));
+  TapObject("PowerButton0");  // closes the panel
+  PlayerData::SavePref(PlayerData::KeyDragNextPower, 1);
+  board->SetPowerDetails();
   TapObject("PowerButton0");
   EXPECT_EQ(board->powerTimeTxt->text, "0s");
   EXPECT_EQ(board->powerSprite->picture, nullptr);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -174,6 +175,45 @@ TEST_F(PlayerDataTest, SumsPastTheIntRangeAreHeldAtTheLimit) {
   PlayerData::AddDirectionPower(kMin);
   EXPECT_EQ(PlayerData::DirectionPower, kMin);
   EXPECT_EQ(store_->GetInt("DirectionPower"), kMin);
+}
+
+// Only a damaged store holds these. Every screen reads the balance as 0, with a line saying what
+// was stored, and the next change of the balance replaces it from 0.
+TEST_F(PlayerDataTest, ADamagedBalanceIsLoggedReadAsNothingAndReplacedByTheNextChange) {
+  struct Case {
+    const char* what;
+    std::function<void(PrefStore&)> store;
+    const char* readLine;     // logged when the balance is read, "" for none
+    const char* replaceLine;  // logged when the next change replaces it, "" for none
+  };
+  const Case cases[] = {
+      {"negative", [](PrefStore& s) { s.SetInt("Coins", -50); },
+       "the stored balance 'Coins' reads -50; it is read as 0", ""},
+      {"a text", [](PrefStore& s) { s.SetString("Coins", "500"); }, "",
+       "'Coins' holds \"500\", not a count; it is replaced by 30"},
+      {"a float", [](PrefStore& s) { s.SetFloat("Coins", 12.5f); }, "",
+       "'Coins' holds \"12.5\", not a count; it is replaced by 30"},
+      {"a long text", [](PrefStore& s) { s.SetString("Coins", std::string(5000, '7')); }, "",
+       "'Coins' holds \"7777777777777777777777777777777777777777...\", not a count"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    store_->DeleteAll();
+    c.store(*store_);
+    Log::ClearRecent();
+    EXPECT_EQ(PlayerData::StoredCoins(), 0);
+    EXPECT_FALSE(PlayerData::CheckDeductCoins(1));
+    if (*c.readLine) {
+      EXPECT_TRUE(Log::Contains(c.readLine));
+    }
+    PlayerData::AddCoins(30);
+    EXPECT_EQ(store_->GetInt("Coins", -1), 30);
+    EXPECT_EQ(PlayerData::coins, 30);
+    if (*c.replaceLine) {
+      EXPECT_TRUE(Log::Contains(c.replaceLine));
+    }
+    for (const auto& line : Log::Recent()) EXPECT_LT(line.text.size(), 200u) << line.text;
+  }
 }
 
 TEST_F(PlayerDataTest, LanguageAndPauseTimeGoUnderTheirKeys) {
