@@ -1,6 +1,6 @@
-# libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name>. Configure with CC=clang CXX=clang++.
-# Each target links only the readers it fuzzes: clang 14 cannot instrument the game's coroutines
-# with debug information, so the game library itself is not built here.
+# libFuzzer targets: fuzz/<name>.cpp becomes fuzz_<name>; fuzz_all builds every one. Configure
+# with CC=clang CXX=clang++ (scripts/fuzz does, with the flags the game's coroutines need). Each
+# target links only what it fuzzes; fuzz_scenes links the whole game.
 set(fuzz_levels_deps game_levels)
 set(fuzz_codes_deps game_board_rules)
 set(fuzz_powers_deps engine_core engine_data)
@@ -8,6 +8,14 @@ set(fuzz_powers_sources src/powers/PowerData.cpp src/profile/rules/TavroPower.cp
 set(fuzz_languages_deps engine_services)
 set(fuzz_strings_deps engine_services)
 set(fuzz_script_deps engine_headless)
+set(fuzz_rewards_deps engine_core engine_data nlohmann_json::nlohmann_json)
+set(fuzz_rewards_sources src/dailyreward/RewardData.cpp src/profile/rules/TavroPower.cpp)
+set(fuzz_adverts_deps engine_data)
+set(fuzz_adverts_sources src/ads/AdvertSettings.cpp)
+set(fuzz_links_deps engine_core engine_data)
+set(fuzz_links_sources src/services/Links.cpp)
+set(fuzz_scenes_deps game engine_headless)
+add_custom_target(fuzz_all)
 file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
 foreach(src ${fuzz_srcs})
   get_filename_component(stem ${src} NAME_WE)
@@ -16,4 +24,7 @@ foreach(src ${fuzz_srcs})
   target_compile_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(fuzz_${stem} PRIVATE ${fuzz_${stem}_deps})
+  target_compile_definitions(fuzz_${stem} PRIVATE
+    QUILTRA_RESOURCES="${CMAKE_CURRENT_SOURCE_DIR}/Resources")
+  add_dependencies(fuzz_all fuzz_${stem})
 endforeach()
