@@ -105,6 +105,7 @@ void StoreManager::ClaimAd(RewardItem id) {
 }
 
 void StoreManager::OpenClaimFreeScreen() {
+  PayFreeCoins();
   Show(freeCoinScreen, false);
   Show(claimFreeScreen, true);
   if (engine::Button* b = claim.get()) {
@@ -117,11 +118,7 @@ void StoreManager::OpenClaimFreeScreen() {
   RefreshLanguage("ClaimCoins");
 }
 
-void StoreManager::CollectAdReward() {
-  // Over a level the banner would cover the power bar: it comes back in the menu only.
-  engine::Scene* scene = engine().activeScene();
-  bool inMenu = scene && scene->buildIndex() == scenes::kMainIndex;
-  if (inMenu) AdManager::ShowBannerAd();
+void StoreManager::PayFreeCoins() {
   LogGame::Log(ToString(currentRewardID));
   if (currentRewardID != RewardItem::Coins) return;
   auto reward = PlayerData::BeginTransaction();
@@ -133,11 +130,18 @@ void StoreManager::CollectAdReward() {
     s->CoinSound();
   }
   ShowBalance();
+  if (showMenuCoins) showMenuCoins();
+}
+
+void StoreManager::CollectAdReward() {
+  // Over a level the banner would cover the power bar: it comes back in the menu only.
+  engine::Scene* scene = engine().activeScene();
+  bool inMenu = scene && scene->buildIndex() == scenes::kMainIndex;
+  if (inMenu) AdManager::ShowBannerAd();
   Show(claimFreeScreen, false);
   Show(storeCanvas, false);
-  if (showMenuCoins) showMenuCoins();
-  // Claimed in the colour-flip scene, the store closes at once: the level clock goes on as it
-  // does when the store is closed.
+  // Closed in the colour-flip scene, the store goes at once: the level clock goes on as it does
+  // when the store is closed.
   if (!inMenu && resumeLevelClock) resumeLevelClock();
 }
 
@@ -167,6 +171,7 @@ void StoreManager::RefreshLanguage(const std::string& screenName) {
     SetText(_LabelWithAd, AL::Text_label_withADVideo);
   } else if (screenName == "ClaimCoins") {
     SetText(_LabelClaimCoins, AL::Text_label_freeCoins);
-    SetText(_LabelClaimBtn, AL::Text_label_claim);
+    // The coins are already the player's: the button only closes.
+    SetText(_LabelClaimBtn, AL::Text_label_ok);
   }
 }

@@ -42,7 +42,10 @@ class StoreManager : public Singleton<StoreManager> {
   void Init();
   void OpenFreeCoinScreen();
   void ClaimAd(RewardItem id);
+  // The video ran to its end: the free coins are paid at once (back, the close button or a kill
+  // after it loses nothing) and the claim screen shows them as earned.
   void OpenClaimFreeScreen();
+  // The claim screen's button: closes the store; the coins are already stored.
   void CollectAdReward();
   void CloseCoinStore();
   void RefreshLanguage(const std::string& screenName);
@@ -56,4 +59,5 @@ class StoreManager : public Singleton<StoreManager> {
  private:
   static engine::Sequence CloseSteps(engine::Handle<StoreManager> store);
   void ShowBalance();
+  void PayFreeCoins();
 };

@@ -9,7 +9,9 @@ namespace adstest {
 
 using Store = AdsScene;
 
-TEST_F(Store, AFreeCoinVideoInTheMenuPaysFiftyOnceAndShowsItOnBothLabels) {
+// The coins land the moment the video has run to its end, as the x2 and power videos pay: the
+// claim screen shows them as earned and its button only closes.
+TEST_F(Store, AFreeCoinVideoInTheMenuPaysFiftyOnceAtItsEndAndShowsItOnBothLabels) {
   PlayerData::SavePref(PlayerData::KeyCoins, 1000);
   OpenStore();
   EXPECT_EQ(Text("StoreCanvas/StoreCard/Balance/CoinText"), "1000");
@@ -30,15 +32,44 @@ TEST_F(Store, AFreeCoinVideoInTheMenuPaysFiftyOnceAndShowsItOnBothLabels) {
   Frames(1);
   ASSERT_TRUE(Active("ClaimFreeScreen"));
   EXPECT_FALSE(Active("FreeCoinScreen"));
-  EXPECT_EQ(Coins(), 1000) << "nothing is paid before the claim";
-  const int coinSounds = Played("Audio/Coin-collect");
-  TapObject("ClaimFreeScreen/Card/Claim");
-  EXPECT_EQ(Coins(), 1050);
-  EXPECT_EQ(Played("Audio/Coin-collect"), coinSounds + 1);
+  EXPECT_EQ(Coins(), 1050) << "paid when the video ends";
+  EXPECT_EQ(Played("Audio/Coin-collect"), 1);
   EXPECT_EQ(Text("StoreCanvas/StoreCard/Balance/CoinText"), "1050");
   EXPECT_EQ(GameController::gcInstance->coinTxt->text, "1050");
+  EXPECT_EQ(Text("ClaimFreeScreen/Card/Earned"), "You earned 50 coins!");
+  EXPECT_EQ(Text("ClaimFreeScreen/Card/Claim/Label"), "OK");
+  TapObject("ClaimFreeScreen/Card/Claim");
+  EXPECT_EQ(Coins(), 1050) << "the button pays nothing more";
+  EXPECT_EQ(Played("Audio/Coin-collect"), 1);
   EXPECT_FALSE(Active("StoreCanvas"));
   EXPECT_TRUE(fake.bannerVisible);
+}
+
+// Leaving the claim screen any other way than its button, or the game stopping there, keeps the
+// coins: they were stored when the video ended.
+TEST_F(Store, FreeCoinsStayPaidWhenTheClaimScreenIsLeftOtherwise) {
+  const std::function<void()> leaves[] = {
+      [this] { engine_->BackKey(); },
+      [this] { StoreManager::instance->CloseCoinStore(); },
+      [this] { engine_->LoadScene("Main"); },
+  };
+  int paid = 1000;
+  for (const auto& leave : leaves) {
+    PlayerData::SavePref(PlayerData::KeyCoins, paid);
+    OpenStore();
+    TapObject("StoreCanvas/StoreCard/FreeCoinsButton");
+    VideoReady();
+    TapObject("FreeCoinScreen/Card/ClaimAd");
+    fake.WatchToEnd();
+    Frames(1);
+    ASSERT_TRUE(Active("ClaimFreeScreen"));
+    leave();
+    Seconds(0.6f);
+    paid += StoreManager::kFreeCoins;
+    EXPECT_EQ(Coins(), paid);
+    // A fresh store read, as the next start would see it.
+    EXPECT_EQ(store_->GetInt("Coins", -1), paid);
+  }
 }
 
 TEST_F(Store, AVideoClosedEarlyOrNotReadyLeavesTheOfferOpenAndPaysNothing) {
@@ -100,8 +131,10 @@ TEST_F(Store, FreeCoinsInThePlaySceneGoToTheStoreAndTheClockGoesOnFromWhereItSto
   TapObject("FreeCoinScreen/Card/ClaimAd");
   fake.WatchToEnd();
   Frames(1);
-  TapObject("ClaimFreeScreen/Card/Claim");
   EXPECT_EQ(Coins(), 550) << "the store's coins, not a board reward";
+  EXPECT_FLOAT_EQ(Timer::t, shown) << "the clock stands while the claim shows";
+  TapObject("ClaimFreeScreen/Card/Claim");
+  EXPECT_EQ(Coins(), 550);
   EXPECT_EQ(Text("PlayingCanvas/CoinPill/CoinText"), "550");
   EXPECT_FALSE(Active("StoreCanvas"));
   Seconds(1);
