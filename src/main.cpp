@@ -373,6 +373,11 @@ int main(int argc, char** argv) {
           "the first screen's stored values were not kept; the next start seeds them again");
     }
   }
+  // A store that could not be opened (left as it is) or only read: the player is told once that
+  // nothing is being saved, rather than finding it out at the next start.
+  if ((!store || store->ReadOnly()) && !editor) {
+    engine::Toast::ShowIn(engine, ApplicationLanguage::Text_label_notSaving);
+  }
 
   int result = 0;
   engine::ScriptHooks hooks;

@@ -58,10 +58,19 @@ void Log::OpenFile(const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   std::shared_ptr<spdlog::logger> file;
   std::string failure;
+  const std::string path = dir + "/quiltra.log";
+  // The log is appended to only where it is a regular file (or none yet): opening a FIFO to write
+  // would wait for a reader for ever.
+  const auto kind = std::filesystem::status(path, ec).type();
+  if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
+    failure = path + " is not a regular file; lines go to standard error only";
+  }
   try {
-    file = spdlog::rotating_logger_mt("quiltra-file", dir + "/quiltra.log", 1024 * 1024, 3);
-    file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
-    file->flush_on(spdlog::level::info);
+    if (failure.empty()) {
+      file = spdlog::rotating_logger_mt("quiltra-file", path, 1024 * 1024, 3);
+      file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%L] %v");
+      file->flush_on(spdlog::level::info);
+    }
   } catch (const spdlog::spdlog_ex& e) {
     failure = e.what();
   }

@@ -4,7 +4,10 @@
 
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "engine/log/Log.h"
 
@@ -13,10 +16,19 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
 
-// The one value a signal handler may reach: the pipe's writing end. Set while a StopSignals lives.
+// How long a run asked to stop may take to reach its next frame. One that has not stopped by then
+// is stuck (in a call that waits, say) and the signal ends it then and there.
+constexpr int kStuckMilliseconds = 3000;
+
+// The values a signal handler may reach: the pipe's writing end, set while a StopSignals lives,
+// and whether its watcher runs.
 volatile sig_atomic_t writeEnd = -1;
+volatile sig_atomic_t watching = 0;
 
 void OnSignal(int signal) {
+  // Before the watcher runs the game is still starting: no store is open yet and no frame would
+  // look for the request, so the signal ends the start at once.
+  if (!watching) _exit(128 + signal);
   const unsigned char number = static_cast<unsigned char>(signal);
   if (writeEnd >= 0) {
     [[maybe_unused]] ssize_t written = write(writeEnd, &number, 1);
@@ -47,11 +59,13 @@ StopSignals::StopSignals() {
 void StopSignals::StartWatching() {
   if (pipe_[0] < 0 || watcher_.joinable()) return;
   watcher_ = std::thread([this] { Watch(); });
+  watching = 1;
 }
 
 StopSignals::~StopSignals() {
   if (pipe_[0] < 0) return;
   for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  watching = 0;
   if (watcher_.joinable()) {
     const unsigned char done = 0;
     [[maybe_unused]] ssize_t written = write(pipe_[1], &done, 1);
@@ -70,6 +84,13 @@ void StopSignals::Watch() {
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);  // wakes a window waiting for events; nothing without SDL events
+    // A run that stops ends the process before this wait does; one that does not is stuck.
+    pollfd next = {pipe_[0], POLLIN, 0};
+    int ready = 0;
+    do {
+      ready = poll(&next, 1, kStuckMilliseconds);
+    } while (ready < 0 && errno == EINTR);
+    if (ready == 0) _exit(128 + number);
   }
 }
 

@@ -12,7 +12,9 @@ class StopSignals {
  public:
   // Takes both signals over for the life of this object. A first signal asks to stop (and wakes
   // a window that sleeps waiting for events); a second one while stopping ends the process at once.
-  // Signals that come before StartWatching wait in the pipe until it is called.
+  // A signal that comes before StartWatching ends the start at once (nothing is open yet that a
+  // stop must close, and no frame would look for it), and so does a first signal the run has not
+  // stopped for within a few seconds: a start stuck in a call that waits ends all the same.
   StopSignals();
   ~StopSignals();
   StopSignals(const StopSignals&) = delete;

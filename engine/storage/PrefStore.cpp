@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -108,18 +109,16 @@ Attempt Failed(std::string reason) {
 
 // Only codes that say the file itself is bad make us move it aside; a busy or full disk must never
 // cost the player a healthy store.
-Attempt Classify(sqlite3* db, int rc, const std::string& path) {
+Attempt Classify(sqlite3* db, int rc) {
   std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
       return Damaged(reason);
-    case SQLITE_CANTOPEN: {
-      std::error_code ec;
-      if (fs::exists(path, ec)) return Damaged(reason);
-      return Failed(reason);
-    }
+    // A file that cannot be opened (a folder where the write-ahead log goes, no permission) has
+    // not been read: nothing says it is damaged, so it is left as it is.
+    case SQLITE_CANTOPEN:
     default:
       return Failed(reason);
   }
@@ -142,10 +141,10 @@ int QueryText(sqlite3* db, const char* sql, std::string* result) {
   return rc;
 }
 
-Attempt CheckIntegrity(sqlite3* db, const std::string& path) {
+Attempt CheckIntegrity(sqlite3* db) {
   std::string verdict;
   int rc = QueryText(db, "PRAGMA quick_check(1)", &verdict);
-  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (rc != SQLITE_OK) return Classify(db, rc);
   if (verdict != "ok") return Damaged("integrity check: " + verdict);
   return {Outcome::Ok, ""};
 }
@@ -167,6 +166,18 @@ Attempt CheckHeader(const std::string& path) {
   return {Outcome::Ok, ""};
 }
 
+// The store and the files SQLite keeps beside it must be regular files where they exist: a
+// folder is nothing SQLite can open, and opening a FIFO or a device would wait for ever. Judged
+// without opening anything.
+std::string OddFile(const std::string& path) {
+  for (const std::string& name : {path, path + kCompanions[0], path + kCompanions[1]}) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) continue;  // absent: SQLite makes it
+    if (!S_ISREG(st.st_mode)) return name + " is not a regular file";
+  }
+  return "";
+}
+
 bool TableExists(sqlite3* db, int* rc) {
   std::string count;
   *rc = QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
@@ -174,8 +185,8 @@ bool TableExists(sqlite3* db, int* rc) {
   return *rc == SQLITE_OK && count != "0";
 }
 
-Attempt Prepare(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqlite3_stmt** upsert,
-                sqlite3_stmt** remove, sqlite3_stmt** removeAll) {
+Attempt Prepare(sqlite3* db, sqlite3_stmt** get, sqlite3_stmt** upsert, sqlite3_stmt** remove,
+                sqlite3_stmt** removeAll) {
   const std::pair<const char*, sqlite3_stmt**> all[] = {
       {kGet, get}, {kUpsert, upsert}, {kRemove, remove}, {kRemoveAll, removeAll}};
   for (const auto& [sql, slot] : all) {
@@ -184,7 +195,7 @@ Attempt Prepare(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqlite
       // A prefs table of another shape: not ours to read, so it is kept aside like a damaged one.
       return Damaged(std::string("unexpected table layout: ") + sqlite3_errmsg(db));
     }
-    if (rc != SQLITE_OK) return Classify(db, rc, path);
+    if (rc != SQLITE_OK) return Classify(db, rc);
   }
   return {Outcome::Ok, ""};
 }
@@ -197,28 +208,28 @@ Attempt Configure(sqlite3* db, const std::string& path, sqlite3_stmt** get, sqli
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // Until the file is judged sound, closing must not fold a write-ahead log into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  Attempt check = CheckIntegrity(db, path);
+  Attempt check = CheckIntegrity(db);
   if (check.outcome != Outcome::Ok) return check;
   int rc = SQLITE_OK;
   bool existing = TableExists(db, &rc);
-  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (rc != SQLITE_OK) return Classify(db, rc);
   if (existing) {
-    Attempt layout = Prepare(db, path, get, upsert, remove, removeAll);
+    Attempt layout = Prepare(db, get, upsert, remove, removeAll);
     if (layout.outcome != Outcome::Ok) return layout;
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
   std::string mode;
   rc = QueryText(db, "PRAGMA journal_mode=WAL", &mode);
-  if (rc != SQLITE_OK) return Classify(db, rc, path);
+  if (rc != SQLITE_OK) return Classify(db, rc);
   if (mode != "wal") {
     // The rollback journal with full sync still commits every write; only speed differs.
     Log::Warning("preference store " + path + " stays in journal mode " + mode);
   }
   rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && !existing) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return Classify(db, rc, path);
-  if (!existing) return Prepare(db, path, get, upsert, remove, removeAll);
+  if (rc != SQLITE_OK) return Classify(db, rc);
+  if (!existing) return Prepare(db, get, upsert, remove, removeAll);
   return {Outcome::Ok, ""};
 }
 
@@ -342,17 +353,17 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-Attempt ConfigureReadOnly(sqlite3* db, const std::string& path, sqlite3_stmt** get,
-                          sqlite3_stmt** upsert, sqlite3_stmt** remove, sqlite3_stmt** removeAll) {
+Attempt ConfigureReadOnly(sqlite3* db, sqlite3_stmt** get, sqlite3_stmt** upsert,
+                          sqlite3_stmt** remove, sqlite3_stmt** removeAll) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  Attempt check = CheckIntegrity(db, path);
+  Attempt check = CheckIntegrity(db);
   if (check.outcome != Outcome::Ok) return check;
   int rc = SQLITE_OK;
   if (!TableExists(db, &rc)) {
-    return rc == SQLITE_OK ? Failed("it holds no preferences") : Classify(db, rc, path);
+    return rc == SQLITE_OK ? Failed("it holds no preferences") : Classify(db, rc);
   }
-  return Prepare(db, path, get, upsert, remove, removeAll);
+  return Prepare(db, get, upsert, remove, removeAll);
 }
 
 }  // namespace
@@ -388,9 +399,9 @@ std::unique_ptr<PrefStore> PrefStore::OpenReadOnly(const std::string& path) {
       sqlite3* db = nullptr;
       auto statements = std::make_unique<Statements>();
       int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-      attempt = rc == SQLITE_OK ? ConfigureReadOnly(db, path, &statements->get, &statements->upsert,
+      attempt = rc == SQLITE_OK ? ConfigureReadOnly(db, &statements->get, &statements->upsert,
                                                     &statements->remove, &statements->removeAll)
-                                : Classify(db, rc, path);
+                                : Classify(db, rc);
       if (attempt.outcome == Outcome::Ok) {
         Log::Warning("preference store " + path +
                      " is read-only: progress is read, but changes will not be kept");
@@ -418,6 +429,11 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     Log::Error("preference folder " + folder.string() + " could not be created: " + ec.message());
     return nullptr;
   }
+  if (std::string odd = OddFile(path); !odd.empty()) {
+    Log::Error("preference store " + path + " could not be opened: " + odd +
+               "; it is left as it is, and settings and progress will not be saved");
+    return nullptr;
+  }
   if (!Writable(path) && fs::exists(path, ec)) return OpenReadOnly(path);
   WriteFreshStore(path, folder);
   for (int tries = 0; tries < 2; ++tries) {
@@ -431,7 +447,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
           sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
       attempt = rc == SQLITE_OK ? Configure(db, path, &statements->get, &statements->upsert,
                                             &statements->remove, &statements->removeAll)
-                                : Classify(db, rc, path);
+                                : Classify(db, rc);
     }
     if (attempt.outcome == Outcome::Ok) {
       return std::unique_ptr<PrefStore>(new PrefStore(path, db, std::move(statements), false));

@@ -43,11 +43,12 @@ class PrefStore {
     long failuresAtStart_ = 0;
   };
 
-  // Opens or creates the store at path, creating missing folders. A file that is not a usable
-  // store (unreadable, not a database, failing its integrity check, foreign schema) is renamed
-  // aside with a timestamp suffix and a fresh store takes its place. Returns nullptr only when no
-  // store can be made at path at all (for example an unwritable folder); that is logged as an
-  // error.
+  // Opens or creates the store at path, creating missing folders. A file that reads and is not a
+  // usable store (not a database, failing its integrity check, foreign schema) is renamed aside
+  // with a timestamp suffix and a fresh store takes its place. A file that cannot be opened at
+  // all (no permission, a folder or a FIFO where the store or its write-ahead log goes) was never
+  // read and is left exactly as it is: nullptr, logged as an error, as when no store can be made
+  // at path (an unwritable folder). Nothing here ever opens a file that is not a regular one.
   static std::unique_ptr<PrefStore> Open(const std::string& path);
 
   ~PrefStore();

@@ -147,6 +147,7 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_skipReplay),
       QUILTRA_TEXT(Text_label_credits_text),
       QUILTRA_TEXT(Text_label_copied),
+      QUILTRA_TEXT(Text_label_notSaving),
       QUILTRA_TEXT(Text_label_share),
       QUILTRA_TEXT(Text_label_shareText),
       QUILTRA_TEXT(Text_label_privacyPolicy),

@@ -140,6 +140,8 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_skipReplay;
   static inline std::string Text_label_credits_text;
   static inline std::string Text_label_copied;
+  // Said once at the start when the preference store cannot be opened or written.
+  static inline std::string Text_label_notSaving;
   static inline std::string Text_label_share;
   // What sharing the game hands over: an invitation with the store page in its "{0}".
   static inline std::string Text_label_shareText;

@@ -2,6 +2,7 @@
 // results.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,11 @@ namespace {
 
 using clitest::Quiltra;
 using clitest::RunResult;
+
+// The game, killed (exit 137) when it runs longer than `seconds`.
+RunResult QuiltraWithin(int seconds, const std::string& args) {
+  return Quiltra(args, "timeout -s KILL " + std::to_string(seconds));
+}
 
 struct CommandLineTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() / ("quiltra-cli-" + std::to_string(::getpid()));
@@ -128,6 +134,123 @@ TEST_F(CommandLineTest, CommandsThatCannotActFailTheScriptAndSayWhy) {
     EXPECT_EQ(run.code, 1) << run.out;
     EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
   }
+}
+
+namespace {
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Puts a FIFO or a folder where the game expects a file.
+void PlantOddFile(const fs::path& path, bool fifo) {
+  if (fifo) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+  } else {
+    fs::create_directories(path / "inside");
+  }
+}
+
+}  // namespace
+
+// Something other than a regular file where the store or the log goes never holds the start: a FIFO
+// is never opened (that would wait for a writer for ever), a folder is no file. An intact store
+// beside such a file is left exactly as it is: the game plays without saving and tells the player
+// so, instead of moving the store aside as damaged and starting from nothing.
+TEST_F(CommandLineTest, AnOddFileInTheDataFolderNeitherHangsTheStartNorCostsTheStore) {
+  struct Case {
+    const char* name;
+    bool fifo;
+    bool costsSaving;  // the store cannot be opened beside it
+  };
+  const Case cases[] = {
+      {"prefs.db", true, true},     {"prefs.db", false, true},     {"prefs.db-wal", false, true},
+      {"prefs.db-wal", true, true}, {"prefs.db-shm", true, true},  {"prefs.db-shm", false, true},
+      {"quiltra.log", true, false}, {"quiltra.log", false, false}, {"quiltra.lock", true, false},
+  };
+  const std::string saves = Write("saves.qts", "frames 3\npref int Coins 5\n");
+  const std::string toldNotSaving =
+      Write("told.qts", "frames 3\nexpect @ToastCanvas/Toast/Text text \"" +
+                            std::string("Progress can't be saved right now") + "\"\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a FIFO" : " as a folder"));
+    const fs::path data = dir / "odd";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    {
+      auto store = engine::PrefStore::Open((data / "prefs.db").string());
+      ASSERT_NE(store, nullptr);
+      ASSERT_TRUE(store->SetInt("Coins", 777));
+      ASSERT_TRUE(store->SetInt("FirstDownload", 1));
+    }
+    const bool storeItself = std::string(c.name) == "prefs.db";
+    const std::string before = FileBytes(data / "prefs.db");
+    fs::remove_all(data / c.name);
+    PlantOddFile(data / c.name, c.fifo);
+    if (HasFatalFailure()) return;
+
+    // A start that hangs is killed after a minute and fails here with 137.
+    RunResult run =
+        QuiltraWithin(60, "--headless --script " + (c.costsSaving ? toldNotSaving : saves) +
+                              " --data-dir " + data.string() + " --seed 3");
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(c.fifo ? fs::is_fifo(data / c.name) : fs::is_directory(data / c.name), true)
+        << "the odd file is left as it is";
+    for (const auto& entry : fs::directory_iterator(data)) {
+      EXPECT_EQ(entry.path().filename().string().find(".damaged-"), std::string::npos)
+          << "nothing is moved aside: " << entry.path();
+    }
+    if (c.costsSaving) {
+      EXPECT_NE(run.out.find("could not be opened"), std::string::npos) << run.out;
+      if (!storeItself) {
+        EXPECT_EQ(FileBytes(data / "prefs.db"), before) << "the store is untouched";
+        fs::remove_all(data / c.name);
+        auto store = engine::PrefStore::Open((data / "prefs.db").string());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("Coins"), 777);
+      }
+    } else {
+      auto store = engine::PrefStore::Open((data / "prefs.db").string());
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->GetInt("Coins"), 5) << "the game saved as usual";
+    }
+  }
+}
+
+// A start that is stuck all the same (here in reading a script that is a FIFO no one writes to)
+// ends on the first SIGTERM, a few seconds after it, instead of ignoring it for ever.
+TEST_F(CommandLineTest, AStuckStartEndsOnTheFirstSignal) {
+  const fs::path script = dir / "stuck.qts";
+  ASSERT_EQ(mkfifo(script.c_str(), 0644), 0);
+  const fs::path data = dir / "stuck-data";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    freopen((dir / "stuck.out").c_str(), "w", stdout);
+    execl(QUILTRA_BINARY, QUILTRA_BINARY, "--headless", "--script", script.c_str(), "--data-dir",
+          data.c_str(), "--seed", "3", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Once the store is made, the start has reached the script.
+  for (int i = 0; i < 600 && !fs::exists(data / "prefs.db"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 300 && done == 0; ++i) {
+    done = waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the start ignored SIGTERM for 15 s";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
 }
 
 TEST_F(CommandLineTest, SigtermAndSigintStopAHeadlessRunAndKeepTheStore) {
