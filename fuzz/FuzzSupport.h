@@ -1,4 +1,5 @@
-// Shared pieces of the libFuzzer targets: a failed invariant aborts, assets go to a scratch folder.
+// Shared pieces of the libFuzzer targets: a failed invariant aborts, assets go to a scratch folder,
+// log lines stay short, fuzzed scripts write no files.
 #pragma once
 
 #include <unistd.h>
@@ -7,8 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
+
+#include "engine/log/Log.h"
 
 namespace fuzzsupport {
 
@@ -27,6 +32,31 @@ inline const std::filesystem::path& ScratchRoot() {
     return path;
   }();
   return root;
+}
+
+// Every line the last input logged is short: a reader quotes what it refuses in a few words.
+inline void CheckLogLinesShort() {
+  for (const engine::LogLine& line : engine::Log::Recent()) {
+    Check(line.text.size() < 1000, "log lines stay short");
+  }
+}
+
+// A fuzzed script's lines, each passed through `keep` (which may rewrite it, or return false to
+// drop it). Screenshots and dumps write where the script says, so no fuzzed line may name a file.
+inline std::string ScriptLines(
+    const std::string& text,
+    const std::function<bool(const std::string& verb, std::string& line)>& keep = nullptr) {
+  std::istringstream in(text);
+  std::string line, kept;
+  while (std::getline(in, line)) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    const std::string verb =
+        start == std::string::npos ? "" : line.substr(start, line.find(' ', start) - start);
+    if (verb == "shot" || verb == "dump") continue;
+    if (keep && !keep(verb, line)) continue;
+    kept += line + "\n";
+  }
+  return kept;
 }
 
 inline void WriteAsset(const std::string& relative, std::string_view bytes) {

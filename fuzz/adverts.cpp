@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& problem : problems) {
     Check(problem.size() < 1000, "problems are said shortly");
   }
-  for (const engine::LogLine& line : engine::Log::Recent()) {
-    Check(line.text.size() < 1000, "log lines stay short");
-  }
+  fuzzsupport::CheckLogLinesShort();
   return 0;
 }

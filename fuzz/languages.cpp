@@ -33,8 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(codes.insert(r.code).second, "codes are listed once");
     Check(r.name.size() <= 2000, "names are capped");
   }
-  for (const engine::LogLine& line : engine::Log::Recent()) {
-    Check(line.text.size() < 1000, "log lines stay short");
-  }
+  fuzzsupport::CheckLogLinesShort();
   return 0;
 }

@@ -25,8 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(p.PowerCount >= 0 && p.powerPrice >= 0, "counts and prices are not negative");
     Check(std::isfinite(p.PowerTime) && p.PowerTime >= 0, "countdowns are finite");
   }
-  for (const engine::LogLine& line : engine::Log::Recent()) {
-    Check(line.text.size() < 1000, "log lines stay short");
-  }
+  fuzzsupport::CheckLogLinesShort();
   return 0;
 }

@@ -30,8 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     total += prize.ProbabilityPercent;
   }
   Check(table.empty() || total > 0, "a kept table has a prize that can be drawn");
-  for (const engine::LogLine& line : engine::Log::Recent()) {
-    Check(line.text.size() < 1000, "log lines stay short");
-  }
+  fuzzsupport::CheckLogLinesShort();
   return 0;
 }

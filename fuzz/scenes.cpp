@@ -2,7 +2,6 @@
 // and solving taps, as `quiltra --headless` runs them. No script may crash the game or end other
 // than passing or failing. Each input starts a new game on an emptied store.
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,29 +27,19 @@
 
 namespace {
 
-// Lines kept to what one input may do: no file is written (shot, dump), and a wait or a frame
-// count is cut to a few seconds of game time, so every input runs in well under a second.
+// What one input may do: no file is written (shot, dump; see ScriptLines), and every input runs in
+// well under a second.
 constexpr int kMostFrames = 240;
 
-std::string Tamed(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, kept;
-  while (std::getline(in, line)) {
-    const size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string::npos) continue;
-    const std::string verb = line.substr(start, line.find(' ', start) - start);
-    if (verb == "shot" || verb == "dump") continue;
-    if (verb == "wait" || verb == "frames") {
-      const std::string rest = line.substr(start + verb.size());
-      double amount = 0;
-      std::istringstream number(rest);
-      number >> amount;
-      const double frames = verb == "wait" ? amount * 60 : amount;
-      if (!(frames <= kMostFrames)) line = verb == "wait" ? "wait 4" : "frames 240";
-    }
-    kept += line + "\n";
-  }
-  return kept;
+// A wait or a frame count is cut to a few seconds of game time.
+bool Tamed(const std::string& verb, std::string& line) {
+  if (verb != "wait" && verb != "frames") return true;
+  double amount = 0;
+  std::istringstream number(line.substr(line.find(verb) + verb.size()));
+  number >> amount;
+  const double frames = verb == "wait" ? amount * 60 : amount;
+  if (!(frames <= kMostFrames)) line = verb == "wait" ? "wait 4" : "frames 240";
+  return true;
 }
 
 }  // namespace
@@ -67,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       engine::PrefStore::Open((fuzzsupport::ScratchRoot() / "prefs.db").string());
   fuzzsupport::Check(store != nullptr, "a scratch store opens");
   store->DeleteAll();
-  const std::string script = Tamed(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string script =
+      fuzzsupport::ScriptLines(std::string(reinterpret_cast<const char*>(data), size), Tamed);
 
   layout::ResetClassWideValues();
   PlayerData::store = store.get();
@@ -89,26 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   engine::ScriptHooks hooks;
-  hooks.readPref = [](const std::string& key) { return store->Describe(key); };
-  hooks.writePref = [](const std::string& kind, const std::string& key, const std::string& value) {
-    if (kind == "text") return store->SetString(key, value);
-    int number = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    return kind == "int" && error == std::errc() && end == value.data() + value.size() &&
-           store->SetInt(key, number);
-  };
+  engine::UsePrefStore(hooks, store.get());
   hooks.advert = [&adverts](const std::string& action, const std::string& kind) {
-    if (action == "finish") return adverts.WatchToEnd();
-    if (action == "close") return adverts.CloseEarly();
-    if (action != "fail") return false;
-    for (engine::AdKind k :
-         {engine::AdKind::Banner, engine::AdKind::Interstitial, engine::AdKind::Rewarded}) {
-      if (kind == engine::AdKindName(k)) {
-        adverts.FailLoad(k);
-        return true;
-      }
-    }
-    return false;
+    return adverts.Act(action, kind);
   };
   hooks.solvingTaps = [&engine] { return layout::SolvingTaps(engine); };
   hooks.clock = &clock;

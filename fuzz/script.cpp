@@ -10,25 +10,6 @@
 #include "engine/log/Log.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-// Screenshots and dumps write where the script says: no fuzzed line may name a file.
-std::string WithoutFileCommands(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, kept;
-  while (std::getline(in, line)) {
-    size_t start = line.find_first_not_of(" \t\r");
-    if (start != std::string::npos &&
-        (line.compare(start, 4, "shot") == 0 || line.compare(start, 4, "dump") == 0)) {
-      continue;
-    }
-    kept += line + "\n";
-  }
-  return kept;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetQuiet(true);
   return 0;
@@ -39,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::NullAudioBackend audio;
   static engine::Engine engine(fuzzsupport::ScratchRoot().string(), render, audio, 7);
   const std::string script =
-      WithoutFileCommands(std::string(reinterpret_cast<const char*>(data), size));
+      fuzzsupport::ScriptLines(std::string(reinterpret_cast<const char*>(data), size));
   engine::ScriptHooks hooks;
   hooks.readPref = [](const std::string&) -> std::optional<std::string> { return "1"; };
   hooks.writePref = [](const std::string&, const std::string&, const std::string&) { return true; };

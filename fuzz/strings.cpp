@@ -29,8 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(tables.Get(key).size() <= 2000, "texts are capped");
     }
   }
-  for (const engine::LogLine& line : engine::Log::Recent()) {
-    Check(line.text.size() < 1000, "log lines stay short");
-  }
+  fuzzsupport::CheckLogLinesShort();
   return 0;
 }

@@ -3,15 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cctype>
-#include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <random>
-#include <sstream>
 
 #include "engine/core/ContentFolder.h"
 #include "engine/core/Engine.h"
@@ -382,41 +379,9 @@ int main(int argc, char** argv) {
   int result = 0;
   engine::ScriptHooks hooks;
   {
-    hooks.readPref = [&store](const std::string& key) -> std::optional<std::string> {
-      return store ? store->Describe(key) : std::nullopt;
-    };
-    hooks.writePref = [&store](const std::string& kind, const std::string& key,
-                               const std::string& value) {
-      if (!store) return false;
-      // The whole value must be a number of the kind: "12abc" or "nan" stores nothing.
-      if (kind == "text") return store->SetString(key, value);
-      if (kind == "int") {
-        int number = 0;
-        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        return error == std::errc() && end == value.data() + value.size() &&
-               store->SetInt(key, number);
-      }
-      if (kind == "float") {
-        std::istringstream in(value);
-        in.imbue(std::locale::classic());
-        float number = 0;
-        in >> number;
-        return !in.fail() && in.eof() && std::isfinite(number) && store->SetFloat(key, number);
-      }
-      return false;
-    };
+    engine::UsePrefStore(hooks, store.get());
     hooks.advert = [&adverts](const std::string& action, const std::string& kind) {
-      if (action == "finish") return adverts.WatchToEnd();
-      if (action == "close") return adverts.CloseEarly();
-      if (action != "fail") return false;
-      for (engine::AdKind k :
-           {engine::AdKind::Banner, engine::AdKind::Interstitial, engine::AdKind::Rewarded}) {
-        if (kind == engine::AdKindName(k)) {
-          adverts.FailLoad(k);
-          return true;
-        }
-      }
-      return false;
+      return adverts.Act(action, kind);
     };
     hooks.stopSignal = [&stopSignals] { return stopSignals.Received(); };
     hooks.clock = &deviceClock;

@@ -135,6 +135,22 @@ constexpr const char* kClockRange = "the clock may only show times from 1971 to 
 
 }  // namespace
 
+void UsePrefStore(ScriptHooks& hooks, PrefStore* store) {
+  hooks.readPref = [store](const std::string& key) -> std::optional<std::string> {
+    return store ? store->Describe(key) : std::nullopt;
+  };
+  hooks.writePref = [store](const std::string& kind, const std::string& key,
+                            const std::string& value) {
+    if (!store) return false;
+    int whole = 0;
+    float number = 0;
+    if (kind == "text") return store->SetString(key, value);
+    if (kind == "int") return ParseInt(value, whole) && store->SetInt(key, whole);
+    if (kind == "float") return ParseFloat(value, number) && store->SetFloat(key, number);
+    return false;
+  };
+}
+
 int ScriptRunner::RunFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

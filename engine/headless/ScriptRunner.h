@@ -39,6 +39,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/services/DeviceClock.h"
+#include "engine/storage/PrefStore.h"
 
 namespace engine {
 
@@ -59,6 +60,10 @@ struct ScriptHooks {
   // The device clock the game reads, for the clock commands; none makes them fail.
   DeviceClock* clock = nullptr;
 };
+
+// Fills readPref and writePref over a preference store (none: every pref line fails). A value that
+// is not wholly a number of its kind ("12abc", "nan") stores nothing.
+void UsePrefStore(ScriptHooks& hooks, PrefStore* store);
 
 // How the script's time passes. Without these, every frame is a fixed 1/60 s step (headless runs);
 // a window plays the script in real time through them.

@@ -62,7 +62,8 @@ void Log::OpenFile(const std::string& dir) {
   // The log is appended to only where it is a regular file (or none yet): opening a FIFO to write
   // would wait for a reader for ever.
   const auto kind = std::filesystem::status(path, ec).type();
-  if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found) {
+  if (kind != std::filesystem::file_type::regular &&
+      kind != std::filesystem::file_type::not_found) {
     failure = path + " is not a regular file; lines go to standard error only";
   }
   try {

@@ -196,3 +196,17 @@ bool LocalAdverts::Close(bool stopCountdown) {
   Post(kind, AdEvent::Closed);
   return true;
 }
+
+bool LocalAdverts::Act(const std::string& action, const std::string& kind) {
+  if (action == "finish") return WatchToEnd();
+  if (action == "close") return CloseEarly();
+  if (action != "fail") return false;
+  for (engine::AdKind k :
+       {engine::AdKind::Banner, engine::AdKind::Interstitial, engine::AdKind::Rewarded}) {
+    if (kind == engine::AdKindName(k)) {
+      FailLoad(k);
+      return true;
+    }
+  }
+  return false;
+}

@@ -41,6 +41,9 @@ class LocalAdverts : public engine::AdvertService {
   bool CloseEarly();
   // The load of kind in progress fails now; with none in progress the next one will.
   void FailLoad(engine::AdKind kind);
+  // What a script does to the adverts: "finish" or "close" the one showing, or "fail" the load
+  // of a kind ("banner", "interstitial", "rewarded"); false when there is nothing to do it to.
+  bool Act(const std::string& action, const std::string& kind);
 
   const AdvertSettings& settings() const { return settings_; }
 
