@@ -17,17 +17,18 @@
 //   last `log mark`) contains it; a line matched once never satisfies a later check
 // - log mark: later `expect log` lines look only at what is logged from here on
 // - expect png FILE W H: a PNG picture of that size is at FILE
-// - pref text|int|float KEY VALUE: store a preference (then `load Main` to start over with it)
-// - load SCENE: load a scene by name
+// - pref text|int|float KEY VALUE: store a preference (then `load Main` to start over with it); the
+//   value must be wholly a number of its kind
+// - load SCENE: load a scene by name (a name no scene has fails the line)
 // - advert finish|close: the full-screen advert runs to its end and closes, or closes now
 // - advert fail banner|interstitial|rewarded: the load of that advert in progress (or the next)
 //   fails
-// - solve: tap what solves the board in play (the game's own solving taps); solve keys: the same
+// - solve: tap what solves the board in play (the game's own solving taps); fails with none in play; solve keys: the same
 //   with keys alone (Tab to the board, arrows to each tile, Enter)
 // - quit: end the game (a window closes)
 // - clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
 // - clock zone Europe/Paris | clock zone system | clock system: hold, move or zone the device
-//   clock (`clock system` runs it again)
+//   clock (`clock system` runs it again); the clock keeps to the years 1971 to 2199
 #pragma once
 
 #include <functional>
