@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,13 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+
+// Every target that includes this logs quietly: its lines are checked, never printed. (Each
+// target is one source file, so this is defined once in each program.)
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::Log::SetQuiet(true);
+  return 0;
+}
 
 namespace fuzzsupport {
 
@@ -32,6 +41,12 @@ inline const std::filesystem::path& ScratchRoot() {
     return path;
   }();
   return root;
+}
+
+// The input as text, with the log's recent lines cleared for what it logs.
+inline std::string Input(const uint8_t* data, size_t size) {
+  engine::Log::ClearRecent();
+  return std::string(reinterpret_cast<const char*>(data), size);
 }
 
 // Every line the last input logged is short: a reader quotes what it refuses in a few words.

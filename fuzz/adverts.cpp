@@ -12,14 +12,8 @@
 
 using fuzzsupport::Check;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetQuiet(true);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  engine::Log::ClearRecent();
+  const std::string text = fuzzsupport::Input(data, size);
   std::vector<std::string> problems;
   const AdvertSettings s = ParseAdvertSettings(text, problems);
   for (const std::string* unit : {&s.bannerUnit, &s.interstitialUnit, &s.rewardedUnit}) {

@@ -12,11 +12,6 @@
 
 using fuzzsupport::Check;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetQuiet(true);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::NullRenderBackend render;
   static engine::NullAudioBackend audio;

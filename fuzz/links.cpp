@@ -21,14 +21,8 @@ bool PlainAddress(const std::string& s) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetQuiet(true);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  engine::Log::ClearRecent();
+  const std::string text = fuzzsupport::Input(data, size);
   const Links links = Links::Parse(text);
   for (const std::string& page : {links.StorePage("https"), links.StorePage("http"), links.facebook,
                                   links.twitter, links.privacyPolicy}) {

@@ -11,14 +11,8 @@
 
 using fuzzsupport::Check;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetQuiet(true);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  engine::Log::ClearRecent();
+  const std::string text = fuzzsupport::Input(data, size);
   PowerData catalogue = PowerData::Parse(text, nullptr);
   for (const PowerProperty& p : catalogue._PowerProperties) {
     Check(p.Id != TavroPower::Default, "a kept record names a power");

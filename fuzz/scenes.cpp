@@ -44,11 +44,6 @@ bool Tamed(const std::string& verb, std::string& line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetQuiet(true);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::NullRenderBackend render;
   static engine::NullAudioBackend audio;
@@ -56,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       engine::PrefStore::Open((fuzzsupport::ScratchRoot() / "prefs.db").string());
   fuzzsupport::Check(store != nullptr, "a scratch store opens");
   store->DeleteAll();
-  const std::string script =
-      fuzzsupport::ScriptLines(std::string(reinterpret_cast<const char*>(data), size), Tamed);
+  const std::string script = fuzzsupport::ScriptLines(fuzzsupport::Input(data, size), Tamed);
 
   layout::ResetClassWideValues();
   PlayerData::store = store.get();

@@ -10,17 +10,11 @@
 #include "engine/log/Log.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engine::Log::SetQuiet(true);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::NullRenderBackend render;
   static engine::NullAudioBackend audio;
   static engine::Engine engine(fuzzsupport::ScratchRoot().string(), render, audio, 7);
-  const std::string script =
-      fuzzsupport::ScriptLines(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string script = fuzzsupport::ScriptLines(fuzzsupport::Input(data, size));
   engine::ScriptHooks hooks;
   hooks.readPref = [](const std::string&) -> std::optional<std::string> { return "1"; };
   hooks.writePref = [](const std::string&, const std::string&, const std::string&) { return true; };
