@@ -35,6 +35,7 @@
 #include "engine/web/StartLink.h"
 #endif
 #include "src/ads/LocalAdverts.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/levelfile/LevelCode.h"
 #include "src/board/levelfile/ReadLevelCommand.h"
 #include "src/layout/Adverts.h"
@@ -265,11 +266,21 @@ int main(int argc, char** argv) {
   engine::ProfileLock profile = engine::ProfileLock::Take(dataDir);
   if (profile.state() == engine::ProfileLock::State::Taken) {
     std::string by = profile.holder() ? " (process " + std::to_string(profile.holder()) + ")" : "";
+    // A link the desktop opened while the game runs: the running copy opens its board.
+    if (!playCode.empty() && DropBoardCode(dataDir, playCode)) {
+      engine::Log::Info("Quiltra is already running on the data folder " + dataDir + by +
+                        ": the board is handed to it");
+      return kExitProfileBusy;
+    }
     return Refuse(kExitProfileBusy,
                   "Quiltra is already running on the data folder " + dataDir + by +
                       "; this copy leaves it alone and stops",
                   !headless);
   }
+  Session::current.dataDir = dataDir;
+  // A board handed over while no copy came back to the foreground opens now.
+  if (Session::current.pendingCode.empty())
+    Session::current.pendingCode = TakeDroppedBoardCode(dataDir);
   if (profile.state() == engine::ProfileLock::State::Unlocked) {
     engine::Log::Warning("the data folder " + dataDir + " could not be locked (" + profile.why() +
                          "): another copy started on it would not be stopped");

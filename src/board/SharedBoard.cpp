@@ -3,6 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toast.h"
@@ -69,6 +72,54 @@ bool ShareBoardCode(engine::Engine& engine, const std::string& code) {
                                ? invitation + " " + link
                                : textfill::FillIn(invitation, link);
   return engine.Share("Quiltra", text);
+}
+
+bool DropBoardCode(const std::string& dataDir, const std::string& code) {
+  namespace fs = std::filesystem;
+  const fs::path file = fs::path(dataDir) / kBoardDropFile;
+  const fs::path part = fs::path(dataDir) / (std::string(kBoardDropFile) + ".part");
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << boardcode::StripLink(code);
+    if (!out.flush()) {
+      engine::Log::Warning("the board could not be handed to the running game: " + part.string());
+      std::error_code ec;
+      fs::remove(part, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(part, file, ec);
+  if (ec) {
+    engine::Log::Warning("the board could not be handed to the running game: " + ec.message());
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string TakeDroppedBoardCode(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  if (dataDir.empty()) return {};
+  const fs::path file = fs::path(dataDir) / kBoardDropFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return {};
+  std::string code(boardcode::LongestCode() + 1, '\0');
+  std::ifstream in(file, std::ios::binary);
+  in.read(code.data(), std::streamsize(code.size()));
+  code.resize(size_t(in.gcount()));
+  in.close();
+  fs::remove(file, ec);
+  return code;
+}
+
+void BoardDrop::OnApplicationPause(bool paused) {
+  if (paused) return;
+  const std::string code = TakeDroppedBoardCode(Session::current.dataDir);
+  if (!code.empty()) {
+    engine::Log::Info("a board handed over by another copy of the game");
+    OpenBoardCode(engine(), code);
+  }
 }
 
 const std::string& CodeRefusalText(boardcode::CodeError error) {

@@ -38,6 +38,23 @@ bool OpenBoardCode(engine::Engine& engine, const std::string& code,
 // text (the desktop copies it and toasts); false when there is no code or nothing took it.
 bool ShareBoardCode(engine::Engine& engine, const std::string& code);
 
+// A board handed over by a second copy of the game started on the same data folder (the desktop
+// opening a quiltra: link while the game runs): it leaves the code in this file of the folder and
+// stops; the running copy opens it when the player comes back to it.
+inline constexpr const char* kBoardDropFile = "board.link";
+// Writes the code whole (under a temporary name, then renamed); false, logged, when it cannot.
+bool DropBoardCode(const std::string& dataDir, const std::string& code);
+// The code left in the folder, and the file goes; empty when there is none. What it holds is
+// outside text: OpenBoardCode checks it.
+std::string TakeDroppedBoardCode(const std::string& dataDir);
+
+// On every scene: opens a board another copy left in the data folder (Session::current.dataDir)
+// when the game comes back to the foreground.
+class BoardDrop : public engine::ComponentOf<BoardDrop> {
+ public:
+  void OnApplicationPause(bool paused) override;
+};
+
 // The translated message for a code that cannot be read.
 const std::string& CodeRefusalText(boardcode::CodeError error);
 

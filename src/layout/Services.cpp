@@ -8,6 +8,7 @@
 #include "engine/services/StringTables.h"
 #include "src/ads/AdManager.h"
 #include "src/ads/AdvertOverlay.h"
+#include "src/board/SharedBoard.h"
 #include "src/board/Timer.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/services/ActionEventDispatcher.h"
@@ -38,6 +39,8 @@ void BuildServices(engine::Scene& scene, bool withCatalogue, bool withAdverts) {
   SoundManager::Build(scene.CreateRoot("Sound"), /*persistent=*/true);
   scene.CreateRoot("Timer").Add<Timer>();
   BuildApplicationManager(scene);
+  // A board another copy of the game left for this one (the game's scenes; the editor takes none).
+  if (withAdverts) services.Add<BoardDrop>();
   BuildToast(scene);
   BuildKeyFocus(scene);
   if (withAdverts) scene.CreateRoot("Adverts").Add<AdManager>()._IsPersistent = true;

@@ -28,6 +28,8 @@ struct Session {
   std::string dailyDate;
   // A code handed to the game from outside (the command line, a link) for the main menu to open.
   std::string pendingCode;
+  // The data folder, where another copy of the game may leave a board for this one to open.
+  std::string dataDir;
 
   static Session current;
 };

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/storage/PrefStore.h"
+#include "engine/storage/ProfileLock.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +115,32 @@ TEST_F(SharedBoardRun, TheDesktopsQuiltraLinkIsTheOnlyArgumentItTakes) {
   EXPECT_NE(other.out.find("must be a quiltra: link"), std::string::npos) << other.out;
 }
 
+TEST_F(SharedBoardRun, ALinkOpenedWhileTheGameRunsIsHandedToIt) {
+  const std::string code = LevelCode("Invert/7");
+  const fs::path data = dir / "running";
+  const fs::path script = dir / "running.qts";
+  {
+    // This test holds the folder as the running copy does.
+    engine::ProfileLock running = engine::ProfileLock::Take(data.string());
+    ASSERT_EQ(running.state(), engine::ProfileLock::State::Held);
+    std::ofstream(script) << "frames 1\n";
+    const Outcome second = Quiltra("quiltra:" + code + " --headless --script " + script.string() +
+                                   " --data-dir " + data.string());
+    EXPECT_EQ(second.code, 4) << second.out;
+    EXPECT_NE(second.out.find("the board is handed to it"), std::string::npos) << second.out;
+    std::ifstream dropped(data / "board.link");
+    std::string text((std::istreambuf_iterator<char>(dropped)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, code);
+  }
+  // The running copy comes back to the foreground: the board opens (here: the next start, whose
+  // first pause and return take it as well).
+  std::ofstream(script) << "frames 3\nexpect @LevelText text \"Shared board\"\n";
+  const Outcome next =
+      Quiltra("--headless --script " + script.string() + " --data-dir " + data.string());
+  EXPECT_EQ(next.code, 0) << next.out;
+  EXPECT_FALSE(fs::exists(data / "board.link")) << "a handed board opens once";
+}
+
 TEST_F(SharedBoardRun, ADamagedCodeLeavesTheMenuWithOneMessage) {
   std::string code = LevelCode("Invert/7");
   code[8] = code[8] == 'A' ? 'B' : 'A';
@@ -175,9 +203,9 @@ TEST_F(SharedBoardRun, TheShareButtonsCodeIsTheBoardPlayed) {
   EXPECT_EQ(normal.code, 0) << normal.out;
   const std::string code = SharedCodeIn(normal.out);
   ASSERT_FALSE(code.empty()) << normal.out;
-  const Outcome again =
-      Play("share-again", code,
-           "frames 3\nexpect @LevelText text \"Shared board\"\ndump " + (dir / "again.txt").string() + "\n");
+  const Outcome again = Play("share-again", code,
+                             "frames 3\nexpect @LevelText text \"Shared board\"\ndump " +
+                                 (dir / "again.txt").string() + "\n");
   EXPECT_EQ(again.code, 0) << again.out;
   const std::string first = TilesOf(dir / "first.txt");
   EXPECT_NE(first.find("Cell[4,4]"), std::string::npos) << first;
