@@ -78,6 +78,8 @@ bool DropBoardCode(const std::string& dataDir, const std::string& code) {
   namespace fs = std::filesystem;
   const fs::path file = fs::path(dataDir) / kBoardDropFile;
   const fs::path part = fs::path(dataDir) / (std::string(kBoardDropFile) + ".part");
+  std::error_code gone;
+  fs::remove(part, gone);  // never written through whatever a stale name points at
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << boardcode::StripLink(code);
