@@ -20,6 +20,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/log/Log.h"
 
@@ -173,7 +174,7 @@ std::string OddFile(const std::string& path) {
   for (const std::string& name : {path, path + kCompanions[0], path + kCompanions[1]}) {
     struct stat st {};
     if (stat(name.c_str(), &st) != 0) continue;  // absent: SQLite makes it
-    if (!S_ISREG(st.st_mode)) return name + " is not a regular file";
+    if (!S_ISREG(st.st_mode)) return name;
   }
   return "";
 }
@@ -392,10 +393,13 @@ long PrefStore::StopAfterWritesSetting() {
 // SQLite reads a write-ahead-log store only where it may make the shared-memory file beside it;
 // in a read-only folder without one the file is read as it stands (immutable), which still holds
 // everything up to the last checkpoint.
-std::unique_ptr<PrefStore> PrefStore::OpenReadOnly(const std::string& path) {
+std::unique_ptr<PrefStore> PrefStore::OpenReadOnly(const std::string& path, bool fileAlone) {
   Attempt attempt = CheckHeader(path);
+  const std::string immutable = FileUri(path) + "?immutable=1";
+  std::vector<std::string> names{path, immutable};
+  if (fileAlone) names = {immutable};
   if (attempt.outcome == Outcome::Ok) {
-    for (const std::string& name : {path, FileUri(path) + "?immutable=1"}) {
+    for (const std::string& name : names) {
       sqlite3* db = nullptr;
       auto statements = std::make_unique<Statements>();
       int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -430,9 +434,13 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path) {
     return nullptr;
   }
   if (std::string odd = OddFile(path); !odd.empty()) {
+    // Its own file sound, the store is still read as it stands, without the files beside it.
+    const bool fileAlone = odd != path;
     Log::Error("preference store " + path + " could not be opened: " + odd +
-               "; it is left as it is, and settings and progress will not be saved");
-    return nullptr;
+               " is not a regular file; it is left as it is, and settings and progress will not be "
+               "saved" +
+               (fileAlone ? " (they are read from the store as it stands)" : ""));
+    return fileAlone ? OpenReadOnly(path, true) : nullptr;
   }
   if (!Writable(path) && fs::exists(path, ec)) return OpenReadOnly(path);
   WriteFreshStore(path, folder);

@@ -48,7 +48,8 @@ class PrefStore {
   // with a timestamp suffix and a fresh store takes its place. A file that cannot be opened at
   // all (no permission, a folder or a FIFO where the store or its write-ahead log goes) was never
   // read and is left exactly as it is: nullptr, logged as an error, as when no store can be made
-  // at path (an unwritable folder). Nothing here ever opens a file that is not a regular one.
+  // at path (an unwritable folder). When only a file beside it is odd, the store itself is read
+  // as it stands (read-only). Nothing here ever opens a file that is not a regular one.
   static std::unique_ptr<PrefStore> Open(const std::string& path);
 
   ~PrefStore();
@@ -88,7 +89,9 @@ class PrefStore {
   struct Statements;
 
   PrefStore(std::string path, sqlite3* db, std::unique_ptr<Statements> statements, bool readOnly);
-  static std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path);
+  // fileAlone: only the file itself is read (immutable), never the write-ahead log or the
+  // shared-memory file beside it.
+  static std::unique_ptr<PrefStore> OpenReadOnly(const std::string& path, bool fileAlone = false);
   bool Exec(const char* sql);
 
   // Looks the key up; on success the get statement is left on the row and must be reset.

@@ -170,9 +170,14 @@ TEST_F(CommandLineTest, AnOddFileInTheDataFolderNeitherHangsTheStartNorCostsTheS
       {"quiltra.log", true, false}, {"quiltra.log", false, false}, {"quiltra.lock", true, false},
   };
   const std::string saves = Write("saves.qts", "frames 3\npref int Coins 5\n");
-  const std::string toldNotSaving =
-      Write("told.qts", "frames 3\nexpect @ToastCanvas/Toast/Text text \"" +
-                            std::string("Progress can't be saved right now") + "\"\n");
+  const std::string told = "frames 3\nexpect @ToastCanvas/Toast/Text text \"" +
+                           std::string("Progress can't be saved right now") + "\"\n";
+  const std::string toldNotSaving = Write("told.qts", told);
+  // With only a file beside it odd, the store itself is still read as it stands: the player's
+  // coins show, and nothing is written.
+  const std::string toldButShown =
+      Write("shown.qts",
+            told + "expect pref Coins 777\nexpect @MainCanvas/CoinPill/CoinText text \"777\"\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.fifo ? " as a FIFO" : " as a folder"));
     const fs::path data = dir / "odd";
@@ -191,9 +196,10 @@ TEST_F(CommandLineTest, AnOddFileInTheDataFolderNeitherHangsTheStartNorCostsTheS
     if (HasFatalFailure()) return;
 
     // A start that hangs is killed after a minute and fails here with 137.
-    RunResult run =
-        QuiltraWithin(60, "--headless --script " + (c.costsSaving ? toldNotSaving : saves) +
-                              " --data-dir " + data.string() + " --seed 3");
+    const std::string& script =
+        !c.costsSaving ? saves : (storeItself ? toldNotSaving : toldButShown);
+    RunResult run = QuiltraWithin(
+        60, "--headless --script " + script + " --data-dir " + data.string() + " --seed 3");
     EXPECT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(c.fifo ? fs::is_fifo(data / c.name) : fs::is_directory(data / c.name), true)
         << "the odd file is left as it is";
