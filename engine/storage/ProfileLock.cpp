@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,13 +41,21 @@ ProfileLock ProfileLock::Take(const std::string& dataDir) {
   std::filesystem::create_directories(dataDir, ec);
   lock.file_ = (std::filesystem::path(dataDir) / kFileName).string();
   bool writable = true;
-  lock.fd_ = ::open(lock.file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // Without waiting: opening a FIFO left in the lock file's place would block until a writer came.
+  const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  lock.fd_ = ::open(lock.file_.c_str(), O_RDWR | O_CREAT | flags, 0644);
   if (lock.fd_ < 0 && (errno == EROFS || errno == EACCES)) {
     writable = false;  // a folder the player may only read: a lock file left there still counts
-    lock.fd_ = ::open(lock.file_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    lock.fd_ = ::open(lock.file_.c_str(), O_RDONLY | flags);
   }
   if (lock.fd_ < 0) {
     lock.why_ = std::strerror(errno);
+    return lock;
+  }
+  struct stat st {};
+  if (::fstat(lock.fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    lock.why_ = lock.file_ + " is not a regular file";
+    ::close(std::exchange(lock.fd_, -1));
     return lock;
   }
   int r;

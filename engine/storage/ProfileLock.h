@@ -11,7 +11,8 @@ class ProfileLock {
   enum class State {
     Held,     // this process is the folder's one copy
     Taken,    // another copy holds the folder: leave the store alone
-    Unlocked  // no lock file could be made (a read-only folder): nothing can write the store either
+    Unlocked  // no lock file could be made (a read-only folder: nothing can write the store
+              // either), or its name holds no plain file (a folder, a FIFO, a link)
   };
 
   // Takes the folder's lock without waiting; the folder is made when missing.

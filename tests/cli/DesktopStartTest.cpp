@@ -2,6 +2,7 @@
 // refuses to start without, and one copy per data folder (two real processes).
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,5 +224,55 @@ TEST(ProfileLock, OneHolderAtATimeAndTheHolderIsNamed) {
                      folder / "linked" / engine::ProfileLock::kFileName);
   EXPECT_EQ(engine::ProfileLock::Take((folder / "linked").string()).state(),
             engine::ProfileLock::State::Unlocked);
+  fs::remove_all(folder);
+}
+
+// Something other than a file in the lock file's place: the lock is refused at once and the thing
+// left as it is, also for a player who may only read the folder (whose FIFO would block an open
+// until a writer came). Each Take runs in a child with an alarm, so a wait fails the case.
+TEST(ProfileLock, ALockFileThatIsNoPlainFileIsRefusedWithoutWaiting) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("quiltra-oddlock-" + std::to_string(::getpid()));
+  struct Case {
+    const char* what;
+    bool fifo;          // else a folder
+    bool onlyReadable;  // taken by a player who may not write the folder or the lock file
+  };
+  const Case cases[] = {{"a FIFO", true, false},
+                        {"a FIFO in a folder the player may only read", true, true},
+                        {"a folder", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path lockFile = folder / engine::ProfileLock::kFileName;
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(lockFile.c_str(), c.onlyReadable ? 0444 : 0644), 0);
+    } else {
+      fs::create_directory(lockFile);
+    }
+    if (c.onlyReadable && ::geteuid() != 0)
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(5);
+      if (c.onlyReadable && ::geteuid() == 0 && ::seteuid(65534) != 0) ::_exit(20);
+      engine::ProfileLock lock = engine::ProfileLock::Take(folder.string());
+      const bool named = !lock.why().empty();
+      ::_exit(int(lock.state()) * 2 + (named ? 1 : 0));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status))
+        << "Take waited and was stopped by signal " << WTERMSIG(status);
+    ASSERT_NE(WEXITSTATUS(status), 20) << "cannot take an unprivileged user's identity";
+    EXPECT_EQ(WEXITSTATUS(status) / 2, int(engine::ProfileLock::State::Unlocked));
+    EXPECT_EQ(WEXITSTATUS(status) % 2, 1) << "the warning says why";
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(fs::symlink_status(lockFile).type(),
+              c.fifo ? fs::file_type::fifo : fs::file_type::directory)
+        << "left as it was";
+  }
   fs::remove_all(folder);
 }
