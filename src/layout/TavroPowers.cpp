@@ -22,9 +22,10 @@ using AL = ApplicationLanguage;
 namespace layout {
 namespace {
 
-constexpr float kBarY = 500;        // the power bar, between the clock and the bottom edge
-constexpr float kIndicatorY = 374;  // the running power, beside the clock under the board
-constexpr float kIndicatorX = 160;
+constexpr float kBarY = 500;  // the power bar, between the clock and the bottom edge
+// The running power, on the right of the row under the board that it shares with the clock.
+constexpr float kIndicatorWidth = 200;
+constexpr float kIndicatorX = engine::kReferenceWidth / 2 - theme::kMargin - kIndicatorWidth / 2;
 constexpr float kSlotPitch = 150;
 constexpr float kButtonSide = 112;
 constexpr float kPanelRise = 24;
@@ -96,7 +97,7 @@ void BuildBar(FlipBoard& board, Object& canvas) {
 
 void BuildIndicator(FlipBoard& board, Object& canvas) {
   Object& pill = ui::Sliced(canvas, "SelectedPower", "Sprites/UI/ButtonLight",
-                            {kIndicatorX, kIndicatorY}, {200, 76}, 32, 0.6f);
+                            {kIndicatorX, kClockRowY}, {kIndicatorWidth, 76}, 32, 0.6f);
   Object& icon = ui::Picture(pill, "PowerIcon", "Sprites/Powers/DragNextFlip", {-48, 0}, {64, 64});
   Object& time = ui::Text(pill, "PowerTime", "0s", {40, 0}, {96, 56}, theme::kHeading,
                           theme::kAccentText, true);

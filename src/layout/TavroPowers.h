@@ -7,6 +7,9 @@
 
 namespace layout {
 
+// The row under the board: the level clock on the left, the running power's pill on the right.
+inline constexpr float kClockRowY = 374;
+
 // Builds them on the play canvas and on a dialog canvas of their own, fills the board's power
 // fields and its catalogue, and gives the tile template its plus outline. Call it after the board
 // and its tile template exist.

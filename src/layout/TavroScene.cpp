@@ -45,6 +45,12 @@ constexpr int kColours = 8;  // entries of the colour table; tiles take 1 .. 7
 constexpr Vec2 kBoardCentre{0, 0.46f};
 constexpr float kPanelRise = 24;
 constexpr float kGoalY = -482;  // the goal row, under the top bar and over the colour cycle
+// The row under the board, between the margins: the clock on the left, a Patterns level's star
+// limits beside it, and the running power's pill (TavroPowers) on the right.
+constexpr float kClockWidth = 264;
+constexpr float kClockX = -engine::kReferenceWidth / 2 + theme::kMargin + kClockWidth / 2;
+constexpr float kLimitsWidth = 152;
+constexpr float kLimitsX = kClockX + kClockWidth / 2 + 20 + kLimitsWidth / 2;
 
 engine::Label* L(Object& o) {
   return o.Get<engine::Label>();
@@ -139,21 +145,24 @@ void BuildColourCycle(Object& canvas) {
   }
 }
 
-// A Patterns level's star limits either side of the clock: three stars, then two, each over the
-// time it must be solved within.
+// A Patterns level's star limits beside the clock, one line each: three stars over the time they
+// must be solved within, two stars under it; the stars and the times line up in columns.
 void BuildStarLimits(Scene& s, Object& canvas) {
-  Object& limits = ui::Node(canvas, "StarLimits", {0, 340}, {engine::kReferenceWidth, 88});
-  auto group = [&](const char* name, float x, int stars) -> engine::Label* {
-    Object& g = ui::Node(limits, name, {x, 0}, {120, 88});
-    constexpr float kStar = 28, kStep = 30;
+  Object& limits = ui::Node(canvas, "StarLimits", {kLimitsX, kClockRowY}, {kLimitsWidth, 88});
+  auto line = [&](const char* name, float y, int stars) -> engine::Label* {
+    Object& g = ui::Node(limits, name, {0, y}, {kLimitsWidth, 40});
+    constexpr float kStar = 22, kStep = 24;
+    const float first = -kLimitsWidth / 2 + kStar / 2;
     for (int k = 0; k < stars; ++k) {
       ui::Picture(g, "Star" + std::to_string(k + 1), "Sprites/Icons/Star",
-                  {(float(k) - float(stars - 1) / 2) * kStep, -16}, {kStar, kStar});
+                  {first + float(k) * kStep, 0}, {kStar, kStar});
     }
-    return L(ui::Text(g, "Time", "", {0, 20}, {120, 32}, theme::kSmall, theme::kInkSoft, true));
+    constexpr float kTime = 80;
+    return L(ui::Text(g, "Time", "", {kLimitsWidth / 2 - kTime / 2, 0}, {kTime, 36}, theme::kSmall,
+                      theme::kInkSoft, true, engine::HAlign::Right));
   };
-  s.board->threeStarTxt = group("ThreeStars", -234, 3);
-  s.board->twoStarTxt = group("TwoStars", 234, 2);
+  s.board->threeStarTxt = line("ThreeStars", -22, 3);
+  s.board->twoStarTxt = line("TwoStars", 22, 2);
   limits.SetActive(false);
   s.board->starLimits = &limits;
 }
@@ -192,8 +201,8 @@ void BuildPlayingCanvas(Scene& s) {
   s.board->levelText = L(level);
   BuildColourCycle(canvas);
   // The clock under the board.
-  Object& clock =
-      ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {-130, 374}, {280, 88}, 32, 0.6f);
+  Object& clock = ui::Sliced(canvas, "ClockPill", "Sprites/UI/ButtonLight", {kClockX, kClockRowY},
+                             {kClockWidth, 88}, 32, 0.6f);
   ui::Picture(clock, "Clock", "Sprites/Icons/Clock", {-86, 0}, {68, 68});
   Object& hand = ui::Picture(clock, "ClockHand", "Sprites/Icons/ClockHand", {-86, 0}, {68, 68});
   s.board->clockHand = &hand;

@@ -23,6 +23,17 @@ using namespace boxes;
 
 class PlayScreenLayout : public powertest::PowerTest {};
 
+// A picture level of the given shape, its colours in diagonal stripes, with star limits.
+std::string PictureLevel(int rows, int cols) {
+  std::string text =
+      "ROWS " + std::to_string(rows) + "\nCOLS " + std::to_string(cols) + "\nSTARS 30/60/90\n";
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c)
+      text += std::to_string(1 + (r + c) % 7) + (c + 1 < cols ? "," : "\n");
+  }
+  return text;
+}
+
 TEST_F(PlayScreenLayout, TheRewardStripHidesEveryPowerTagAndNameUnderIt) {
   Play(modes::kColorFlip, 4);
   Object* strip = Find("ClaimCoinScreen/Card");
@@ -214,13 +225,7 @@ TEST_F(PlayScreenLayout, TheEdgeArrowsSitOnTheBackingsBorderAtEverySize) {
                                         {6, 12}, {12, 6}, {10, 12}, {12, 11}, {12, 12}};
   int number = 20;
   for (const auto& [rows, cols] : shapes) {
-    std::string text =
-        "ROWS " + std::to_string(rows) + "\nCOLS " + std::to_string(cols) + "\nSTARS 30/60/90\n";
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < cols; ++c)
-        text += std::to_string(1 + (r + c) % 7) + (c + 1 < cols ? "," : "\n");
-    }
-    WriteLevel(number, text);
+    WriteLevel(number, PictureLevel(rows, cols));
     boards.push_back({modes::kPatternFlip, number++});
   }
   Play(modes::kColorFlip, 4);
@@ -293,6 +298,61 @@ TEST_F(PlayScreenLayout, TheEdgeArrowsSitOnTheBackingsBorderAtEverySize) {
 }
 
 }  // namespace
+
+// The row under the board on a picture level: the clock, the star limits and the running power's
+// pill side by side, none over another, over the board's backing or over the power bar, and all
+// within the screen's margins, at every board size and on boards wider or taller than square.
+TEST_F(PlayScreenLayout, TheStarLimitsStandClearOfTheClockAndTheRunningPower) {
+  const std::pair<int, int> shapes[] = {{3, 3},  {4, 4},  {5, 5},   {6, 6},   {7, 7},
+                                        {8, 8},  {9, 9},  {10, 10}, {11, 11}, {12, 12},
+                                        {6, 12}, {12, 6}, {3, 5}};
+  int number = 40;
+  for (const auto& [rows, cols] : shapes) WriteLevel(number++, PictureLevel(rows, cols));
+  Play(modes::kColorFlip, 4);
+  const engine::Camera& camera = engine_->camera();
+  Object* limits = Find("PlayingCanvas/StarLimits");
+  Object* clock = Find("PlayingCanvas/ClockPill");
+  Object* pill = Find("PlayingCanvas/SelectedPower");
+  ASSERT_TRUE(limits && clock && pill);
+  number = 40;
+  for (const auto& [rows, cols] : shapes) {
+    SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+    Start(modes::kPatternFlip, number++);
+    ASSERT_EQ(std::make_pair(board->rows, board->cols), std::make_pair(rows, cols));
+    ASSERT_TRUE(limits->activeInHierarchy()) << "a picture level shows its star limits";
+    pill->SetActive(true);  // as while a brush runs
+    Object* backing = Find("PlayingSceneObjects/BoardBacking");
+    ASSERT_NE(backing, nullptr);
+    const float backingBottom = camera
+                                    .WorldToScreen(backing->WorldPosition() -
+                                                   engine::Vec2{0, backing->transform.size.y / 2})
+                                    .y;
+    std::vector<std::pair<std::string, Box>> parts;  // what the limits draw: stars and times
+    for (const char* line : {"ThreeStars", "TwoStars"}) {
+      Object* group = limits->Find(line);
+      ASSERT_NE(group, nullptr) << line;
+      for (const auto& part : group->children()) parts.emplace_back(part->name, BoxOf(*part));
+    }
+    ASSERT_EQ(parts.size(), size_t(3 + 1 + 2 + 1));
+    const Box window{0, 0, engine::kReferenceWidth, engine::kReferenceHeight};
+    for (const auto& [name, box] : parts) {
+      SCOPED_TRACE(name + " " + Describe(box));
+      EXPECT_FALSE(Overlap(box, BoxOf(*clock))) << "under the clock " << Describe(BoxOf(*clock));
+      EXPECT_FALSE(Overlap(box, BoxOf(*pill))) << "under the power " << Describe(BoxOf(*pill));
+      EXPECT_GT(box.top, backingBottom) << "on the board";
+      for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_FALSE(Overlap(box, BoxOf(PowerButton(slot)->object()))) << "on power " << slot;
+      }
+      EXPECT_TRUE(Inside(box, window, 32));
+    }
+    EXPECT_FALSE(Overlap(BoxOf(*clock), BoxOf(*pill)));
+    for (const Object* o : {clock, pill}) {
+      EXPECT_TRUE(Inside(BoxOf(*o), window, 32)) << o->name << " " << Describe(BoxOf(*o));
+      EXPECT_GT(BoxOf(*o).top, backingBottom) << o->name << " on the board";
+    }
+    pill->SetActive(false);
+  }
+}
 
 // A toast in play answers a tap in a dialog (too few coins in a buy panel, a video not ready there,
 // on the reward strip or in the coin store): it must hide none of them, nor the open result card.
