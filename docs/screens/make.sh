@@ -26,11 +26,15 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -rf "$out"/.scripts "$out"/.menu "$out"/.look
 mkdir -p "$out"/.scripts "$out"/.menu "$out"/.look
+# Each script plays on an empty data folder of its own, all removed at the end.
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
 for script in docs/screens/*.qts; do
   # The scripts name their frames under docs/screens/: each run writes them under $out instead.
   copy="$out/.scripts/$(basename "$script")"
   sed "s#docs/screens/#$out/#g" "$script" >"$copy"
-  "$bin" --headless --script "$copy" --data-dir "$(mktemp -d)" --seed 7 --fresh >/dev/null ||
+  "$bin" --headless --script "$copy" --data-dir "$data/$(basename "$script" .qts)" --seed 7 \
+    --fresh >/dev/null ||
     echo "make.sh: $script did not run clean; look at its frames" >&2
 done
 rm -rf "$out"/.scripts
