@@ -84,8 +84,10 @@ constexpr const char* kHelpFooter = R"(Exit codes:
   128+N  stopped by signal N (2: interrupt, 15: terminate)
 
 Environment:
-  QUILTRA_RESOURCES  the content folder, over the installed one
-  XDG_DATA_HOME      the default data folder is $XDG_DATA_HOME/quiltra (~/.local/share/quiltra))";
+  QUILTRA_RESOURCES    the content folder, over the installed one
+  XDG_DATA_HOME        the default data folder is $XDG_DATA_HOME/quiltra (~/.local/share/quiltra)
+  QUILTRA_RENDERER     "accelerated" draws with the graphics card instead of the software renderer
+  QUILTRA_FIRST_FRAME  "off": no start-up shortcuts for the first frame (to bisect a drawing fault))";
 
 // The log's one line as a message box's sentences, one a line: the box is as wide as its longest.
 std::string BoxText(const std::string& line) {

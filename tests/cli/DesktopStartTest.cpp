@@ -87,6 +87,20 @@ TEST_F(DesktopStartTest, VersionAndHelpTellEveryExitCode) {
                            "QUILTRA_RESOURCES", "XDG_DATA_HOME", "--version", "--fresh"}) {
     EXPECT_NE(help.out.find(line), std::string::npos) << line << "\n" << help.out;
   }
+  // Every variable the manual page's ENVIRONMENT section names is in --help too.
+  std::ifstream page(std::string(QUILTRA_SOURCE_DIR) + "/packaging/quiltra.6");
+  std::string row;
+  bool inEnvironment = false;
+  int named = 0;
+  while (std::getline(page, row)) {
+    if (row.rfind(".SH", 0) == 0) inEnvironment = row == ".SH ENVIRONMENT";
+    if (!inEnvironment || row.rfind(".B ", 0) != 0) continue;
+    const std::string name = row.substr(3);
+    if (name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") != std::string::npos) continue;
+    ++named;
+    EXPECT_NE(help.out.find("\n  " + name + " "), std::string::npos) << name << "\n" << help.out;
+  }
+  EXPECT_GE(named, 2) << "the manual page's ENVIRONMENT section was not read";
 }
 
 // A missing or incomplete content folder stops the game before anything is drawn or stored, with
