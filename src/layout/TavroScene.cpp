@@ -317,7 +317,10 @@ std::shared_ptr<Object> LevelButtonTemplate(engine::Resources& res) {
   clock.transform.position = {-158, 0};
   clock.transform.size = {30, 30};
   clock.Add<engine::Image>(res.LoadPicture("Sprites/Icons/Clock"));
-  best.Add<ShownWithText>().only.push_back(&clock);
+  ShownWithText& withBest = best.Add<ShownWithText>();
+  withBest.only.push_back(&clock);
+  // An open level never solved has no best time yet: its caption stands in the middle as well.
+  withBest.shifts.push_back({&caption, caption.transform.position.y, 0});
   // Three empty slots under the stars, so one star reads as one of three. They go with the best
   // time, which only an open level shows (a locked level's lock stands where the last one would).
   const Vec2 bestAt = best.transform.position;

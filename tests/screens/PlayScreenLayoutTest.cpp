@@ -397,7 +397,7 @@ TEST_F(PlayScreenLayout, TheSettingsPanelOpensInTheTopBar) {
 
 // A Patterns level's button: an open level's caption stands over its best time; a locked one shows
 // no best time, and its caption stands in the middle of the button, level with the lock.
-TEST_F(PlayScreenLayout, ALockedLevelsCaptionStandsInTheMiddleOfItsButton) {
+TEST_F(PlayScreenLayout, ALevelsCaptionStandsInTheMiddleOfItsButtonWithoutABestTime) {
   Session::current.folderName = modes::kPatternFlip;
   engine_->LoadSceneNow("tavro");
   Frames(2);
@@ -411,12 +411,14 @@ TEST_F(PlayScreenLayout, ALockedLevelsCaptionStandsInTheMiddleOfItsButton) {
     }
     return static_cast<Object*>(nullptr);
   };
+  // An open level with a best time, one never solved (no best time yet), a locked one.
   struct Case {
     const char* level;
     bool open;
+    const char* bestTime;
   };
-  for (const Case& c : {Case{"1", true}, Case{"2", false}}) {
-    SCOPED_TRACE(c.level);
+  for (const Case& c : {Case{"1", true, "00 : 12"}, Case{"1", true, ""}, Case{"2", false, ""}}) {
+    SCOPED_TRACE(std::string(c.level) + " \"" + c.bestTime + "\"");
     Object* button = descendant(*list, c.level);
     ASSERT_NE(button, nullptr);
     Object* caption = button->Find("Caption");
@@ -424,12 +426,17 @@ TEST_F(PlayScreenLayout, ALockedLevelsCaptionStandsInTheMiddleOfItsButton) {
     Object* lock = button->Find("Lock");
     ASSERT_TRUE(caption && best && lock);
     ASSERT_EQ(best->activeSelf(), c.open);
-    const Box t = BoxOf(*caption), b = BoxOf(*button);
     if (c.open) {
-      EXPECT_LT((t.top + t.bottom) / 2, BoxOf(*best).top)
-          << "the caption stands over the best time";
+      best->Get<engine::Label>()->text = c.bestTime;
+      Frames(1);
+    }
+    const Box t = BoxOf(*caption), b = BoxOf(*button);
+    if (*c.bestTime != '\0') {
+      EXPECT_LE(t.bottom, BoxOf(*best).top + 4) << "the caption stands over the best time";
     } else {
       EXPECT_NEAR((t.top + t.bottom) / 2, (b.top + b.bottom) / 2, 1);
+    }
+    if (!c.open) {
       EXPECT_NEAR((t.top + t.bottom) / 2, (BoxOf(*lock).top + BoxOf(*lock).bottom) / 2, 1);
     }
   }
