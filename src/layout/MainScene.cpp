@@ -192,7 +192,7 @@ void BuildMain(engine::Scene& scene) {
   coins.pill.Add<engine::Button>().AddListener([c] {
     if (c) c->OpenCoinStore();
   });
-  ui::IconButton(canvas, "SettingsButton", "Sprites/Icons/Settings", {264, -572}, 96, [c] {
+  ui::IconButton(canvas, "SettingsButton", "Sprites/Icons/Settings", {288, -572}, 96, [c] {
     if (c) c->OnClick_Setting();
   });
 
