@@ -69,7 +69,7 @@ add_test(NAME repo.png_sizes COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-p
   ${CMAKE_CURRENT_SOURCE_DIR})
 add_test(NAME includes.check COMMAND Python3::Interpreter
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/includes/check_includes_test.py ${CMAKE_CURRENT_SOURCE_DIR})
-quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules game_dailyreward_rules game_tools_rules)
+quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules game_dailyreward_rules game_tools_rules game_daily_rules)
 # The build installed into a scratch prefix: the desktop's layout, and the installed game playing from its own
 # content. (scripts/test also checks the Debian package: tests/package/check-deb.)
 add_test(NAME install.layout COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/package/check-install ${CMAKE_BINARY_DIR})

@@ -135,7 +135,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
   const std::optional<boardcode::SharedBoard> shared = SessionBoard(levelName);
   sharedCode_ = shared ? Session::current.sharedCode : std::string();
   startColours_.clear();
-  dailyStreak_ = 0;
+  daily_ = {};
   if (shared) {
     levelNo = shared->rows;
     if (!FitsColours(shared->cells) || !FitsColours(shared->start) ||
@@ -194,7 +194,7 @@ void FlipBoard::StartGame(const std::string& levelName, int levelNo) {
       zoom->pictures = colors;
     }
     if (shared) {
-      LoadShared(*shared);
+      UseLevel(LevelOfBoard(*shared));
     } else {
       ReadFile(modes::kPatternFlip, levelNo);
     }
@@ -233,8 +233,7 @@ bool FlipBoard::FitsColours(const std::vector<std::vector<int>>& table) const {
   return true;
 }
 
-void FlipBoard::LoadShared(const boardcode::SharedBoard& board) {
-  const LevelData level = LevelOfBoard(board);
+void FlipBoard::UseLevel(const LevelData& level) {
   rows = level.rows;
   cols = level.cols;
   star1 = level.star1;
@@ -275,13 +274,7 @@ void FlipBoard::ReadFile(const std::string& folder, int number) {
       }
     }
   }
-  rows = level.rows;
-  cols = level.cols;
-  star1 = level.star1;
-  star2 = level.star2;
-  star3 = level.star3;
-  levelPatternArr = FlipVertically(level);
-  isFileLoaded = true;
+  UseLevel(level);
 }
 
 void FlipBoard::ShowLevelHints(bool patterns) {
@@ -493,11 +486,9 @@ void FlipBoard::GameOver() {
   // Everything the solve earns is decided and stored now; what follows only shows it.
   if (PlaysSharedBoard()) {
     if (PlaysDailyPuzzle()) {
-      const DailySolve daily =
-          StoreDailySolve(sharedCode_, Timer::t, star1, star2, TodayOf(engine()),
-                          DailyPuzzleCoins(engine().resources()));
-      result_ = daily.result;
-      dailyStreak_ = daily.streak;
+      daily_ = StoreDailySolve(sharedCode_, Timer::t, star1, star2, Session::current.dailyDate,
+                               TodayOf(engine()), DailyPuzzleCoins(engine().resources()));
+      result_ = daily_.result;
     } else {
       result_ = StoreSharedSolve(sharedCode_, Timer::t, star1, star2);
     }
@@ -635,7 +626,7 @@ std::string FlipBoard::BoardCodeOfGame() const {
 }
 
 std::string FlipBoard::SharedResultNote() const {
-  return ::SharedResultNote(PlaysDailyPuzzle(), result_.coins, dailyStreak_);
+  return ::SharedResultNote(PlaysDailyPuzzle(), daily_);
 }
 
 // ---- rewards ----------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "src/board/FlipCell.h"
+#include "src/board/LevelRecord.h"
 #include "src/board/rules/BoardCode.h"
 #include "src/board/rules/LevelResult.h"
 #include "src/powers/PowerData.h"
@@ -26,6 +27,7 @@
 #include "src/profile/rules/TavroPower.h"
 #include "src/services/SoundManager.h"
 
+struct LevelData;
 struct RewardSink;
 
 // Tiles picked by a power, in the order their changes start; each index occurs once.
@@ -272,8 +274,9 @@ class FlipBoard : public engine::ComponentOf<FlipBoard> {
   std::vector<std::vector<int>> startColours_;
   // The colours the tiles were built with (board rows), for the code of a Normal board.
   std::vector<std::vector<int>> builtColours_;
-  int dailyStreak_ = 0;
-  // Takes a shared picture board in place of a level file, as ReadFile does.
-  void LoadShared(const boardcode::SharedBoard& board);
+  DailySolve daily_;  // what the last daily solve stored
+  // Takes a level read from its file or a shared picture board's: its size, its star limits and
+  // its targets, bottom row first as the tiles are built.
+  void UseLevel(const LevelData& level);
   bool FitsColours(const std::vector<std::vector<int>>& table) const;
 };

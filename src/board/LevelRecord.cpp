@@ -75,20 +75,10 @@ rewards::LevelResult StoreLightOutSolve(int level, float seconds) {
   return Stored(keys, rewards::LightOutResult(ReadLevelRecord(keys), seconds));
 }
 
-namespace {
-
-rewards::LevelResult SharedResult(const std::string& key, float seconds, float star1, float star2) {
-  rewards::LevelResult result = rewards::TimedResult({StoredBestTime(key), std::nullopt}, seconds);
-  if (star1 > 0 || star2 > 0) result.stars = rewards::StarsForTime(seconds, star1, star2);
-  return result;
-}
-
-}  // namespace
-
 rewards::LevelResult StoreSharedSolve(const std::string& code, float seconds, float star1,
                                       float star2) {
   const LevelKeys keys{"", keys::SharedBoardBestTime(code), ""};
-  return Stored(keys, SharedResult(keys.bestTime, seconds, star1, star2));
+  return Stored(keys, rewards::SharedResult(ReadLevelRecord(keys), seconds, star1, star2));
 }
 
 dailyreward::Streak StoredDailyStreak() {
@@ -102,19 +92,47 @@ dailyreward::Streak StoredDailyStreak() {
   return streak;
 }
 
-DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, float star2,
-                           dailyreward::Day today, int coins) {
-  const std::string bestKey = keys::SharedBoardBestTime(code);
-  DailySolve solve;
-  solve.result = SharedResult(bestKey, seconds, star1, star2);
-  const dailyreward::Streak before = StoredDailyStreak();
-  const dailyreward::SolveOutcome outcome = dailyreward::AfterSolve(before, today);
+namespace {
+
+// The day a daily board belongs to; a date that does not read is logged and counts as a day long
+// past, so the solve keeps its best time and pays nothing.
+dailyreward::Day BoardDay(const std::string& boardDate) {
+  if (const std::optional<dailyreward::Day> day = dailyreward::ParseDay(boardDate)) return *day;
+  engine::Log::Warning("the daily puzzle's date \"" + boardDate +
+                       "\" does not read: its solve pays nothing and leaves the streak");
+  return -1;
+}
+
+void LogUnpaidDailySolve(const dailyreward::SolveOutcome& outcome,
+                         const dailyreward::Streak& before, const std::string& boardDate,
+                         dailyreward::Day today) {
+  const std::string solvedOn =
+      "daily puzzle of " + boardDate + " solved on " + dailyreward::DayText(today);
   if (outcome.clockBack) {
-    engine::Log::Warning("daily puzzle solved on " + dailyreward::DayText(today) +
-                         ", before the last solved day " +
-                         dailyreward::DayText(*before.lastSolved) +
-                         ": the clock was set back, so the streak stays and nothing is paid");
+    const dailyreward::Day last = before.lastSolved.value_or(today);
+    engine::Log::Warning(solvedOn + ", before the last solved day " + dailyreward::DayText(last) +
+                         " or its own day: the clock was set back, so the streak stays and "
+                         "nothing is paid");
+  } else if (outcome.dayPassed) {
+    engine::Log::Info(solvedOn +
+                      ", after its day: its best time is kept, nothing is paid and "
+                      "the streak stays");
   }
+}
+
+}  // namespace
+
+DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, float star2,
+                           const std::string& boardDate, dailyreward::Day today, int coins) {
+  const LevelKeys keys{"", keys::SharedBoardBestTime(code), ""};
+  const std::string& bestKey = keys.bestTime;
+  DailySolve solve;
+  solve.result = rewards::SharedResult(ReadLevelRecord(keys), seconds, star1, star2);
+  const dailyreward::Streak before = StoredDailyStreak();
+  const dailyreward::SolveOutcome outcome =
+      dailyreward::AfterSolve(before, BoardDay(boardDate), today);
+  LogUnpaidDailySolve(outcome, before, boardDate, today);
+  solve.dayPassed = outcome.dayPassed;
   if (outcome.pays) solve.result.coins = coins;
   auto change = PlayerData::BeginTransaction();
   if (solve.result.newBestTime) PlayerData::SavePref(bestKey, solve.result.seconds);
@@ -124,7 +142,7 @@ DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, 
     if (coins != 0) PlayerData::AddCoins(coins);
   }
   if (change.Commit()) {
-    solve.streak = outcome.streak.days;
+    solve.streak = dailyreward::ShownStreak(outcome.streak, today);
     return solve;
   }
   PlayerData::ReloadBalances();
@@ -133,6 +151,6 @@ DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, 
       solve.result.coins));
   solve.result.coins = 0;
   solve.result.newBestTime = false;
-  solve.streak = before.days;
+  solve.streak = dailyreward::ShownStreak(before, today);
   return solve;
 }

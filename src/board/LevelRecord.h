@@ -28,10 +28,12 @@ dailyreward::Streak StoredDailyStreak();
 
 struct DailySolve {
   rewards::LevelResult result;  // its coins are the day's reward, when this solve paid it
-  int streak = 0;               // days in a row, as stored
+  int streak = 0;               // days in a row, as the menu shows them today
+  bool dayPassed = false;       // the board's day was over before it was solved
 };
-// A day's puzzle solved on `today`: its best time as a shared board, and with the first solve of
-// the day the streak and `coins`, all in one change. A clock set back pays nothing and keeps the
-// streak.
+// The puzzle of `boardDate` (YYYY-MM-DD) solved on `today`: its best time as a shared board, and
+// with the first solve of the day's own puzzle the streak and `coins`, all in one change. The
+// board's date decides, not the clock's: a board of a day that has passed (or a date that does not
+// read, logged) keeps its best time only. A clock set back pays nothing and keeps the streak.
 DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, float star2,
-                           dailyreward::Day today, int coins);
+                           const std::string& boardDate, dailyreward::Day today, int coins);

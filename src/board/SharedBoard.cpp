@@ -155,13 +155,16 @@ dailyreward::Day TodayOf(const engine::Engine& engine) {
   return dailyreward::LocalDay(now.utc, now.offset);
 }
 
-std::string SharedResultNote(bool daily, int coins, int streak) {
+std::string SharedResultNote(bool daily, const DailySolve& solve) {
   using AL = ApplicationLanguage;
   if (!daily) return AL::Text_label_sharedNoReward;
+  const int coins = solve.result.coins;
   const std::string paid = coins > 0
                                ? textfill::FillIn(AL::Text_label_dailyPaid, std::to_string(coins))
-                               : AL::Text_label_dailyDone;
-  return paid + "  \u00b7  " + textfill::FillIn(AL::Text_label_dailyStreak, std::to_string(streak));
+                           : solve.dayPassed ? AL::Text_label_dailyPassed
+                                             : AL::Text_label_dailyDone;
+  return paid + "  \u00b7  " +
+         textfill::FillIn(AL::Text_label_dailyStreak, std::to_string(solve.streak));
 }
 
 void ShowMosaic(engine::Object& holder, const std::vector<std::vector<int>>& colours,

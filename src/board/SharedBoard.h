@@ -9,6 +9,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "src/board/LevelRecord.h"
 #include "src/board/rules/BoardCode.h"
 #include "src/dailyreward/rules/DailyStreak.h"
 
@@ -62,8 +63,9 @@ const std::string& CodeRefusalText(boardcode::CodeError error);
 dailyreward::Day TodayOf(const engine::Engine& engine);
 
 // What a result card says of a board from a code: a shared board pays nothing and unlocks
-// nothing; a day's puzzle says what it paid (or that the day was paid already) and the streak.
-std::string SharedResultNote(bool daily, int coins, int streak);
+// nothing; a day's puzzle says what it paid (or that the day was paid already, or that the board's
+// day had passed) and the streak.
+std::string SharedResultNote(bool daily, const DailySolve& solve);
 
 // Shows a table of colours (top row first) as small tiles filling `holder`'s rectangle, in a
 // child "Mosaic" that replaces any earlier one; an empty table only takes the old one away.

@@ -11,12 +11,12 @@
 #include "src/board/LevelRecord.h"
 #include "src/board/SharedBoard.h"
 #include "src/board/rules/LevelTexts.h"
+#include "src/daily/rules/DailyBoards.h"
 #include "src/dailyreward/rules/DailyStreak.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/localisation/rules/TextFill.h"
 #include "src/profile/Keys.h"
 #include "src/services/SoundManager.h"
-#include "src/tools/rules/DailyBoards.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ double DailyPuzzle::SecondsToNextDay() const {
 void DailyPuzzle::Refresh() {
   const long long today = TodayOf(engine());
   if (today != day_ || pictureCode_.empty()) {
-    const tools::DailyBoards boards = tools::BoardsOfDay(today);
+    const daily::DailyBoards boards = daily::BoardsOfDay(today);
     day_ = today;
     pictureCode_ = boardcode::Encode(boards.picture);
     lightOutCode_ = boardcode::Encode(boards.lightOut);

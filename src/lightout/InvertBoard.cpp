@@ -68,7 +68,7 @@ void InvertBoard::StartGame(const std::string& levelName, int levelNo) {
   // from a code plays in place of the numbered level.
   const std::optional<boardcode::SharedBoard> shared = SessionBoard(levelName);
   sharedCode_ = shared ? Session::current.sharedCode : std::string();
-  dailyStreak_ = 0;
+  daily_ = {};
   if (shared) {
     rows = shared->rows;
     cols = shared->cols;
@@ -406,10 +406,9 @@ void InvertBoard::GameOver() {
   if (PlaysSharedBoard()) {
     // A board from a code keeps its own best time and unlocks nothing.
     if (PlaysDailyPuzzle()) {
-      const DailySolve daily = StoreDailySolve(sharedCode_, Timer::t, 0, 0, TodayOf(engine()),
-                                               DailyPuzzleCoins(engine().resources()));
-      lastResult_ = daily.result;
-      dailyStreak_ = daily.streak;
+      daily_ = StoreDailySolve(sharedCode_, Timer::t, 0, 0, Session::current.dailyDate,
+                               TodayOf(engine()), DailyPuzzleCoins(engine().resources()));
+      lastResult_ = daily_.result;
     } else {
       lastResult_ = StoreSharedSolve(sharedCode_, Timer::t, 0, 0);
     }

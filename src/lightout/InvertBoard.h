@@ -13,6 +13,7 @@
 #include "engine/core/Backend.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
+#include "src/board/LevelRecord.h"
 #include "src/board/rules/LevelResult.h"
 #include "src/lightout/InvertCell.h"
 #include "src/lightout/LightOutSolver.h"
@@ -113,8 +114,9 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   // The level is a board from a code (a shared board or a day's puzzle), and its code.
   bool PlaysSharedBoard() const { return !sharedCode_.empty(); }
   const std::string& SharedCode() const { return sharedCode_; }
-  // The streak the last daily solve stored.
-  int DailyStreak() const { return dailyStreak_; }
+  // What the last daily solve stored: its reward, the streak and whether the board's day had
+  // passed.
+  const DailySolve& LastDailySolve() const { return daily_; }
   // The code of the board in play: its own for a board from one, else the level's, as
   // `quiltra --level-code` gives it. Empty before a level.
   std::string BoardCodeOfGame() const;
@@ -154,7 +156,7 @@ class InvertBoard : public engine::ComponentOf<InvertBoard> {
   bool started_ = false;
   rewards::LevelResult lastResult_;
   std::string sharedCode_;
-  int dailyStreak_ = 0;
+  DailySolve daily_;
   float levelStars_[3] = {0, 0, 0};  // the level file's limits, kept for its code
   int presses_ = 0;
   int fewestFromStart_ = 0;

@@ -58,9 +58,7 @@ void InvertGameOverScreen::OnEnable() {
   if (auto* done = allDoneTxt.get()) done->SetActive(!more && !shared);
   if (auto* note = sharedNote.get()) {
     note->object().SetActive(shared);
-    if (shared)
-      note->text =
-          SharedResultNote(PlaysDailyPuzzle(), board->LastResult().coins, board->DailyStreak());
+    if (shared) note->text = SharedResultNote(PlaysDailyPuzzle(), board->LastDailySolve());
   }
   if (auto* animator = card.get()) animator->SetTrigger("Open");
 }

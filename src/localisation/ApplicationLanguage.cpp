@@ -143,6 +143,7 @@ const std::vector<ApplicationLanguage::TextField>& ApplicationLanguage::ExtraFie
       QUILTRA_TEXT(Text_label_dailyStreak),
       QUILTRA_TEXT(Text_label_dailyPaid),
       QUILTRA_TEXT(Text_label_dailyDone),
+      QUILTRA_TEXT(Text_label_dailyPassed),
       QUILTRA_TEXT(Text_label_showFewest),
       QUILTRA_TEXT(Text_label_skipReplay),
       QUILTRA_TEXT(Text_label_credits_text),

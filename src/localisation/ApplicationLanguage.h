@@ -136,6 +136,7 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_dailyStreak;
   static inline std::string Text_label_dailyPaid;
   static inline std::string Text_label_dailyDone;
+  static inline std::string Text_label_dailyPassed;
   static inline std::string Text_label_showFewest;
   static inline std::string Text_label_skipReplay;
   static inline std::string Text_label_credits_text;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "src/board/rules/BoardCode.h"
+#include "src/daily/rules/DailyBoards.h"
 #include "src/dailyreward/rules/DailyStreak.h"
-#include "src/tools/rules/DailyBoards.h"
 #include "src/tools/rules/EditorRules.h"
 
 namespace {
@@ -52,7 +52,7 @@ TEST(DailyStreak, GrowsOnDaysInARowAndPaysOnceADay) {
   };
   Streak streak;
   for (const Step& s : steps) {
-    const dailyreward::SolveOutcome outcome = dailyreward::AfterSolve(streak, s.today);
+    const dailyreward::SolveOutcome outcome = dailyreward::AfterSolve(streak, s.today, s.today);
     EXPECT_EQ(outcome.streak.days, s.days) << dailyreward::DayText(s.today);
     EXPECT_EQ(outcome.pays, s.pays) << dailyreward::DayText(s.today);
     EXPECT_EQ(outcome.clockBack, s.clockBack) << dailyreward::DayText(s.today);
@@ -63,6 +63,53 @@ TEST(DailyStreak, GrowsOnDaysInARowAndPaysOnceADay) {
   EXPECT_EQ(dailyreward::ShownStreak(streak, *streak.lastSolved - 3), streak.days)
       << "a clock set back shows the streak as stored";
   EXPECT_EQ(dailyreward::ShownStreak(Streak{}, kJan4), 0);
+}
+
+// A board opened on one day and solved on another: the board's own day decides, never the clock's.
+TEST(DailyStreak, TheBoardsOwnDayDecides) {
+  const Streak solvedJan3{1, kJan4 - 1, ""};
+  const Streak solvedJan4{2, kJan4, ""};
+  struct Case {
+    const char* what;
+    Streak before;
+    Day boardDay;
+    Day today;
+    int days;  // stored after the solve
+    std::optional<Day> last;
+    bool pays;
+    bool dayPassed;
+    bool clockBack;
+    int shownToday;
+  };
+  const Case cases[] = {
+      {"the 4th's board solved on the 4th", solvedJan3, kJan4, kJan4, 2, kJan4, true, false, false,
+       2},
+      {"the 4th's board solved after midnight", solvedJan3, kJan4, kJan4 + 1, 1, kJan4 - 1, false,
+       true, false, 0},
+      {"the 4th's board, the 4th paid, solved after midnight", solvedJan4, kJan4, kJan4 + 1, 2,
+       kJan4, false, true, false, 2},
+      {"a first board solved a day late", Streak{}, kJan4, kJan4 + 1, 0, std::nullopt, false, true,
+       false, 0},
+      {"a board a week old", solvedJan3, kJan4 - 7, kJan4, 1, kJan4 - 1, false, true, false, 1},
+      {"the 5th's board with the clock set back to the 4th", solvedJan3, kJan4 + 1, kJan4, 1,
+       kJan4 - 1, false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    const dailyreward::SolveOutcome outcome =
+        dailyreward::AfterSolve(c.before, c.boardDay, c.today);
+    EXPECT_EQ(outcome.streak.days, c.days) << c.what;
+    EXPECT_EQ(outcome.streak.lastSolved, c.last) << c.what;
+    EXPECT_EQ(outcome.pays, c.pays) << c.what;
+    EXPECT_EQ(outcome.dayPassed, c.dayPassed) << c.what;
+    EXPECT_EQ(outcome.clockBack, c.clockBack) << c.what;
+    EXPECT_EQ(dailyreward::ShownStreak(outcome.streak, c.today), c.shownToday) << c.what;
+  }
+  // The late solve leaves the new day's own puzzle to pay and go on.
+  const dailyreward::SolveOutcome late = dailyreward::AfterSolve(solvedJan3, kJan4, kJan4 + 1);
+  const dailyreward::SolveOutcome own = dailyreward::AfterSolve(late.streak, kJan4 + 1, kJan4 + 1);
+  EXPECT_TRUE(own.pays);
+  EXPECT_EQ(own.streak.days, 1) << "the 4th was missed";
+  EXPECT_EQ(own.streak.lastSolved, kJan4 + 1);
 }
 
 TEST(DailyStreak, DamagedStoredValuesResetWithAReason) {
@@ -117,8 +164,8 @@ TEST(DailyBoards, EachDayHasTheSameFairSolvableBoardsForEveryone) {
   std::set<std::string> pictures, lightOuts;
   const int days = 400;
   for (Day day = kJan4; day < kJan4 + days; ++day) {
-    const tools::DailyBoards boards = tools::BoardsOfDay(day);
-    const tools::DailyBoards again = tools::BoardsOfDay(day);
+    const daily::DailyBoards boards = daily::BoardsOfDay(day);
+    const daily::DailyBoards again = daily::BoardsOfDay(day);
     EXPECT_EQ(again.picture, boards.picture) << "made from the date alone";
     EXPECT_EQ(again.lightOut, boards.lightOut);
 
@@ -126,9 +173,9 @@ TEST(DailyBoards, EachDayHasTheSameFairSolvableBoardsForEveryone) {
     ASSERT_EQ(boardcode::BoardProblem(boards.lightOut), "") << day;
     const int tiles = boards.picture.rows * boards.picture.cols;
     EXPECT_EQ(boards.pictureTaps,
-              tools::TapsToTargets(boards.picture.start, boards.picture.cells, tools::kLastColour));
-    EXPECT_GE(boards.pictureTaps, tools::kDailyFewestTapsPerTile * tiles) << day;
-    EXPECT_LE(boards.pictureTaps, tools::kDailyMostTapsPerTile * tiles) << day;
+              daily::TapsToTargets(boards.picture.start, boards.picture.cells, tools::kLastColour));
+    EXPECT_GE(boards.pictureTaps, daily::kDailyFewestTapsPerTile * tiles) << day;
+    EXPECT_LE(boards.pictureTaps, daily::kDailyMostTapsPerTile * tiles) << day;
     EXPECT_GT(boards.picture.star1, 0.f);
 
     // The solver's verdict, checked by the editor's judge and by pressing the tiles.
@@ -136,8 +183,8 @@ TEST(DailyBoards, EachDayHasTheSameFairSolvableBoardsForEveryone) {
     ASSERT_TRUE(verdict.solvable && verdict.fewest) << day;
     EXPECT_EQ(verdict.presses, boards.lightOutFewest) << day;
     EXPECT_TRUE(PressesLightEveryTile(boards.lightOut, boards.lightOutPresses)) << day;
-    EXPECT_GE(boards.lightOutFewest, tools::kDailyFewestPressShare * verdict.tiles) << day;
-    EXPECT_LE(boards.lightOutFewest, tools::kDailyMostPressShare * verdict.tiles) << day;
+    EXPECT_GE(boards.lightOutFewest, daily::kDailyFewestPressShare * verdict.tiles) << day;
+    EXPECT_LE(boards.lightOutFewest, daily::kDailyMostPressShare * verdict.tiles) << day;
     EXPECT_EQ(boards.lightOut.star1, 2.f * float(boards.lightOutFewest));
 
     pictures.insert(boardcode::Encode(boards.picture));

@@ -74,6 +74,34 @@ TEST(LevelResultTest, FreeModePaysForAFirstOrBetterTimeAndLightOutPaysNothing) {
   }
 }
 
+// A board from a code keeps its best time and counts stars for its card, but never pays or keeps
+// them, whatever the store held.
+TEST(LevelResultTest, ABoardFromACodeKeepsItsBestTimeAndPaysNothing) {
+  struct Case {
+    rewards::StoredRecord stored;
+    float seconds;
+    float star1, star2;  // 0, 0: a board without limits
+    bool newBest;
+    int stars;
+  };
+  const Case cases[] = {
+      {{std::nullopt, std::nullopt}, 30, 20, 35, true, 2},
+      {{25.f, std::nullopt}, 30, 20, 35, false, 2},
+      {{40.f, 1}, 15, 20, 35, true, 3},
+      {{std::nullopt, std::nullopt}, 50, 20, 35, true, 1},
+      {{10.f, std::nullopt}, 12, 0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    const LevelResult r = rewards::SharedResult(c.stored, c.seconds, c.star1, c.star2);
+    EXPECT_EQ(r.newBestTime, c.newBest);
+    EXPECT_FLOAT_EQ(r.bestTime, c.newBest ? c.seconds : *c.stored.bestTime);
+    EXPECT_EQ(r.stars, c.stars);
+    EXPECT_FALSE(r.newStars) << "a code's stars are never kept";
+    EXPECT_EQ(r.coins, 0);
+  }
+}
+
 TEST(LevelResultTest, ABoardIsSolvedOnlyWhenEveryTileShowsItsTarget) {
   using rewards::TileColours;
   EXPECT_TRUE(rewards::ColorSolved({{3, 3}, {3, 3}}));

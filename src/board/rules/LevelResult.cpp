@@ -33,6 +33,12 @@ LevelResult LightOutResult(const StoredRecord& stored, float seconds) {
   return TimedResult(stored, seconds);
 }
 
+LevelResult SharedResult(const StoredRecord& stored, float seconds, float star1, float star2) {
+  LevelResult result = TimedResult(stored, seconds);
+  if (star1 > 0 || star2 > 0) result.stars = StarsForTime(seconds, star1, star2);
+  return result;
+}
+
 bool ColorSolved(const std::vector<TileColours>& tiles) {
   if (tiles.empty()) return false;
   for (const TileColours& tile : tiles) {

@@ -32,6 +32,9 @@ LevelResult FreeModeResult(const StoredRecord& stored, float seconds);
 LevelResult PictureLevelResult(const StoredRecord& stored, float seconds, float star1, float star2);
 // Light out: the best time only; nothing is paid.
 LevelResult LightOutResult(const StoredRecord& stored, float seconds);
+// A board from a code (shared, or a day's puzzle): the best time only; the stars of a board with
+// limits are counted for its card but never kept, and nothing is paid, so codes cannot farm coins.
+LevelResult SharedResult(const StoredRecord& stored, float seconds, float star1, float star2);
 
 // A tile's shown and wanted colour.
 struct TileColours {

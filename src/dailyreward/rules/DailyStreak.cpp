@@ -71,12 +71,16 @@ int ShownStreak(const Streak& streak, Day today) {
   return 0;
 }
 
-SolveOutcome AfterSolve(const Streak& streak, Day today) {
+SolveOutcome AfterSolve(const Streak& streak, Day boardDay, Day today) {
   SolveOutcome outcome;
   outcome.streak = streak;
   outcome.streak.problem.clear();
-  if (streak.lastSolved && today < *streak.lastSolved) {
+  if ((streak.lastSolved && today < *streak.lastSolved) || today < boardDay) {
     outcome.clockBack = true;
+    return outcome;
+  }
+  if (boardDay < today) {
+    outcome.dayPassed = true;
     return outcome;
   }
   if (streak.lastSolved && today == *streak.lastSolved) return outcome;

@@ -37,12 +37,15 @@ int ShownStreak(const Streak& streak, Day today);
 struct SolveOutcome {
   Streak streak;           // what to store
   bool pays = false;       // the first solve of this day: the reward is due
-  bool clockBack = false;  // today is before the last solved day: nothing changes
+  bool clockBack = false;  // today is before the last solved day or the board's: nothing changes
+  bool dayPassed = false;  // the board is an earlier day's, still open after midnight
 };
 
-// A daily puzzle solved today: the first solve of a day pays and goes on from yesterday's streak
-// (or starts a new one after a missed day); another solve the same day changes nothing; a clock
-// set back before the last solved day neither raises the streak nor pays.
-SolveOutcome AfterSolve(const Streak& streak, Day today);
+// The puzzle of `boardDay` solved `today`: the first solve of a day's own puzzle pays and goes on
+// from yesterday's streak (or starts a new one after a missed day); another solve the same day
+// changes nothing. A board whose day has passed (opened before midnight, solved after) pays
+// nothing and leaves the streak, so today's own puzzle still pays. A clock set back before the
+// last solved day, or before the board's day, neither raises the streak nor pays.
+SolveOutcome AfterSolve(const Streak& streak, Day boardDay, Day today);
 
 }  // namespace dailyreward

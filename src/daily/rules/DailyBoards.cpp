@@ -1,7 +1,7 @@
 // The daily puzzle's boards: a seeded generator of our own (every platform draws the same numbers,
 // which the standard library's distributions do not promise), symmetric shapes, and a fairness
 // check of each board against its size.
-#include "src/tools/rules/DailyBoards.h"
+#include "src/daily/rules/DailyBoards.h"
 
 #include <cstdint>
 
@@ -9,9 +9,15 @@
 #include "src/lightout/solver/SolverBoard.h"
 #include "src/tools/rules/EditorRules.h"
 
-namespace tools {
+namespace daily {
 
 namespace {
+
+using tools::kFirstColour;
+using tools::kLastColour;
+using tools::LightOutStarLimits;
+using tools::PatternStarLimits;
+using tools::StarLimits;
 
 using Table = std::vector<std::vector<int>>;
 
@@ -154,4 +160,4 @@ DailyBoards BoardsOfDay(long long day) {
   return boards;
 }
 
-}  // namespace tools
+}  // namespace daily

@@ -7,7 +7,7 @@
 
 #include "src/board/rules/BoardCode.h"
 
-namespace tools {
+namespace daily {
 
 // Taps a fair picture start needs, per tile, on average: a random start needs 3 with 7 colours.
 inline constexpr double kDailyFewestTapsPerTile = 2.5;
@@ -32,4 +32,4 @@ DailyBoards BoardsOfDay(long long day);
 int TapsToTargets(const std::vector<std::vector<int>>& start,
                   const std::vector<std::vector<int>>& targets, int lastColour);
 
-}  // namespace tools
+}  // namespace daily
