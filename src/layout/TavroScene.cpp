@@ -469,9 +469,11 @@ Object& ResultCard(Scene& s, Object& canvas, const std::string& name, bool patte
 
 void BuildRewardStrip(Scene& s, Object& canvas) {
   // As wide as the margins allow and reaching down past the captions: the strip lies over the power
-  // bar, whose count tags and names must not peek out beside or under it.
-  constexpr Vec2 kStrip{engine::kReferenceWidth - 2 * theme::kMargin, 240};
-  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, 505}, kStrip);
+  // bar, whose count tags and names must not peek out beside or under it. Its top stays under the
+  // clock's row, which is seen whole above it.
+  constexpr Vec2 kStrip{engine::kReferenceWidth - 2 * theme::kMargin, 204};
+  constexpr float kStripBottom = 625;
+  Object& strip = ui::Node(canvas, "ClaimCoinScreen", {0, kStripBottom - kStrip.y / 2}, kStrip);
   Object& card = ui::Sliced(strip, "Card", "Sprites/UI/Card", {0, 0}, kStrip);
   PanelClips(card, "OpenClaim", "CloseClaim");
   ui::Picture(card, "Coin", "Sprites/Icons/Coin", {-250, 0}, {80, 80});

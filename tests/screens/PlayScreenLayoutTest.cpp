@@ -50,6 +50,13 @@ TEST_F(PlayScreenLayout, TheRewardStripHidesEveryPowerTagAndNameUnderIt) {
     EXPECT_TRUE(Inside(BoxOf(*caption), face, 1))
         << "caption " << slot << " " << Describe(BoxOf(*caption)) << " strip " << Describe(face);
   }
+  // The row above the power bar is seen whole over the strip, not half under it.
+  for (const char* above :
+       {"PlayingCanvas/ClockPill", "PlayingCanvas/StarLimits", "PlayingCanvas/SelectedPower"}) {
+    Object* o = Find(above);
+    ASSERT_NE(o, nullptr) << above;
+    EXPECT_LE(BoxOf(*o).bottom, face.top) << above << " " << Describe(BoxOf(*o));
+  }
 }
 
 // Every part of a card (captions' boxes, pictures, buttons) keeps clear of the card's edge.
