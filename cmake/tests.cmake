@@ -67,6 +67,7 @@ add_test(NAME includes.layers COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURC
 # No picture over 500 KB committed outside Resources/ (frames are made into the build tree).
 add_test(NAME repo.png_sizes COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check-png-sizes
   ${CMAKE_CURRENT_SOURCE_DIR})
+add_test(NAME repo.png_sizes_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/repo/check-png-sizes-test)
 add_test(NAME includes.check COMMAND Python3::Interpreter
   ${CMAKE_CURRENT_SOURCE_DIR}/tests/includes/check_includes_test.py ${CMAKE_CURRENT_SOURCE_DIR})
 quiltra_tests(rules game_board_rules game_lightout_rules game_localisation_rules game_powers_rules game_screens_rules game_dailyreward_rules game_tools_rules game_daily_rules)
