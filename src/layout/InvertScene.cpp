@@ -110,7 +110,7 @@ void BuildBoard(Scene& s, Object& playing) {
   hand.SetActive(false);
 }
 
-// "Show fewest" under the solved card, and the replay's bar: how far it is, and "Skip".
+// "Show fewest" at the foot of the solved card, and the replay's bar: how far it is, and "Skip".
 void BuildFewestReplay(Scene& s, Object& gameOver) {
   Object& canvas = ui::Canvas(s.scene, "ReplayCanvas", 2);
   FewestReplay& replay = canvas.Add<FewestReplay>();
@@ -136,8 +136,8 @@ void BuildFewestReplay(Scene& s, Object& gameOver) {
   bar.SetActive(false);
   replay.controls = &bar;
   Object& show = ui::TextButton(
-      gameOver, "ShowFewestButton", "Sprites/UI/ButtonLight", AL::Text_label_showFewest, {0, 410},
-      {360, 88},
+      *gameOver.Find("Card"), "ShowFewestButton", "Sprites/UI/ButtonLight",
+      AL::Text_label_showFewest, {0, 352}, {360, 88},
       [r] {
         if (r) r->Show();
       },
@@ -262,14 +262,15 @@ void BuildGameOver(Scene& s) {
   s.controller->gameOverCanvas = &canvas;
   InvertGameOverScreen& screen = canvas.Add<InvertGameOverScreen>();
   ui::Scrim(canvas, "Scrim");
-  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -40}, {600, 780});
+  // Tall enough for "Show fewest" under the icon row (BuildFewestReplay).
+  Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 12}, {600, 884});
   engine::Animator& anim = card.Add<engine::Animator>();
   anim.Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
   screen.card = &anim;
-  ui::Picture(card, "Lamp", "Sprites/LightOut/On", {0, -300}, {112, 112});
-  ui::Text(card, "Title", AL::Text_label_solved, {0, -200}, {520, 80}, theme::kHeading,
+  ui::Picture(card, "Lamp", "Sprites/LightOut/On", {0, -352}, {112, 112});
+  ui::Text(card, "Title", AL::Text_label_solved, {0, -252}, {520, 80}, theme::kHeading,
            theme::kSuccess, true);
-  float row = -112;
+  float row = -164;
   ui::Text(card, "TimeLabel", AL::Text_label_time, {-120, row}, {240, 48}, theme::kBody,
            theme::kInkSoft, false, engine::HAlign::Left);
   screen.timeTxt = L(ui::Text(card, "TimeText", "", {140, row}, {220, 48}, theme::kButton,
@@ -294,18 +295,18 @@ void BuildGameOver(Scene& s) {
   screen.newBestTxt = &newBest;
   Handle<InvertGameController> c = s.controllerHandle;
   screen.nextButton = &ui::TextButton(card, "NextLevelButton", "Sprites/UI/ButtonGreen",
-                                      AL::Text_label_nextLevel, {0, 170}, {480, 96}, [c] {
+                                      AL::Text_label_nextLevel, {0, 118}, {480, 96}, [c] {
                                         if (c) c->NextPatternLevel();
                                       });
-  Object& done = ui::Text(card, "AllDone", AL::Text_label_allLevelsDone, {0, 170}, {520, 96},
+  Object& done = ui::Text(card, "AllDone", AL::Text_label_allLevelsDone, {0, 118}, {520, 96},
                           theme::kBody, theme::kSuccessText, true);
   done.SetActive(false);
   screen.allDoneTxt = &done;
   Object& note =
-      ui::Text(card, "SharedNote", "", {0, 170}, {520, 96}, theme::kBody, theme::kInkSoft, false);
+      ui::Text(card, "SharedNote", "", {0, 118}, {520, 96}, theme::kBody, theme::kInkSoft, false);
   note.SetActive(false);
   screen.sharedNote = L(note);
-  ui::IconRow(card, {0, 288}, 120, /*vertical=*/false, 96,
+  ui::IconRow(card, {0, 236}, 120, /*vertical=*/false, 96,
               {{"ReplayButton", "Sprites/Icons/Replay",
                 [c] {
                   if (c) c->RefreshGame();

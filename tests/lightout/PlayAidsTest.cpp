@@ -6,6 +6,7 @@
 #include "src/lightout/LightOutSolver.h"
 #include "src/services/SoundManager.h"
 #include "tests/lightout/LightOutScene.h"
+#include "tests/screens/Boxes.h"
 
 namespace lightouttest {
 namespace {
@@ -116,6 +117,41 @@ TEST_F(PlayAidsTest, TheCardGivesThePressesBesideTheFewestAndMarksAHelpedSolve) 
   ASSERT_TRUE(gameOverCanvas->activeSelf());
   EXPECT_EQ(Text(OnGameOver("PressesText")->Get<engine::Label>()), "Presses 1 · fewest 1");
   EXPECT_TRUE(OnGameOver("WithHint")->activeSelf());
+}
+
+// The solved card holds what it shows, "Show fewest" among it, a margin in from its edge, and no
+// two of its parts lie over each other, with a hint's line and without.
+TEST_F(PlayAidsTest, TheSolvedCardHoldsItsPartsApartAndInsideIt) {
+  using namespace boxes;
+  WriteGrid(1, {"010", "111", "010"});
+  Load();
+  controller->hintPrice = 30;
+  store_->SetInt("Coins", 100);
+  StartFromList(1);
+  for (bool hinted : {false, true}) {
+    SCOPED_TRACE(hinted ? "with a hint" : "alone");
+    if (hinted) {
+      Click(*OnGameOver("ReplayButton"));
+      Click(*Find("PlayingCanvas/HintButton"));
+    }
+    Press(1, 1);
+    ASSERT_TRUE(gameOverCanvas->activeSelf());
+    Object* card = Find("GameOverCanvas/Card");
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->Find("ShowFewestButton"), nullptr) << "on the card";
+    const Box face = FaceOf(*card);
+    std::vector<const Object*> shown;
+    for (const auto& part : card->children()) {
+      if (part->activeSelf()) shown.push_back(part.get());
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const Box a = BoxOf(*shown[i]);
+      EXPECT_TRUE(Inside(a, face, 16)) << shown[i]->name << " " << Describe(a);
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        EXPECT_FALSE(Overlap(a, BoxOf(*shown[j]))) << shown[i]->name << " on " << shown[j]->name;
+      }
+    }
+  }
 }
 
 TEST_F(PlayAidsTest, AHintIsPaidOnceAtItsPriceAndADimmedOneSaysTheCoinsAreShort) {
