@@ -23,8 +23,8 @@
 // - advert finish|close: the full-screen advert runs to its end and closes, or closes now
 // - advert fail banner|interstitial|rewarded: the load of that advert in progress (or the next)
 //   fails
-// - solve: tap what solves the board in play (the game's own solving taps); fails with none in play; solve keys: the same
-//   with keys alone (Tab to the board, arrows to each tile, Enter)
+// - solve: tap what solves the board in play (the game's own solving taps); fails with none in
+//   play; solve keys: the same with keys alone (Tab to the board, arrows to each tile, Enter)
 // - quit: end the game (a window closes)
 // - clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
 // - clock zone Europe/Paris | clock zone system | clock system: hold, move or zone the device

@@ -2,10 +2,10 @@
 #include "src/layout/LevelList.h"
 
 #include "engine/ui/Layout.h"
-#include "src/localisation/ApplicationLanguage.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/Theme.h"
 #include "src/layout/Ui.h"
+#include "src/localisation/ApplicationLanguage.h"
 
 namespace layout {
 

@@ -1,12 +1,12 @@
 // An editor cell: its starting value, its tap and its picture.
 #include "src/tools/LevelEditorCell.h"
 
-#include "src/tools/LevelEditorController.h"
-#include "src/tools/LevelGenerator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "src/services/Singleton.h"
 #include "src/services/SoundManager.h"
+#include "src/tools/LevelEditorController.h"
+#include "src/tools/LevelGenerator.h"
 #include "src/tools/rules/EditorRules.h"
 
 void LevelEditorCell::Start() {
