@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 
@@ -301,6 +302,8 @@ int main(int argc, char** argv) {
   options.startedAt = kProcessStart;
 #ifdef __EMSCRIPTEN__
   engine::BrowserPageSize(options.width, options.height);
+  options.accelerated = engine::BrowserWantsGpu();  // WebGL; the software renderer where it fails
+  options.fetchOnFirstUse = engine::BrowserFetchOnFirstUse;
 #else
   options.packedPictures = engine::FirstScreenPictures();
   options.iconFile = resourceRoot + "/Icons/quiltra-128.png";
@@ -316,7 +319,11 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::PrefStore> store = engine::PrefStore::Open(dataDir + "/prefs.db");
   PlayerData::store = store.get();
 #ifdef __EMSCRIPTEN__
-  if (store) engine::KeepStoreInBrowser(*store);
+  std::function<void(bool)> storeKept;  // set once the engine is up, below
+  if (store)
+    engine::KeepStoreInBrowser(*store, [&storeKept](bool kept) {
+      if (storeKept) storeKept(kept);
+    });
 #endif
   // Headless runs play silently at once; a window opens its sound device once its first frame is on
   // screen.
@@ -350,6 +357,16 @@ int main(int argc, char** argv) {
   engine.system().quit = [&engine] { engine.quitRequested = true; };
 #ifndef __EMSCRIPTEN__
   engine.system().keyboard = true;
+#else
+  // A page is left through the browser's back, never closed from inside (that froze it).
+  engine.system().quit = engine::LeaveBrowserPage;
+  engine.system().leave = engine::LeaveBrowserPage;
+  engine.system().notificationsAllowed = engine::BrowserNotifications::Allowed;
+  // Storage that cannot keep a change (full, blocked) is said once each time it starts failing;
+  // the page keeps trying, and the first copy that works holds every change made meanwhile.
+  storeKept = [&engine](bool kept) {
+    if (!kept) engine::Toast::ShowIn(engine, ApplicationLanguage::Text_label_notSaving);
+  };
 #endif
   // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
   // background. Headless runs show nothing on the desktop.

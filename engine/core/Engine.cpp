@@ -42,9 +42,13 @@ bool Engine::Share(const std::string& subject, const std::string& text) {
   return system_.share ? system_.share(subject, text) : false;
 }
 
-void Engine::AskNotificationPermission() {
+void Engine::AskNotificationPermission(std::function<void()> answered) {
   Log::Info("notifications: the system is asked to let the game show them");
-  if (system_.askNotifications) system_.askNotifications();
+  if (system_.askNotifications) system_.askNotifications(std::move(answered));
+}
+
+bool Engine::NotificationsAllowed() const {
+  return !system_.notificationsAllowed || system_.notificationsAllowed();
 }
 
 void Engine::RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build) {

@@ -88,7 +88,13 @@ struct SystemActions {
   std::function<bool(const std::string& url)> openUrl;
   std::function<bool(const std::string& subject, const std::string& text)> share;
   std::function<void()> quit;
-  std::function<void()> askNotifications;
+  // Where set, the game leaves the platform's way without asking (a page goes back in its history):
+  // the back key on the main menu leaves through it instead of opening the exit dialog.
+  std::function<void()> leave;
+  // Asks the player to let the game show notifications; `answered` runs once there is an answer.
+  std::function<void(std::function<void()> answered)> askNotifications;
+  // Where set, whether the game may show notifications now (a browser: the player's permission).
+  std::function<bool()> notificationsAllowed;
   // The device has a keyboard the game can be played with (a desktop), so the pages name the keys.
   bool keyboard = false;
 };
@@ -117,7 +123,9 @@ class Engine {
   // Hands a text to the system's share sheet; the line logged says what was shared.
   bool Share(const std::string& subject, const std::string& text);
   // Asks the system for permission to show notifications (a browser asks the player, once); logged.
-  void AskNotificationPermission();
+  void AskNotificationPermission(std::function<void()> answered = {});
+  // Whether the system lets the game show notifications (true where nothing asks the player).
+  bool NotificationsAllowed() const;
   // The advert service, owned by whoever made the engine; none means no advert ever loads.
   AdvertService* adverts() const { return adverts_; }
   void SetAdverts(AdvertService* service) { adverts_ = service; }

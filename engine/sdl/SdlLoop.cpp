@@ -1,7 +1,9 @@
 // The window's frame loop and input translation.
 //
-// Touch: SDL turns each touch into mouse events as well as finger events. Presses are taken once,
-// through the mouse events (synthesised ones included); finger events are ignored.
+// Touch: SDL turns each touch into mouse events as well as finger events. Presses are taken once:
+// on the desktop through the mouse events (synthesised ones included), finger events ignored; in a
+// browser (TakeFingers) through the finger events, so a second finger counts too, and the mouse SDL
+// makes of the first finger is ignored.
 #include "engine/sdl/SdlLoop.h"
 
 #include <SDL2/SDL.h>
@@ -121,10 +123,41 @@ bool SdlLoop::HandleKey(const SDL_KeyboardEvent& k) {
   return true;
 }
 
+Vec2 SdlLoop::FingerPoint(float x, float y) const {
+  int w = 0, h = 0;
+  if (render_.window()) SDL_GetWindowSize(render_.window(), &w, &h);
+  return render_.WindowToReference(x * float(w), y * float(h));
+}
+
 bool SdlLoop::Handle(const SDL_Event& e) {
+  // With fingers taken, the mouse SDL makes of a touch is not (it follows the first finger only).
+  if (fingers_) {
+    bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+    if (button && e.button.which == SDL_TOUCH_MOUSEID) return false;
+    if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) return false;
+  }
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
+      return true;
+    case SDL_FINGERDOWN:
+      if (!fingers_) return false;
+      if (fingerHeld_) engine_.PointerUp(fingerAt_);
+      fingerHeld_ = true;
+      finger_ = (long long)e.tfinger.fingerId;
+      fingerAt_ = FingerPoint(e.tfinger.x, e.tfinger.y);
+      engine_.PointerDown(fingerAt_);
+      return true;
+    case SDL_FINGERMOTION:
+      if (!fingers_ || !fingerHeld_ || (long long)e.tfinger.fingerId != finger_) return false;
+      fingerAt_ = FingerPoint(e.tfinger.x, e.tfinger.y);
+      engine_.PointerMove(fingerAt_);
+      return true;
+    case SDL_FINGERUP:
+      // A finger whose press a later one ended lifts with nothing left to do.
+      if (!fingers_ || !fingerHeld_ || (long long)e.tfinger.fingerId != finger_) return false;
+      fingerHeld_ = false;
+      engine_.PointerUp(FingerPoint(e.tfinger.x, e.tfinger.y));
       return true;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button != SDL_BUTTON_LEFT) return false;

@@ -33,6 +33,11 @@ class SdlLoop {
   // key with no meaning), so an idle loop can go on sleeping.
   bool Handle(const SDL_Event& event);
 
+  // Touch by fingers instead of the mouse SDL makes of the first one (the browser): each finger's
+  // press counts. A finger that goes down while another holds ends that one's press where it is
+  // (its tap counts), and becomes the pointer.
+  void TakeFingers() { fingers_ = true; }
+
   // A driver that skipped frames on purpose (nothing was due) says how long, so the next frame
   // steps the whole time instead of treating it as a stall.
   void Slept(double seconds) { plannedSleep_ = seconds; }
@@ -60,6 +65,11 @@ class SdlLoop {
   bool minimised_ = false;
   bool background_ = false;
   bool paused_ = false;
+  bool fingers_ = false;
+  bool fingerHeld_ = false;
+  long long finger_ = 0;  // the finger that is the pointer, while fingerHeld_
+  Vec2 fingerAt_;
+  Vec2 FingerPoint(float x, float y) const;
 };
 
 // The window's own frames, one at a time: what the game loop runs, and what a script played in the

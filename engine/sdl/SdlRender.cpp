@@ -95,6 +95,7 @@ void Tint(SDL_Texture* texture, Color c) {
 SdlRender::SdlRender(const SdlRenderOptions& options)
     : headless_(options.headless),
       packed_(options.packedPictures),
+      fetchOnFirstUse_(options.fetchOnFirstUse),
       startedAt_(options.startedAt.value_or(kLoadedAt)) {
   // Pictures are drawn smaller than their files (tiles, icons): filter them.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -241,7 +242,7 @@ bool SdlRender::ToggleFullscreen() {
 void SdlRender::RefreshView() {
   if (!renderer_) return;
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) view_ = View::Fit(w, h);
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) view_ = View::Fit(w, h, insets_);
 }
 
 Vec2 SdlRender::WindowToReference(float x, float y) {
@@ -397,6 +398,7 @@ SDL_Texture* SdlRender::TextureOf(const Picture& picture) const {
     slot.packed = nullptr;  // its pages are given back; the file is decoded if this failed
   }
   if (!slot.texture && !slot.failed) {
+    if (fetchOnFirstUse_ && fetchOnFirstUse_(slot.file)) return nullptr;  // drawn once it is here
     slot.texture = Decode(slot.file, software_ ? &slot.flat : nullptr);
     slot.failed = slot.texture == nullptr;
   }
@@ -532,6 +534,18 @@ void SdlRender::BeginFrameAreas(Color clear, const std::vector<Rect>& areas) {
     areas_.push_back(px);
     ClearArea(px, clear);
   }
+  // An area over the whole game redraws the bars beside it too, so that a shade over the screen can
+  // reach them (and leave them again).
+  barsCleared_ = areas_.size() == 1 && areas_.front() == game;
+  if (barsCleared_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    for (const PixelRect& bar : Bars(game)) {
+      SDL_Rect b = ToSdl(bar);
+      SDL_RenderFillRect(renderer_, &b);
+      shownBars_.push_back(bar);
+    }
+  }
   if (areas_.empty()) areas_.push_back({0, 0, 0, 0});
   clips_.assign(1, areas_.front());
   ApplyClip();
@@ -593,6 +607,7 @@ void SdlRender::ClearScreen(Color clear) {
   }
   // Nothing spills into the letterbox bars.
   clips_.assign(1, area);
+  barsCleared_ = true;
   ApplyClip();
 }
 
@@ -629,6 +644,7 @@ void SdlRender::EndFrame() {
     for (const PixelRect& a : areas_) {
       if (!a.Empty()) rects.push_back(ToSdl(a));
     }
+    for (const PixelRect& bar : shownBars_) rects.push_back(ToSdl(bar));
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size()));
   } else if (areas_.empty()) {
     SDL_RenderPresent(renderer_);
@@ -636,6 +652,8 @@ void SdlRender::EndFrame() {
     SDL_RenderFlush(renderer_);
   }
   areas_.clear();
+  shownBars_.clear();
+  barsCleared_ = false;
   shownWidth_ = view_.outputWidth;
   shownHeight_ = view_.outputHeight;
   if (presented_) return;
@@ -868,6 +886,28 @@ void SdlRender::FillRect(const Rect& dst, Color color) {
   SDL_SetRenderDrawBlendMode(renderer_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(renderer_, &d);
+  // A fill over the whole screen (a dialog's shade) covers the letterbox bars too, when they were
+  // cleared for this frame: the page is dimmed as a whole, not a band of it.
+  PixelRect game = view_.GameArea();
+  bool wholeScreen = r.x <= game.x && r.y <= game.y && r.x + r.w >= game.x + game.w &&
+                     r.y + r.h >= game.y + game.h;
+  if (!wholeScreen || !barsCleared_ || clips_.empty() || !(clips_.back() == game)) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  for (const PixelRect& bar : Bars(game)) {
+    SDL_Rect b = ToSdl(bar);
+    SDL_RenderFillRect(renderer_, &b);
+  }
+  ApplyClip();
+}
+
+std::vector<PixelRect> SdlRender::Bars(const PixelRect& game) const {
+  int w = view_.outputWidth, h = view_.outputHeight;
+  std::vector<PixelRect> bars = {{0, 0, w, game.y},
+                                 {0, game.y + game.h, w, h - game.y - game.h},
+                                 {0, game.y, game.x, game.h},
+                                 {game.x + game.w, game.y, w - game.x - game.w, game.h}};
+  std::erase_if(bars, [](const PixelRect& r) { return r.Empty(); });
+  return bars;
 }
 
 // --- text --------------------------------------------------------------------------------------

@@ -46,6 +46,10 @@ struct SdlRenderOptions {
   // Pictures decoded when the program was built, drawn instead of decoding their files (see
   // engine/sdl/firstframe/FirstFrame.h).
   PackedPictures packedPictures;
+  // A picture file that is not on the device yet (a page fetches some on first use): asked when the
+  // picture is first drawn, it starts the fetch and answers true while the file is on its way; the
+  // picture is drawn once it has come. Empty: every file is here.
+  std::function<bool(const std::string& file)> fetchOnFirstUse;
 };
 
 class SdlRender : public RenderBackend {
@@ -93,6 +97,8 @@ class SdlRender : public RenderBackend {
   // The letterbox of the output as it is now (updated at every frame start).
   const View& view() const { return view_; }
   void RefreshView();
+  // Output pixels at the edges the game's frame keeps clear of (a phone page's safe area).
+  void SetInsets(const Insets& insets) { insets_ = insets; }
   const FaceInfo& TextFace(bool bold);
   size_t cachedTexts() const;
   // Fonts (a face at a size) opened so far.
@@ -167,6 +173,7 @@ class SdlRender : public RenderBackend {
   };
   mutable std::vector<PictureSlot> pictures_;  // by picture id
   PackedPictures packed_;
+  std::function<bool(const std::string& file)> fetchOnFirstUse_;
   mutable std::vector<std::string> decoded_;
   // The software renderer scales with blending at about three times the cost of a plain copy:
   // pictures drawn again and again at one size (tiles, backgrounds) are kept scaled.
@@ -189,6 +196,12 @@ class SdlRender : public RenderBackend {
   size_t scaledBytes_ = 0;
   unsigned long scaledClock_ = 0;
   View view_;
+  Insets insets_;
+  // This frame cleared the letterbox bars (a whole frame, or an area over the whole game), so a
+  // shade over the whole screen may dim them too; bars to show with a partial frame's areas.
+  bool barsCleared_ = false;
+  std::vector<PixelRect> shownBars_;
+  std::vector<PixelRect> Bars(const PixelRect& game) const;
   std::vector<PixelRect> clips_;  // the game area at the bottom
   bool clippedOut_ = false;       // the innermost clip is empty: draw nothing
   // While an off-screen image is drawn: the image, and the screen's view and clips to go back to.

@@ -8,15 +8,22 @@
 
 namespace engine {
 
-View View::Fit(int outputWidth, int outputHeight) {
+View View::Fit(int outputWidth, int outputHeight, const Insets& insets) {
   View v;
   v.outputWidth = std::max(outputWidth, 0);
   v.outputHeight = std::max(outputHeight, 0);
   if (v.outputWidth == 0 || v.outputHeight == 0) return v;
-  v.scale =
-      std::min(float(v.outputWidth) / kReferenceWidth, float(v.outputHeight) / kReferenceHeight);
-  v.offset = {std::floor((float(v.outputWidth) - kReferenceWidth * v.scale) / 2),
-              std::floor((float(v.outputHeight) - kReferenceHeight * v.scale) / 2)};
+  // The frame stands inside the insets; insets that leave less than a quarter of a side are not
+  // taken (a page that reports nonsense still shows the game).
+  int left = std::max(insets.left, 0), right = std::max(insets.right, 0);
+  int top = std::max(insets.top, 0), bottom = std::max(insets.bottom, 0);
+  if (v.outputWidth - left - right < v.outputWidth / 4) left = right = 0;
+  if (v.outputHeight - top - bottom < v.outputHeight / 4) top = bottom = 0;
+  float width = float(v.outputWidth - left - right);
+  float height = float(v.outputHeight - top - bottom);
+  v.scale = std::min(width / kReferenceWidth, height / kReferenceHeight);
+  v.offset = {float(left) + std::floor((width - kReferenceWidth * v.scale) / 2),
+              float(top) + std::floor((height - kReferenceHeight * v.scale) / 2)};
   return v;
 }
 

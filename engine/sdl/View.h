@@ -15,6 +15,15 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// Output pixels at the edges the game's frame keeps clear of (a phone's notch and home bar).
+struct Insets {
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int left = 0;
+  bool operator==(const Insets&) const = default;
+};
+
 // Reference pixels to output pixels: uniform scale, centred, the rest left as linen bars.
 struct View {
   float scale = 1;
@@ -22,7 +31,7 @@ struct View {
   int outputWidth = 0;
   int outputHeight = 0;
 
-  static View Fit(int outputWidth, int outputHeight);
+  static View Fit(int outputWidth, int outputHeight, const Insets& insets = {});
   Vec2 ToOutput(Vec2 reference) const {
     return {offset.x + reference.x * scale, offset.y + reference.y * scale};
   }

@@ -1,46 +1,69 @@
-// The Notifications API, reached from C++ through small pieces of the page's JavaScript.
+// Come-back invitations through the page's service worker, reached from C++ through small pieces of
+// the page's JavaScript. Phone browsers show a page's notifications only through its service worker
+// (`new Notification()` is refused there), so that is the one way used.
 #include "engine/web/BrowserNotifications.h"
 
 #include <emscripten.h>
 
+#include <utility>
+
 #include "engine/log/Log.h"
 
 // clang-format off
-EM_JS(int, quiltra_js_notify, (const char* title, const char* body, const char* icon), {
+EM_JS(int, quiltra_js_notify, (const char* title, const char* body), {
   if (typeof Notification == "undefined" || Notification.permission != "granted") return 0;
-  var options = {body: UTF8ToString(body)};
-  var iconFile = UTF8ToString(icon);
-  if (iconFile) {
-    try {
-      options.icon = URL.createObjectURL(new Blob([FS.readFile(iconFile)], {type: "image/png"}));
-    } catch (e) {}
-  }
-  Module.quiltraShown = Module.quiltraShown || {};
+  if (!navigator.serviceWorker) return 0;
   Module.quiltraNextShown = (Module.quiltraNextShown || 0) + 1;
-  Module.quiltraShown[Module.quiltraNextShown] = new Notification(UTF8ToString(title), options);
-  return Module.quiltraNextShown;
+  var id = Module.quiltraNextShown;
+  var text = {title: UTF8ToString(title), body: UTF8ToString(body)};
+  navigator.serviceWorker.ready.then(function(reg) {
+    return reg.showNotification(text.title, {
+      body: text.body, icon: "icons/notify_icon_big.png", badge: "icons/web-192.png", tag: "quiltra-" + id,
+    });
+  }).catch(function(e) {
+    console.log("notifications: the invitation could not be shown: " + e.message);
+  });
+  return id;
 });
 
 EM_JS(void, quiltra_js_close_notification, (int id), {
-  var shown = Module.quiltraShown && Module.quiltraShown[id];
-  if (shown) {
-    shown.close();
-    delete Module.quiltraShown[id];
-  }
+  if (!navigator.serviceWorker) return;
+  navigator.serviceWorker.ready.then(function(reg) {
+    return reg.getNotifications({tag: "quiltra-" + id});
+  }).then(function(shown) {
+    shown.forEach(function(n) { n.close(); });
+  }).catch(function(e) {});
+});
+
+EM_JS(int, quiltra_js_notifications_allowed, (), {
+  return typeof Notification != "undefined" && Notification.permission == "granted" &&
+      !!navigator.serviceWorker ? 1 : 0;
 });
 
 EM_JS(void, quiltra_js_ask_notifications, (), {
-  if (typeof Notification != "undefined" && Notification.permission == "default") {
-    Notification.requestPermission().catch(function(e) {});
+  function answered() { Module._quiltra_web_notifications_answered(); }
+  if (typeof Notification == "undefined" || !navigator.serviceWorker) return answered();
+  if (Notification.permission != "default") return answered();
+  try {
+    Notification.requestPermission().then(answered, answered);
+  } catch (e) {
+    answered();
   }
 });
 // clang-format on
 
 namespace engine {
+namespace {
+
+std::function<void()>& Answered() {
+  static std::function<void()> answered;
+  return answered;
+}
+
+}  // namespace
 
 std::optional<uint32_t> BrowserNotifications::Post(const DesktopNotification& notification) {
-  int id = quiltra_js_notify(notification.title.c_str(), notification.message.c_str(),
-                             notification.iconFile.c_str());
+  int id = quiltra_js_notify(notification.title.c_str(), notification.message.c_str());
   if (id == 0) {
     Log::Warning("the browser does not let the page show notifications");
     return std::nullopt;
@@ -52,8 +75,20 @@ void BrowserNotifications::Close(uint32_t shownId) {
   quiltra_js_close_notification(int(shownId));
 }
 
-void BrowserNotifications::AskPermission() {
+bool BrowserNotifications::Allowed() {
+  return quiltra_js_notifications_allowed() != 0;
+}
+
+void BrowserNotifications::AskPermission(std::function<void()> answered) {
+  Answered() = std::move(answered);
   quiltra_js_ask_notifications();
 }
 
 }  // namespace engine
+
+// The player answered the browser's question (or there was none to ask).
+extern "C" EMSCRIPTEN_KEEPALIVE void quiltra_web_notifications_answered() {
+  engine::Log::Info(std::string("notifications: ") +
+                    (engine::BrowserNotifications::Allowed() ? "allowed" : "not allowed"));
+  if (auto answered = std::exchange(engine::Answered(), {})) answered();
+}

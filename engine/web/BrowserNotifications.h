@@ -1,6 +1,8 @@
-// Come-back invitations in a browser: the page shows them with the Notifications API while it is
-// open in the background (a page that was closed cannot show anything later).
+// Come-back invitations in a browser: the page's service worker shows them while the page is open
+// in the background (a page that was closed cannot show anything later).
 #pragma once
+
+#include <functional>
 
 #include "engine/services/DesktopNotifications.h"
 
@@ -11,9 +13,11 @@ class BrowserNotifications : public NotificationPoster {
   std::optional<uint32_t> Post(const DesktopNotification& notification) override;
   void Close(uint32_t shownId) override;
 
+  // Whether the player lets the page show notifications (and the page has a service worker).
+  static bool Allowed();
   // Browsers ask the player once, and only during a tap: the page asks when the player turns the
-  // notification switch on.
-  static void AskPermission();
+  // notification switch on. `answered` runs once the player has answered.
+  static void AskPermission(std::function<void()> answered);
 };
 
 }  // namespace engine

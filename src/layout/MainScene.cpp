@@ -137,7 +137,13 @@ void BuildBackKey(GameController& gc, Object& giftCanvas, Object& fanButton) {
     return exit && exit->activeSelf();
   };
   keys.openExitDialog = [c] {
-    if (c) c->OpenExitGameScreen();
+    if (!c) return;
+    // A page is left through the browser's own back, with no dialog of ours in the way.
+    if (const auto& leave = c->engine().system().leave) {
+      leave();
+    } else {
+      c->OpenExitGameScreen();
+    }
   };
   keys.closeExitDialog = [c] {
     if (engine::Object* exit = c ? c->exitGameScreen.get() : nullptr) exit->SetActive(false);

@@ -240,17 +240,28 @@ engine::Sequence GameController::CloseSettings(engine::Handle<GameController> se
   Show(gc->settingScreen, false);
 }
 
+bool GameController::NotificationSwitchOn() const {
+  // On only while the game may show them too: a switch that reads "on" while the browser holds
+  // them back would promise invitations that never come.
+  return Contains::IsNotificationOn() && engine().NotificationsAllowed();
+}
+
 void GameController::InteractNotification() {
-  Contains::IsNotificationOn(!Contains::IsNotificationOn());
+  bool turnOn = !NotificationSwitchOn();
+  Contains::IsNotificationOn(turnOn);
   RefreshNotificationUI(false);
   // Asked when the player turns them on, with the switch just tapped: the moment the question
-  // makes sense (a browser also asks only during a tap).
-  if (Contains::IsNotificationOn()) engine().AskNotificationPermission();
+  // makes sense (a browser also asks only during a tap). The switch shows the answer.
+  if (!turnOn) return;
+  engine::Handle<GameController> self = this;
+  engine().AskNotificationPermission([self] {
+    if (GameController* gc = self.get()) gc->RefreshNotificationUI(false);
+  });
 }
 
 void GameController::RefreshNotificationUI(bool /*isAnimation*/) {
   if (engine::Image* image = image_notification_button.get())
-    image->picture = Contains::IsNotificationOn() ? _SpriteActiveButton : _SpriteDeActiveButton;
+    image->picture = NotificationSwitchOn() ? _SpriteActiveButton : _SpriteDeActiveButton;
 }
 
 // ---- how to play

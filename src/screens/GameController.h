@@ -122,6 +122,8 @@ class GameController : public engine::ComponentOf<GameController> {
   void OpenExitGameScreen();
   void CloseExitGameScreen();
   void QuitGame();
+  // What the notification switch shows: on when stored on and the system lets the game show them.
+  bool NotificationSwitchOn() const;
   void OpenMoreGames();
   void CloseMoreGames();
   // Opens the store page of the more-games entry with this key.

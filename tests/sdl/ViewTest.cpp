@@ -34,6 +34,30 @@ TEST(View, LetterboxesTheReferenceScreenInAnyOutput) {
   }
 }
 
+// A phone's notch and home bar: the frame fits inside what the insets leave, centred there; insets
+// that would leave almost nothing are not taken.
+TEST(View, KeepsTheFrameInsideTheSafeArea) {
+  struct Case {
+    int w, h;
+    engine::Insets insets;
+    PixelRect area;
+  };
+  for (const Case& c : {
+           Case{1170, 2532, {}, {0, 226, 1170, 2080}},
+           // Upright with a notch and a home bar: between them (smaller where the page is short).
+           Case{1170, 2532, {141, 0, 102, 0}, {0, 245, 1170, 2080}},
+           Case{1170, 2200, {141, 0, 102, 0}, {34, 141, 1101, 1957}},
+           // Turned: the notch at the left.
+           Case{2532, 1170, {0, 0, 63, 141}, {1025, 0, 623, 1107}},
+           Case{800, 800, {700, 0, 0, 0}, {175, 0, 450, 800}},  // nonsense: ignored
+       }) {
+    View v = View::Fit(c.w, c.h, c.insets);
+    EXPECT_EQ(v.GameArea(), c.area)
+        << c.w << "x" << c.h << " insets " << c.insets.top << " " << c.insets.right << " "
+        << c.insets.bottom << " " << c.insets.left;
+  }
+}
+
 TEST(View, MapsWindowPointsToReferencePixels) {
   struct Case {
     const char* name;

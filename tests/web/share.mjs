@@ -7,6 +7,8 @@
 // Prints one line per check and "N passed, N failed"; exits 1 when a check failed.
 import { chromium } from "playwright-core";
 import { execSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
 import { serve } from "./serve.mjs";
 
 const [buildDir, code] = process.argv.slice(2);
@@ -24,7 +26,9 @@ function check(ok, what, detail = "") {
 }
 
 const executablePath = process.env.QUILTRA_CHROMIUM || execSync("command -v chromium").toString().trim();
-const server = await serve(buildDir);
+// The site the build made (build/web/site), as players get it.
+const site = path.join(buildDir, "site");
+const server = await serve(fs.existsSync(path.join(site, "index.html")) ? site : buildDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
   executablePath,
