@@ -112,7 +112,8 @@ async function visits(url, server, conditions) {
   const first = await visit(page, cdp, url);
   first.served = server.sent;
   // The service worker settles before the second visit, as it would between two visits of a player.
-  await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready.then(() => true)).catch(() => {});
+  await page.evaluate(() => Promise.race([navigator.serviceWorker ? navigator.serviceWorker.ready : null,
+    new Promise((resolve) => setTimeout(resolve, 5000))])).catch(() => {});
   await page.waitForTimeout(1000);
   server.sent = 0;
   const second = await visit(page, cdp, url);
