@@ -161,10 +161,10 @@ async function busyShare(url, server) {
     await page.goto(url);
     await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 120000 });
     await page.waitForTimeout(1000);
-    for (let turns = 0; turns < 12 && !(await pointOf(page, "PlayButton")); turns++) {
+    for (let turns = 0; turns < 20 && !(await pointOf(page, "PlayButton")); turns++) {
       const next = await pointOf(page, "NextButton");
       if (next) await page.touchscreen.tap(next.x, next.y);
-      await page.waitForTimeout(500);
+      await page.waitForTimeout(700);
     }
     await tap(page, "PlayButton", 1000);
     await tap(page, "ColorFlipButton");
@@ -216,7 +216,10 @@ for (let run = 0; run < runs; run++) {
     const url = `http://127.0.0.1:${b.server.address().port}${b.page}`;
     results[b.name].local.push(await visits(url, b.server, false));
     results[b.name].slow.push(await visits(url, b.server, true));
-    const busy = await busyShare(url, b.server);
+    const busy = await busyShare(url, b.server).catch((e) => {
+      console.error(`${b.name}: main-thread share not measured: ${e.message}`);
+      return { rest: NaN, flipping: NaN };
+    });
     results[b.name].rest.push(busy.rest);
     results[b.name].flipping.push(busy.flipping);
   }
@@ -226,7 +229,7 @@ for (let run = 0; run < runs; run++) {
   console.error(`run ${run + 1} of ${runs} done`);
 }
 
-const pct = (xs) => span(xs.map((x) => Math.round(x * 1000) / 10)) + " %";
+const pct = (xs) => { const ok = xs.filter((x) => Number.isFinite(x)); return ok.length ? span(ok.map((x) => Math.round(x * 1000) / 10)) + ` % (${ok.length} runs)` : "not measured"; };
 console.log(`# bench/web/measure.mjs --runs ${runs}${before ? " --before " + before : ""} ${buildDir}`);
 console.log(`# ${new Date().toISOString()}, Chromium ${execSync(`${executablePath} --version`).toString().trim()}`);
 for (const b of builds) {
