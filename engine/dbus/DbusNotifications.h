@@ -31,8 +31,8 @@ class DbusNotifications : public NotificationPoster {
   std::optional<uint32_t> Post(const DesktopNotification& notification) override;
   void Close(uint32_t shownId) override;
 
-  // The kind of notification, in the notification specification's form for a kind of the game's
-  // own (none of its standard kinds is an invitation to come back to a game).
+  // The kind of notification: a vendor kind ("x-" prefix), since none of the desktop's standard
+  // kinds is an invitation to come back to a game.
   static constexpr const char* kCategory = "x-quiltra.invitation";
   // A bus call that takes longer than this is given up, so the game never hangs on the desktop.
   static constexpr uint64_t kCallTimeoutUs = 2'000'000;
