@@ -117,6 +117,7 @@ void BuildFewestReplay(Scene& s, Object& gameOver) {
   replay.boardObject = &s.board->object();
   replay.resultCard = &gameOver;
   replay.hand = s.controller->playingSceenObjs->Find("ReplayHand");
+  replay.pressesTxt = s.controller->pressesTxt;
   // Over the help line and whatever stands under the board, taking the taps meant for them.
   Object& bar = ui::Sliced(canvas, "ReplayBar", "Sprites/UI/Card", {0, 436}, {656, 212});
   bar.Get<engine::Image>()->raycastTarget = true;

@@ -15,6 +15,7 @@ void FewestReplay::RemapReferences(const engine::CloneMap& map) {
   map.Remap(resultCard);
   map.Remap(controls);
   map.Remap(countTxt);
+  map.Remap(pressesTxt);
   map.Remap(hand);
 }
 
@@ -110,12 +111,15 @@ void FewestReplay::Finish() {
   if (engine::Object* bar = controls.get()) bar->SetActive(false);
   if (engine::Object* card = resultCard.get()) card->SetActive(true);
   InvertBoard* board = Board();
+  // The card is the player's solve again, and so is the counter.
+  if (auto* label = pressesTxt.get()) label->text = std::to_string(board ? board->Presses() : 0);
   engine::Log::Info(fmt::format("fewest replay: done, the board {}",
                                 board && board->Solved() ? "is lit" : "is NOT lit"));
 }
 
 void FewestReplay::ShowCount() {
   if (auto* label = countTxt.get()) label->text = fmt::format("{} / {}", next_, presses_.size());
+  if (auto* label = pressesTxt.get()) label->text = std::to_string(next_);
 }
 
 void FewestReplay::Dump(std::ostream& out) const {

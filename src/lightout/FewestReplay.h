@@ -1,7 +1,8 @@
 // "Show fewest" on a solved light-out board: the board goes back to its start and the solver's
 // fewest presses are played on it, one press a third of a second, a hand over each pressed tile;
-// "Skip" ends it at once. The solved card comes back at the end. Nothing is stored: the solve was
-// stored when it happened, and the board counts no press while it replays.
+// "Skip" ends it at once. The press counter beside the clock counts the replay's presses from 0,
+// and shows the player's own count again with the solved card at the end. Nothing is stored: the
+// solve was stored when it happened, and the board counts no press while it replays.
 #pragma once
 
 #include <vector>
@@ -25,6 +26,7 @@ class FewestReplay : public engine::ComponentOf<FewestReplay> {
   engine::Handle<engine::Object> resultCard;   // the solved screen, hidden while the replay runs
   engine::Handle<engine::Object> controls;     // the replay's own bar (its count and "Skip")
   engine::Handle<engine::Label> countTxt;      // "3 / 8"
+  engine::Handle<engine::Label> pressesTxt;    // the playing view's press counter
   engine::Handle<engine::Object> hand;         // a world picture over the tile being pressed
 
   // The solved board's fewest presses from its start, in row order; false (logged) when the board

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "src/lightout/FewestReplay.h"
 #include "src/lightout/LightOutSolver.h"
 #include "src/services/SoundManager.h"
 #include "tests/lightout/LightOutScene.h"
@@ -151,6 +152,44 @@ TEST_F(PlayAidsTest, TheSolvedCardHoldsItsPartsApartAndInsideIt) {
         EXPECT_FALSE(Overlap(a, BoxOf(*shown[j]))) << shown[i]->name << " on " << shown[j]->name;
       }
     }
+  }
+}
+
+// "Show fewest" counts its own presses on the counter beside the clock, from 0 up to the fewest,
+// whether it plays through or is skipped; with the card back the counter is the player's again.
+TEST_F(PlayAidsTest, TheCounterCountsTheFewestReplayThenThePlayersOwnPressesAgain) {
+  WriteGrid(1, {"11", "11"});
+  Load();
+  StartFromList(1);
+  Press(0, 0);
+  Press(0, 0);  // back at the start, two presses on the count
+  for (CubeIndex at : {CubeIndex{0, 0}, CubeIndex{1, 0}, CubeIndex{0, 1}, CubeIndex{1, 1}}) {
+    Press(at.x, at.y);
+  }
+  ASSERT_TRUE(gameOverCanvas->activeSelf());
+  const int fewest = board->FewestFromStart();
+  ASSERT_EQ(fewest, 4);
+  const std::string played = std::to_string(board->Presses());
+  ASSERT_EQ(played, "6");
+  for (bool skipped : {false, true}) {
+    SCOPED_TRACE(skipped ? "skipped" : "played through");
+    Click(*OnGameOver("ShowFewestButton"));
+    ASSERT_FALSE(gameOverCanvas->activeSelf()) << "no replay began";
+    EXPECT_EQ(Counter(), "0") << "the replay began on the solve's count";
+    Seconds(FewestReplay::kStartSeconds + 0.05f);
+    EXPECT_EQ(Counter(), "1");
+    if (skipped) {
+      Click(*Find("ReplayCanvas/ReplayBar/SkipReplayButton"));
+    } else {
+      for (int k = 2; k <= fewest; ++k) {
+        Seconds(FewestReplay::kPressSeconds);
+        EXPECT_EQ(Counter(), std::to_string(k));
+      }
+      Seconds(FewestReplay::kPressSeconds);
+    }
+    ASSERT_TRUE(gameOverCanvas->activeSelf()) << "the replay did not end";
+    EXPECT_EQ(Counter(), played);
+    EXPECT_EQ(board->Presses(), 6) << "the replay's presses counted as the player's";
   }
 }
 
