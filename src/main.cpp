@@ -325,11 +325,19 @@ int main(int argc, char** argv) {
       if (storeKept) storeKept(kept);
     });
 #endif
+  // Declared before the sound, so that it outlives the sound thread.
+  engine::DeviceClock deviceClock;
   // Headless runs play silently at once; a window opens its sound device once its first frame is on
   // screen.
   std::unique_ptr<engine::SdlAudio> silent;
   std::unique_ptr<engine::DeferredAudio> deferred;
   engine::AudioBackend* audio = nullptr;
+  // The sound thread reads the process environment (SDL's hints, the sound libraries) while it
+  // opens the device, so the zone, which is $TZ, stays as it is from then on.
+  auto startSound = [&deferred, &deviceClock] {
+    deviceClock.FixZone("sound has started");
+    deferred->Start();
+  };
   if (headless) {
     silent = std::make_unique<engine::SdlAudio>(true);
     audio = silent.get();
@@ -337,9 +345,8 @@ int main(int argc, char** argv) {
     deferred = std::make_unique<engine::DeferredAudio>();
     audio = deferred.get();
     // Without the first-frame shortcuts, sound starts at once instead of after the first frame.
-    if (!engine::firstframe::Enabled()) deferred->Start();
+    if (!engine::firstframe::Enabled()) startSound();
   }
-  engine::DeviceClock deviceClock;
   engine::Engine engine(resourceRoot, render, *audio, seed);
   if (!headless) engine.system().openUrl = engine::OpenUrl;
   // The desktop's share sheet: the subject and text go to the clipboard (headless runs only log
@@ -422,21 +429,19 @@ int main(int argc, char** argv) {
     result = runner.RunFile(script);
   } else if (!script.empty()) {
     // The same script in the real window, in real time; then the player has the window.
-    result = engine::RunWindow(
-        engine, render, [&deferred] { deferred->Start(); },
-        [&](engine::WindowFrames& frames) {
-          engine::ScriptRunner runner(engine, hooks, std::cout);
-          runner.SetPace({[&frames](int n) { frames.Frames(n); },
-                          [&frames](double seconds) { frames.Wait(seconds); }});
-          return runner.RunFile(script);
-        });
+    result = engine::RunWindow(engine, render, startSound, [&](engine::WindowFrames& frames) {
+      engine::ScriptRunner runner(engine, hooks, std::cout);
+      runner.SetPace({[&frames](int n) { frames.Frames(n); },
+                      [&frames](double seconds) { frames.Wait(seconds); }});
+      return runner.RunFile(script);
+    });
   } else {
 #ifdef __EMSCRIPTEN__
     // Never returns: the page calls the frames from now on.
     engine.system().askNotifications = engine::BrowserNotifications::AskPermission;
-    engine::RunInBrowser(engine, render, [&deferred] { deferred->Start(); });
+    engine::RunInBrowser(engine, render, startSound);
 #else
-    result = engine::RunWindow(engine, render, [&deferred] { deferred->Start(); });
+    result = engine::RunWindow(engine, render, startSound);
 #endif
   }
   if (stopSignals.Received()) {

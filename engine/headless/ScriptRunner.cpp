@@ -352,8 +352,12 @@ bool ScriptRunner::Clock(const std::string& args) {
     return true;
   }
   if (t.size() == 2 && t[0] == "zone") {
-    if (!hooks_.clock->SetZone(t[1] == "system" ? "" : t[1])) return Fail("no such zone: " + t[1]);
-    return true;
+    if (hooks_.clock->SetZone(t[1] == "system" ? "" : t[1])) return true;
+    if (hooks_.clock->zoneFixed()) {
+      return Fail("the time zone can no longer change (" + hooks_.clock->whyZoneFixed() +
+                  "): clock zone goes before the first frame");
+    }
+    return Fail("no such zone: " + t[1]);
   }
   return Fail("clock needs set TIME, advance SPAN, zone NAME or system");
 }

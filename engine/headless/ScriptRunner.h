@@ -28,7 +28,8 @@
 // - quit: end the game (a window closes)
 // - clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
 // - clock zone Europe/Paris | clock zone system | clock system: hold, move or zone the device
-//   clock (`clock system` runs it again); the clock keeps to the years 1971 to 2199
+//   clock (`clock system` runs it again); the clock keeps to the years 1971 to 2199; in a window
+//   the zone is named before the first frame (sound starts after it and fixes the zone)
 #pragma once
 
 #include <functional>

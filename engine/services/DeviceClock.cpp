@@ -112,10 +112,19 @@ void DeviceClock::Advance(std::chrono::system_clock::duration by) {
 }
 
 DeviceClock::~DeviceClock() {
-  if (zoneSet()) UseTz(oldTz_);
+  if (zoneSet() && !zoneFixed()) UseTz(oldTz_);
+}
+
+void DeviceClock::FixZone(std::string why) {
+  if (!zoneFixed()) fixedBecause_ = why.empty() ? "it was fixed" : std::move(why);
 }
 
 bool DeviceClock::SetZone(const std::string& name) {
+  if (zoneFixed()) {
+    Log::Warning("DeviceClock: the time zone stays " + ZoneName() + " (" + fixedBecause_ +
+                 "); a zone is named before that");
+    return false;
+  }
   if (name.empty()) {
     if (zoneSet()) UseTz(oldTz_);
     zoneName_.clear();

@@ -17,7 +17,7 @@ class DeviceClock : public ClockBackend {
   using TimePoint = std::chrono::system_clock::time_point;
 
   DeviceClock() = default;
-  // A clock that named a zone gives the process the zone it had back.
+  // A clock that named a zone gives the process the zone it had back, unless the zone was fixed.
   virtual ~DeviceClock();
   DeviceClock(const DeviceClock&) = delete;
   DeviceClock& operator=(const DeviceClock&) = delete;
@@ -35,8 +35,16 @@ class DeviceClock : public ClockBackend {
   // Puts the device in a zone by its IANA name ("Europe/Paris", "UTC"); "" is the system's zone
   // again. A device has one zone: this is the process's own ($TZ, read by the C library), set
   // while only the frame loop's thread reads the clock (a script, a test). False, logged, and no
-  // change for a name the zone data does not know (the C library would read it as UTC).
+  // change for a name the zone data does not know (the C library would read it as UTC), or once
+  // the zone is fixed.
   bool SetZone(const std::string& name);
+  // From now on the process's zone stays as it is: another thread has started that reads the
+  // process environment (the sound thread: SDL and the sound libraries read it while they open a
+  // device), and writing $TZ under it is a data race. SetZone is refused, with a log line that
+  // names `why`, and the clock leaves $TZ as it stands when it goes.
+  void FixZone(std::string why);
+  bool zoneFixed() const { return !fixedBecause_.empty(); }
+  const std::string& whyZoneFixed() const { return fixedBecause_; }
   // The zone in use: the one set, else the system's ($TZ, then /etc/localtime).
   std::string ZoneName() const;
 
@@ -49,6 +57,7 @@ class DeviceClock : public ClockBackend {
   std::optional<TimePoint> held_;
   std::string zoneName_;              // the zone set by name
   std::optional<std::string> oldTz_;  // $TZ before it, when there was one
+  std::string fixedBecause_;          // why the zone can no longer change; empty while it can
 };
 
 // A clock for tests: it reads `now` as it stands (a fixed offset), or `now.utc` in the zone that

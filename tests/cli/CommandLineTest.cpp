@@ -332,6 +332,43 @@ TEST_F(CommandLineTest, SolvePrintsAPressPlanOrExitsTwo) {
   EXPECT_NE(bad.out.find("--states needs a whole number"), std::string::npos) << bad.out;
 }
 
+// In a window the sound thread starts after the first frame and reads the process environment
+// while it opens the device, so the zone ($TZ) is named before that or refused with the reason;
+// headless runs play silently on the main thread and may name a zone at any time.
+TEST_F(CommandLineTest, AWindowsScriptNamesItsZoneBeforeSoundStarts) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Case {
+    bool window;
+    const char* script;
+    int code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {true, "clock zone Europe/Paris\npref int FirstDownload 1\nload Main\nframes 2\nquit\n", 0,
+       ""},
+      {true, "pref int FirstDownload 1\nload Main\nframes 2\nclock zone Europe/Paris\nquit\n", 1,
+       "the time zone can no longer change (sound has started)"},
+      {true, "clock zone UTC\nframes 2\nclock zone system\nquit\n", 1,
+       "the time zone can no longer change (sound has started)"},
+      {false, "pref int FirstDownload 1\nload Main\nframes 2\nclock zone Europe/Paris\nframes 1\n",
+       0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.window ? "window: " : "headless: ") + c.script);
+    const std::string script = Write("zone.qts", c.script);
+    RunResult run = Quiltra(c.window ? "--script " + script + " --data-dir " +
+                                           (dir / "data").string() + " --seed 3 --fresh"
+                                     : Headless(script));
+    EXPECT_EQ(run.code, c.code) << run.out;
+    if (*c.said) {
+      EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_VIDEODRIVER");
+}
+
 // Without --headless a script plays in the real window, frame by frame in real time; "quit" ends
 // the game and the exit code is the script's.
 TEST_F(CommandLineTest, AScriptWithoutHeadlessPlaysInTheWindow) {

@@ -140,6 +140,42 @@ TEST(DeviceClockTest, NamesThatAreNoZoneAreRefusedAndANamedZoneIsUndoneWithItsCl
   tzset();
 }
 
+// Once another thread reads the process environment (the sound thread), the zone stays as it is:
+// no name, nor the system's zone again, writes $TZ, and the clock leaves it as it stands when it
+// goes. Each refusal says why.
+TEST(DeviceClockTest, AFixedZoneIsNeverWrittenAgainNotEvenByTheClocksEnd) {
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  setenv("TZ", "Asia/Tokyo", 1);
+  tzset();
+  char** const environment = environ;
+  {
+    DeviceClock clock;
+    ASSERT_TRUE(clock.SetZone("Europe/Paris")) << "before it is fixed, a zone is named";
+    clock.FixZone("sound has started");
+    EXPECT_TRUE(clock.zoneFixed());
+    const char* const tz = std::getenv("TZ");
+    for (const char* name : {"UTC", "", "Europe/Paris", "No/Such_Zone"}) {
+      Log::ClearRecent();
+      EXPECT_FALSE(clock.SetZone(name)) << '"' << name << '"';
+      EXPECT_TRUE(Log::Contains("sound has started")) << '"' << name << '"';
+      EXPECT_EQ(std::getenv("TZ"), tz) << '"' << name << "\" wrote $TZ";
+      EXPECT_EQ(environ, environment) << '"' << name << "\" moved the environment";
+    }
+    EXPECT_EQ(clock.ZoneName(), "Europe/Paris");
+    clock.Set(date::sys_days(date::year{2026} / 7 / 15) + std::chrono::hours(12));
+    EXPECT_EQ(clock.Now().offset, std::chrono::minutes(120));
+  }
+  EXPECT_STREQ(std::getenv("TZ"), "Europe/Paris") << "the clock's end gave the old zone back";
+  EXPECT_EQ(environ, environment);
+  if (saved) {
+    setenv("TZ", before.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
 TEST(DeviceClockTest, RoundTripTextKeepsTheInstantAndTheOffset) {
   using namespace std::chrono;
   LocalDateTime t;
