@@ -33,7 +33,11 @@ install(FILES packaging/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTI
 
 # cpack -G DEB in a build of the "package" preset. dpkg-shlibdeps finds the linked libraries; SDL_mixer
 # is opened at run time (engine/sdl/MixerLibrary), so it is named by hand, and so are the faces that
-# fontconfig finds at run time.
+# fontconfig finds at run time. The CJK face stays a hard dependency although only Chinese is written
+# in it: with no face that covers Chinese, Chinese text draws as boxes, and so does the language
+# list's own name for Chinese, which every player sees. xdg-utils is only recommended: its xdg-open
+# opens the store and web pages; without it those buttons log why and hand nothing over, and the
+# rest plays.
 set(CPACK_PACKAGE_NAME quiltra)
 set(CPACK_PACKAGE_VENDOR "The Quiltra developers")
 set(CPACK_PACKAGE_CONTACT "The Quiltra developers <hello@quiltra.app>")
@@ -49,5 +53,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quiltra.app/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, fonts-noto-core, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

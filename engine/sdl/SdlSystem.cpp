@@ -2,9 +2,12 @@
 #include "engine/sdl/SdlSystem.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/log/Log.h"
 
@@ -27,11 +30,35 @@ bool OpenUrl(const std::string& url) {
     Log::Warning("address not opened (only http, https and mailto are): \"" + url + "\"");
     return false;
   }
+#ifndef __EMSCRIPTEN__
+  // The C library's own search list when PATH is not set.
+  const char* path = std::getenv("PATH");
+  if (!FoundOnPath(path ? path : "/bin:/usr/bin", "xdg-open")) {
+    Log::Warning("address could not be opened: " + url +
+                 " (no xdg-open on the PATH; the xdg-utils package opens addresses)");
+    return false;
+  }
+#endif
   if (SDL_OpenURL(url.c_str()) != 0) {
     Log::Warning("address could not be opened: " + url + " (" + SDL_GetError() + ")");
     return false;
   }
   return true;
+}
+
+bool FoundOnPath(const std::string& path, const std::string& program) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = std::min(path.find(':', start), path.size());
+    const std::string folder = path.substr(start, end - start);
+    const std::filesystem::path file =
+        std::filesystem::path(folder.empty() ? "." : folder) / program;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 bool CopyToClipboard(const std::string& text) {

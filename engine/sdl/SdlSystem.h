@@ -9,7 +9,13 @@ namespace engine {
 // Only web and mail addresses are handed to the system; anything else (a file path, a scheme that
 // starts a program) is refused with a log line.
 bool IsOpenableUrl(const std::string& url);
+// On the desktop SDL hands the address to xdg-open (the xdg-utils package), and says it worked
+// whether or not xdg-open could be started: without it on the PATH the address is not handed
+// over, and a log line says why.
 bool OpenUrl(const std::string& url);
+// Whether `program` is an executable file in one of the folders of `path`, a list such as $PATH
+// (an empty entry is the current folder, as the C library's program search reads it).
+bool FoundOnPath(const std::string& path, const std::string& program);
 // Needs the video subsystem (any SdlRender, headless included).
 bool CopyToClipboard(const std::string& text);
 // A short message in a box of its own, for what stops the game before its window opens; waits for
