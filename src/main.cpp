@@ -374,6 +374,12 @@ int main(int argc, char** argv) {
   storeKept = [&engine](bool kept) {
     if (!kept) engine::Toast::ShowIn(engine, ApplicationLanguage::Text_label_notSaving);
   };
+  // A board's link opened while the page is open opens as a link handed to the running desktop game
+  // does (BoardDrop): at once, from any scene; a code that does not read only says so.
+  engine::FollowBrowserLinks([&engine](const std::string& hash) {
+    engine::Log::Info("a board's link opened while the page is open");
+    OpenBoardCode(engine, hash);
+  });
 #endif
   // The come-back invitations: kept in the store, shown by the desktop while the game waits in the
   // background. Headless runs show nothing on the desktop.

@@ -1,8 +1,9 @@
-// The page's start-up hash.
+// The page's start-up hash, and links opened later.
 #include "engine/web/StartLink.h"
 
 #include <emscripten.h>
 
+#include <utility>
 #include <vector>
 
 // The page keeps the hash it opened with (Module.quiltraStartHash), before its own history entries
@@ -17,6 +18,18 @@ EM_JS(int, quiltra_js_start_hash, (char* out, int size), {
 // clang-format on
 
 namespace engine {
+namespace {
+
+std::function<void(const std::string&)>& LinkOpened() {
+  static std::function<void(const std::string&)> open;
+  return open;
+}
+
+}  // namespace
+
+void FollowBrowserLinks(std::function<void(const std::string& hash)> open) {
+  LinkOpened() = std::move(open);
+}
 
 std::string BrowserStartHash() {
   // Longer than any board code's link; a longer hash is cut and then refused as a code.
@@ -26,3 +39,8 @@ std::string BrowserStartHash() {
 }
 
 }  // namespace engine
+
+// The page hands over a link opened while it is open (shell.html).
+extern "C" EMSCRIPTEN_KEEPALIVE void quiltra_web_link(const char* hash) {
+  if (hash && *hash && engine::LinkOpened()) engine::LinkOpened()(hash);
+}
