@@ -864,6 +864,32 @@ def icon_gift(ic, col, mono):
     ic.draw(bow, ACCENT)
 
 
+def icon_bell(ic, col, mono):
+    """A hand bell with its clapper: the invitations to come back."""
+    # The flanks leave the crown along its tangents, so the outline has no shoulder.
+    d, r = math.hypot(27, 29), 20
+    a = math.atan2(29, -27) + math.acos(r / d)
+    lx, ly = 48 + r * math.cos(a), 41 + r * math.sin(a)
+    dome = union(ic_circle(ic, 48, 41, r), ic_poly(ic, [(lx, ly), (48, 30), (96 - lx, ly), (75, 70), (21, 70)]))
+    lip = ic_rbox(ic, 48, 71, 31, 5.5, 5)
+    knob = stroke(ic_circle(ic, 48, 17, 4.5), 2.8 * ic.u)
+    clapper = ic_circle(ic, 48, 82, 7)
+    if mono:
+        ic.draw(union(dome, lip, knob, clapper), col)
+        ic.erase(ic_rbox(ic, 48, 64.5, 30, 1.4))
+        return
+    body = union(dome, lip)
+    ic.draw(offset(union(body, clapper), 0, 2 * ic.u), BLACK, 0.2, blur=1.5)
+    ic.draw(knob, ACCENT_DARK)
+    ic.draw(clapper, ACCENT_DARK)
+    ic.draw(offset(dome, 0, 2 * ic.u), ACCENT_DARK)
+    ic.draw(dome, hexc("E8A13E"))
+    ic.draw(lip, ACCENT)
+    ic.draw(ic_arc(ic, 48, 41, 13, 200, 250, 2.2), hexc("FFE2AE"))
+    ic.cv.dashes([ic.p(x, 66.5) for x in (26, 70)], hexc("FFE2AE"), 1.6 * ic.u, 3.5 * ic.u, 7.0 * ic.u,
+                 closed=False)
+
+
 def icon_video(ic, col):
     strip = ic_rbox(ic, 48, 48, 36, 27, 6)
     holes = [ic_rbox(ic, x, y, 2.8, 2.6, 0.8) for x in range(24, 80, 12) for y in (27, 69)]
@@ -1209,7 +1235,7 @@ def build_all():
             ic = Icon()
             fn(ic, col)
             pics[f"Icons/{name}{suffix}"] = ic.cv.image()
-    for name, fn in (("Star", icon_star), ("Trophy", icon_trophy), ("Gift", icon_gift)):
+    for name, fn in (("Star", icon_star), ("Trophy", icon_trophy), ("Gift", icon_gift), ("Bell", icon_bell)):
         for suffix, mono in (("", False), ("White", True)):
             ic = Icon()
             fn(ic, WHITE, mono)

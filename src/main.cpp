@@ -369,6 +369,7 @@ int main(int argc, char** argv) {
   engine.system().quit = engine::LeaveBrowserPage;
   engine.system().leave = engine::LeaveBrowserPage;
   engine.system().notificationsAllowed = engine::BrowserNotifications::Allowed;
+  engine.system().notificationsAskable = engine::BrowserNotifications::Askable;
   // Storage that cannot keep a change (full, blocked) is said once each time it starts failing;
   // the page keeps trying, and the first copy that works holds every change made meanwhile.
   storeKept = [&engine](bool kept) {

@@ -51,6 +51,10 @@ bool Engine::NotificationsAllowed() const {
   return !system_.notificationsAllowed || system_.notificationsAllowed();
 }
 
+bool Engine::NotificationsAskable() const {
+  return system_.notificationsAskable && system_.notificationsAskable();
+}
+
 void Engine::RegisterScene(std::string name, int buildIndex, std::function<void(Scene&)> build) {
   entries_.push_back({std::move(name), buildIndex, std::move(build)});
 }

@@ -95,6 +95,9 @@ struct SystemActions {
   std::function<void(std::function<void()> answered)> askNotifications;
   // Where set, whether the game may show notifications now (a browser: the player's permission).
   std::function<bool()> notificationsAllowed;
+  // Where set, whether asking would put the question to the player now (a browser whose player
+  // has not answered it yet). Unset: the system never asks (a desktop shows them unasked).
+  std::function<bool()> notificationsAskable;
   // The device has a keyboard the game can be played with (a desktop), so the pages name the keys.
   bool keyboard = false;
 };
@@ -126,6 +129,8 @@ class Engine {
   void AskNotificationPermission(std::function<void()> answered = {});
   // Whether the system lets the game show notifications (true where nothing asks the player).
   bool NotificationsAllowed() const;
+  // Whether the system would ask the player now, were the game to ask (false where it never asks).
+  bool NotificationsAskable() const;
   // The advert service, owned by whoever made the engine; none means no advert ever loads.
   AdvertService* adverts() const { return adverts_; }
   void SetAdverts(AdvertService* service) { adverts_ = service; }

@@ -314,6 +314,7 @@ bool ScriptRunner::RunLine(const std::string& line) {
     return true;
   }
   if (verb == "clock") return Clock(args);
+  if (verb == "permission") return Permission(args);
   if (verb == "shot") {
     if (!engine_.SaveFrame(args)) return Fail("screenshot could not be written: " + args);
     return true;
@@ -325,6 +326,41 @@ bool ScriptRunner::RunLine(const std::string& line) {
     return true;
   }
   return Fail("unknown command: " + verb);
+}
+
+bool ScriptRunner::Permission(const std::string& args) {
+  using State = Asking::State;
+  const std::vector<std::string> t = Tokens(args);
+  std::optional<State> now, answer;
+  if (t.size() == 2 && t[0] == "ask") {
+    now = State::NotAsked;
+    if (t[1] == "yes") answer = State::Granted;
+    if (t[1] == "no") answer = State::Denied;
+    if (t[1] == "later") answer = State::NotAsked;
+  } else if (t.size() == 1 && t[0] == "granted") {
+    now = answer = State::Granted;
+  } else if (t.size() == 1 && t[0] == "denied") {
+    now = answer = State::Denied;
+  }
+  if (!now || !answer) return Fail("permission needs ask yes|no|later, granted or denied");
+  if (!asking_) {
+    asking_ = std::make_shared<Asking>();
+    std::shared_ptr<Asking> a = asking_;
+    SystemActions& system = engine_.system();
+    system.notificationsAllowed = [a] { return a->state == State::Granted; };
+    system.notificationsAskable = [a] { return a->state == State::NotAsked; };
+    system.askNotifications = [a](std::function<void()> answered) {
+      if (a->state == State::NotAsked) a->state = a->answer;
+      Log::Info(std::string("notifications: the player's answer: ") +
+                (a->state == State::Granted  ? "allowed"
+                 : a->state == State::Denied ? "refused"
+                                             : "not now"));
+      if (answered) answered();
+    };
+  }
+  asking_->state = *now;
+  asking_->answer = *answer;
+  return true;
 }
 
 bool ScriptRunner::Clock(const std::string& args) {

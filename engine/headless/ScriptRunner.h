@@ -26,6 +26,10 @@
 // - solve: tap what solves the board in play (the game's own solving taps); fails with none in
 //   play; solve keys: the same with keys alone (Tab to the board, arrows to each tile, Enter)
 // - quit: end the game (a window closes)
+// - permission ask yes|no|later: from here the system holds notifications back until the player
+//   allows them, as a browser does, and the player has not been asked yet; asked, the player says
+//   yes (allowed from then on), no (refused, never asked again) or later (the question dismissed)
+// - permission granted|denied: the same system, the player's answer already given
 // - clock set 2026-12-24T09:00:00+02:00 | clock advance -30h | clock advance 23h59m
 // - clock zone Europe/Paris | clock zone system | clock system: hold, move or zone the device
 //   clock (`clock system` runs it again); the clock keeps to the years 1971 to 2199; in a window
@@ -33,6 +37,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -103,6 +108,7 @@ class ScriptRunner {
   bool SolveByKeys(const std::vector<Vec2>& taps);
   bool Expect(const std::string& args);
   bool Clock(const std::string& args);
+  bool Permission(const std::string& args);
   bool Fail(const std::string& why);
   std::optional<Vec2> ParsePoint(const std::string& token) const;
 
@@ -116,6 +122,14 @@ class ScriptRunner {
   uint64_t logFrom_ = 0;
   std::string name_;
   ScriptPace pace_;
+  // The player's side of a system that asks before notifications show (set by `permission`);
+  // shared with the engine's system actions, which may outlive the runner.
+  struct Asking {
+    enum class State { NotAsked, Granted, Denied };
+    State state = State::NotAsked;
+    State answer = State::NotAsked;  // what the next question gets
+  };
+  std::shared_ptr<Asking> asking_;
 };
 
 }  // namespace engine

@@ -40,6 +40,13 @@ EM_JS(int, quiltra_js_notifications_allowed, (), {
       !!navigator.serviceWorker ? 1 : 0;
 });
 
+// The browser still has a question to put to the player: it was never answered (a "no" is final,
+// and a page without a worker could not show them anyway).
+EM_JS(int, quiltra_js_notifications_askable, (), {
+  return typeof Notification != "undefined" && Notification.permission == "default" &&
+      typeof Notification.requestPermission == "function" && !!navigator.serviceWorker ? 1 : 0;
+});
+
 EM_JS(void, quiltra_js_ask_notifications, (), {
   function answered() { Module._quiltra_web_notifications_answered(); }
   if (typeof Notification == "undefined" || !navigator.serviceWorker) return answered();
@@ -77,6 +84,10 @@ void BrowserNotifications::Close(uint32_t shownId) {
 
 bool BrowserNotifications::Allowed() {
   return quiltra_js_notifications_allowed() != 0;
+}
+
+bool BrowserNotifications::Askable() {
+  return quiltra_js_notifications_askable() != 0;
 }
 
 void BrowserNotifications::AskPermission(std::function<void()> answered) {

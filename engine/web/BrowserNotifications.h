@@ -15,8 +15,11 @@ class BrowserNotifications : public NotificationPoster {
 
   // Whether the player lets the page show notifications (and the page has a service worker).
   static bool Allowed();
+  // Whether asking would put the question to the player: not answered yet.
+  static bool Askable();
   // Browsers ask the player once, and only during a tap: the page asks when the player turns the
-  // notification switch on. `answered` runs once the player has answered.
+  // notification switch on, or accepts the invitation card after a first win. `answered` runs
+  // once the player has answered.
   static void AskPermission(std::function<void()> answered);
 };
 

@@ -37,8 +37,14 @@ rewards::StoredRecord ReadLevelRecord(const LevelKeys& keys) {
   return {StoredBestTime(keys.bestTime), StoredStars(keys.stars)};
 }
 
+// The first solve of all marks the player's first win, inside the solve's own change.
+void MarkFirstWin() {
+  if (!Has(keys::kFirstWin)) PlayerData::SavePref(keys::kFirstWin, 1);
+}
+
 bool StoreLevelResult(const LevelKeys& keys, const rewards::LevelResult& result) {
   auto change = PlayerData::BeginTransaction();
+  MarkFirstWin();
   if (!keys.unlock.empty()) PlayerData::SavePref(keys.unlock, 1);
   if (result.newBestTime) PlayerData::SavePref(keys.bestTime, result.seconds);
   if (result.newStars && !keys.stars.empty()) PlayerData::SavePref(keys.stars, result.stars);
@@ -135,6 +141,7 @@ DailySolve StoreDailySolve(const std::string& code, float seconds, float star1, 
   solve.dayPassed = outcome.dayPassed;
   if (outcome.pays) solve.result.coins = coins;
   auto change = PlayerData::BeginTransaction();
+  MarkFirstWin();
   if (solve.result.newBestTime) PlayerData::SavePref(bestKey, solve.result.seconds);
   if (outcome.pays) {
     PlayerData::SavePref(keys::kDailyStreak, outcome.streak.days);

@@ -1,8 +1,8 @@
 // A level's record in the preference store. Each Store...Solve decides a solve's whole result from
 // the stored record and the solve (rules in board/rules) and stores it as one change: the next
-// level's unlock, the best time, the stars and the coins land together or not at all. It returns
-// the result as stored: when the change did not land (no store, a read-only or failing one; logged)
-// nothing of it is kept and its coins read 0.
+// level's unlock, the best time, the stars, the coins and the mark of a first win land together or
+// not at all. It returns the result as stored: when the change did not land (no store, a read-only
+// or failing one; logged) nothing of it is kept and its coins read 0.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "src/daily/DailyPuzzle.h"
 #include "src/layout/Adverts.h"
 #include "src/layout/DailyRewardScreen.h"
+#include "src/layout/InvitationScreen.h"
 #include "src/layout/Localised.h"
 #include "src/layout/MenuScreens.h"
 #include "src/layout/QuickActions.h"
@@ -127,7 +128,7 @@ BackKeyTargets::Panel MenuPanel(Handle<GameController> c, Handle<Object> GameCon
 
 // The back key opens the exit dialog and closes it again, but waits while the daily gift is up:
 // the dialog would open unseen beneath it.
-void BuildBackKey(GameController& gc, Object& giftCanvas, Object& fanButton) {
+BackKeyTargets& BuildBackKey(GameController& gc, Object& giftCanvas, Object& fanButton) {
   Handle<GameController> c = &gc;
   Handle<Object> gift = &giftCanvas;
   BackKeyTargets& keys = gc.object().Add<BackKeyTargets>();
@@ -180,6 +181,7 @@ void BuildBackKey(GameController& gc, Object& giftCanvas, Object& fanButton) {
   keys.panels.push_back(
       MenuPanel(c, &GameController::colorFlipPanel, &GameController::CloseColorFlip));
   keys.panels.push_back(QuickActionsPanel(fanButton));
+  return keys;
 }
 
 }  // namespace
@@ -237,7 +239,7 @@ void BuildMain(engine::Scene& scene) {
   BuildChooser(canvas, gc);
   Object& gift = BuildDailyReward(scene, gc.coinTxt);
   BuildMenuScreens(canvas, gc);
-  BuildBackKey(gc, gift, fan);
+  BuildInvitationCard(scene, BuildBackKey(gc, gift, fan));
 }
 
 void RegisterScenes(engine::Engine& engine) {

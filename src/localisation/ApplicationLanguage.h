@@ -101,6 +101,11 @@ class ApplicationLanguage : public Singleton<ApplicationLanguage> {
   static inline std::string Text_label_noThanks;
   static inline std::string Text_label_music;
   static inline std::string Text_label_notifications;
+  // The invitation card after a first win: its heading, its line, and its two answers.
+  static inline std::string Text_label_reminderTitle;
+  static inline std::string Text_label_reminderText;
+  static inline std::string Text_label_remindMe;
+  static inline std::string Text_label_notNow;
   static inline std::string Text_label_on;
   static inline std::string Text_label_off;
   static inline std::string Text_label_close;

@@ -27,6 +27,11 @@ inline const std::string kPlayerTimeOnline = "PlayerTimeOnline";
 inline const std::string kIsSoundOn = "IsSoundOn";
 inline const std::string kIsMusicOn = "IsMusicOn";
 inline const std::string kIsNotificationOn = "IsNotificationOn";
+// int: 1 once the player has solved a board (any game or mode); written with that solve's result.
+inline const std::string kFirstWin = "FirstWin";
+// int: 1 once the invitation card after the first win was answered, either way (the back key
+// included): it never shows again.
+inline const std::string kInvitationCardSeen = "InvitationCardSeen";
 // int: present (1) once the daily clock was first stamped.
 inline const std::string kFirstInstall = "FirstInstall";
 // text: time of the last daily gift, round-trip ISO 8601 form.

@@ -106,7 +106,7 @@ Progress Read(const std::string& path) {
   Progress p;
   auto store = engine::PrefStore::Open(path);
   if (!store) return p;
-  std::vector<std::string> ints{"Coins", "FirstDownload", "DebugTime", "DailyStreak"};
+  std::vector<std::string> ints{"Coins", "FirstDownload", "DebugTime", "DailyStreak", "FirstWin"};
   for (const char* key : kStockKeys) ints.emplace_back(key);
   std::vector<std::string> times{"ColorFlipLevel_besttime_4"};
   for (int n = 1; n <= 4; ++n) {
@@ -212,6 +212,8 @@ class Planner {
   void Started() { Line("frames 2"); }
   void Solved(int level) {
     Change([level](Progress& p) {
+      // The first solve of all marks the first win with its result.
+      p.ints["FirstWin"] = 1;
       p.ints[LevelKey(level + 1)] = 1;
       p.times[LevelKey(level, "_besttime")] = 0;
       if (p.Int(LevelKey(level, "_stars")) < 3) {

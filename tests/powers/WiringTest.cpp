@@ -7,6 +7,7 @@
 #include "src/lightout/InvertBoard.h"
 #include "src/lightout/InvertGameController.h"
 #include "src/screens/GameController.h"
+#include "src/screens/InvitationCard.h"
 #include "tests/powers/PowerScene.h"
 
 using namespace powertest;
@@ -30,6 +31,11 @@ TEST_F(PowerTest, TheMainMenuLayoutFillsItsController) {
                 {"_LabelLightOut", bool(c->_LabelLightOut)},
                 {"_LabelNormal", bool(c->_LabelNormal)},
                 {"_LabelPatterns", bool(c->_LabelPatterns)}});
+  const auto* canvas = engine_->FindObject("InvitationCanvas");
+  const InvitationCard* card = canvas ? canvas->Get<InvitationCard>() : nullptr;
+  ASSERT_NE(card, nullptr);
+  ExpectAllSet(
+      {{"invitation panel", bool(card->panel)}, {"invitation menuFree", bool(card->menuFree)}});
 }
 
 TEST_F(PowerTest, TheColourFlipLayoutFillsItsControllerBoardTimerAndRatePrompt) {

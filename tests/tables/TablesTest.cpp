@@ -88,7 +88,8 @@ std::vector<std::string> ScreenKeys() {
         "boardSize",      "chooseMode",   "target",        "tapToZoom",    "paused", "resume",
         "noThanks",       "music",        "notifications", "on",           "off",    "close",
         "seconds",        "lightoutHelp", "allLevelsDone", "credits_text", "copied", "share",
-        "privacyPolicy",  "moreGames",    "followUs"}) {
+        "privacyPolicy",  "moreGames",    "followUs",      "remindMe",     "notNow", "reminderText",
+        "reminderTitle"}) {
     keys.push_back(std::string("Text_label_") + k);
   }
   for (const auto& p : kPowers) {
@@ -107,7 +108,7 @@ std::vector<std::string> ButtonKeys() {
         "freeCoins", "nextLevel",     "replay",    "home",     "back",     "buy",
         "buyFor",    "watchVideo",    "getOne",    "resume",   "noThanks", "close",
         "on",        "off",           "howToPlay", "credits",  "language", "settings",
-        "share",     "privacyPolicy", "moreGames", "rateUs"}) {
+        "share",     "privacyPolicy", "moreGames", "rateUs",   "remindMe", "notNow"}) {
     keys.push_back(std::string("Text_label_") + k);
   }
   for (const auto& p : kPowers) keys.push_back("Text_label_power_" + p);

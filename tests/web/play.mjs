@@ -145,6 +145,19 @@ try {
   check(syncs.count > 0, "committed changes are copied into IndexedDB",
     `${syncs.count} copies, the last ${syncs.ms?.toFixed(1)} ms`);
 
+  // --- the invitation card: the first win brings it to the menu once; "Remind me" asks the browser ---
+  const askedMark = game.log.length;
+  check(await game.waitFor(() => game.active("InvitationScreen/Card/RemindMeButton"), 4000),
+    "the first win brings the invitation card to the menu");
+  await game.wait(400);  // risen in
+  await game.shot("invitation", screensDir);
+  await game.tap("InvitationScreen/Card/RemindMeButton", 800);
+  check(game.logged("notifications: the system is asked", askedMark), "remind me asks the browser",
+    await page.evaluate(() => Notification.permission));
+  check((await game.pref("InvitationCardSeen")) === "1" && (await game.pref("IsNotificationOn")) === "1",
+    "the answer is stored with the card's mark");
+  check(!(await game.active("InvitationScreen")), "the card is gone");
+
   // --- a second visit takes no game file from the network; progress is kept ---
   await game.wait(500);
   const before = requests.length;

@@ -1,0 +1,112 @@
+// The invitation card's moment (a free menu after a first win), its two answers and their change.
+#include "src/screens/InvitationCard.h"
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Animator.h"
+#include "src/profile/PlayerData.h"
+#include "src/services/Contains.h"
+#include "src/services/SoundManager.h"
+#include "src/services/rules/InvitationCard.h"
+
+namespace {
+
+bool Stored(const std::string& key) {
+  return PlayerData::store && PlayerData::store->HasKey(key);
+}
+
+void FireOnCard(const engine::Handle<engine::Object>& panel, const std::string& trigger) {
+  engine::Object* p = panel.get();
+  engine::Object* card = p ? p->child(0) : nullptr;
+  if (auto* anim = card ? card->Get<engine::Animator>() : nullptr) anim->SetTrigger(trigger);
+}
+
+}  // namespace
+
+void InvitationCard::Start() {
+  if (engine::Object* p = panel.get()) p->SetActive(false);
+  due_ = Due();
+}
+
+bool InvitationCard::Due() const {
+  // A stored mark of any kind counts: a damaged one never brings the card back.
+  rules::InvitationFacts facts;
+  facts.systemAsks = engine().NotificationsAskable();
+  facts.allowed = engine().NotificationsAllowed();
+  facts.switchTouched = Stored(keys::kIsNotificationOn);
+  facts.won = Stored(keys::kFirstWin);
+  facts.seen = Stored(keys::kInvitationCardSeen);
+  return rules::InvitationCardDue(facts);
+}
+
+bool InvitationCard::Showing() const {
+  const engine::Object* p = panel.get();
+  return p && p->activeSelf();
+}
+
+void InvitationCard::Update() {
+  if (!due_) return;
+  const bool free = !menuFree || menuFree();
+  if (Showing()) {
+    if (!free) PutAway();
+    return;
+  }
+  if (!free) {
+    object().Stop(rising_);
+    rising_ = 0;
+  } else if (rising_ == 0) {
+    rising_ = object().Run(RiseWhenSettled(this));
+  }
+}
+
+engine::Sequence InvitationCard::RiseWhenSettled(engine::Handle<InvitationCard> self) {
+  co_await engine::Wait(kSettleSeconds);
+  InvitationCard* card = self.get();
+  if (!card) co_return;
+  card->rising_ = 0;
+  // The system's answer may have come from elsewhere meanwhile (the page's own settings).
+  card->due_ = card->Due();
+  if (card->due_) card->Show();
+}
+
+void InvitationCard::Show() {
+  engine::Object* p = panel.get();
+  if (!p) return;
+  p->SetActive(true);
+  FireOnCard(panel, "OpenInvitation");
+  engine::Log::Info("invitation card: offered after the first win");
+}
+
+void InvitationCard::PutAway() {
+  if (engine::Object* p = panel.get()) p->SetActive(false);
+}
+
+void InvitationCard::RemindMe() {
+  Answer(true);
+}
+
+void InvitationCard::NotNow() {
+  Answer(false);
+}
+
+void InvitationCard::Answer(bool remind) {
+  // Once: a second tap or the back key while the card sinks away answers nothing more.
+  if (!due_ || !Showing()) return;
+  due_ = false;
+  if (auto* s = Singleton<SoundManager>::Instance.get()) s->ClickSound();
+  auto answer = PlayerData::BeginTransaction();
+  PlayerData::SavePref(keys::kInvitationCardSeen, 1);
+  if (remind) Contains::IsNotificationOn(true);
+  if (!answer.Commit() && PlayerData::store && !PlayerData::store->ReadOnly()) {
+    engine::Log::Warning("invitation card: the answer was not stored; the card may come again");
+  }
+  engine::Log::Info(std::string("invitation card: ") + (remind ? "remind me" : "not now"));
+  FireOnCard(panel, "CloseInvitation");
+  object().Run(HideAfterClosing(this));
+  if (remind) engine().AskNotificationPermission();
+}
+
+engine::Sequence InvitationCard::HideAfterClosing(engine::Handle<InvitationCard> self) {
+  co_await engine::Wait(kCloseSeconds);
+  if (InvitationCard* card = self.get()) card->PutAway();
+}
