@@ -28,23 +28,23 @@ void BuildInvitationCard(engine::Scene& scene, BackKeyTargets& keys) {
   InvitationCard& invitation = canvas.Add<InvitationCard>();
   Object& panel = ui::Node(canvas, "InvitationScreen", {0, 0}, {720, 1280});
   panel.Add<engine::Fill>(theme::kScrim, true);
-  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, {600, 640});
+  Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, {600, 660});
   engine::Animator& anim = card.Add<engine::Animator>();
   anim.Define("OpenInvitation", engine::clips::RiseIn(0.25f, kPanelRise));
   anim.Define("CloseInvitation", engine::clips::SinkOut(InvitationCard::kCloseSeconds, kPanelRise));
-  ui::Picture(card, "Bell", "Sprites/Icons/Bell", {0, -212}, {104, 104});
-  ui::LocalText(card, "Heading", AL::Text_label_reminderTitle, {0, -118}, {520, 64},
+  ui::Picture(card, "Bell", "Sprites/Icons/Bell", {0, -222}, {116, 116});
+  ui::LocalText(card, "Heading", AL::Text_label_reminderTitle, {0, -126}, {520, 64},
                 theme::kHeading, theme::kInk, true);
-  ui::LocalText(card, "Text", AL::Text_label_reminderText, {0, -12}, {520, 120}, theme::kBody,
+  ui::LocalText(card, "Text", AL::Text_label_reminderText, {0, -16}, {520, 120}, theme::kBody,
                 theme::kInkSoft);
   Handle<InvitationCard> c = &invitation;
   Object& remind =
-      ui::TextButton(card, "RemindMeButton", "Sprites/UI/Button", "", {0, 120}, {420, 96}, [c] {
+      ui::TextButton(card, "RemindMeButton", "Sprites/UI/Button", "", {0, 136}, {420, 96}, [c] {
         if (c) c->RemindMe();
       });
   ui::Localise(remind, AL::Text_label_remindMe);
   Object& notNow = ui::TextButton(
-      card, "NotNowButton", "Sprites/UI/ButtonLight", "", {0, 228}, {420, 88},
+      card, "NotNowButton", "Sprites/UI/ButtonLight", "", {0, 244}, {420, 88},
       [c] {
         if (c) c->NotNow();
       },
