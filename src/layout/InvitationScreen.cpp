@@ -51,6 +51,7 @@ void BuildInvitationCard(engine::Scene& scene, BackKeyTargets& keys) {
       theme::kInk);
   ui::Localise(notNow, AL::Text_label_notNow);
   invitation.panel = &panel;
+  invitation.motion = &anim;
   panel.SetActive(false);
 
   // Free: nothing the back key would answer first, and nothing over the scene.

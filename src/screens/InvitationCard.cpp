@@ -3,7 +3,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "engine/ui/Animator.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/Contains.h"
 #include "src/services/SoundManager.h"
@@ -13,12 +12,6 @@ namespace {
 
 bool Stored(const std::string& key) {
   return PlayerData::store && PlayerData::store->HasKey(key);
-}
-
-void FireOnCard(const engine::Handle<engine::Object>& panel, const std::string& trigger) {
-  engine::Object* p = panel.get();
-  engine::Object* card = p ? p->child(0) : nullptr;
-  if (auto* anim = card ? card->Get<engine::Animator>() : nullptr) anim->SetTrigger(trigger);
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ void InvitationCard::Show() {
   engine::Object* p = panel.get();
   if (!p) return;
   p->SetActive(true);
-  FireOnCard(panel, "OpenInvitation");
+  if (engine::Animator* m = motion.get()) m->SetTrigger("OpenInvitation");
   engine::Log::Info("invitation card: offered after the first win");
 }
 
@@ -101,7 +94,7 @@ void InvitationCard::Answer(bool remind) {
     engine::Log::Warning("invitation card: the answer was not stored; the card may come again");
   }
   engine::Log::Info(std::string("invitation card: ") + (remind ? "remind me" : "not now"));
-  FireOnCard(panel, "CloseInvitation");
+  if (engine::Animator* m = motion.get()) m->SetTrigger("CloseInvitation");
   object().Run(HideAfterClosing(this));
   if (remind) engine().AskNotificationPermission();
 }

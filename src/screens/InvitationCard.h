@@ -8,12 +8,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/ui/Animator.h"
 
 class InvitationCard : public engine::ComponentOf<InvitationCard> {
  public:
-  // The scrim and the card, hidden until due; the card (its first child) carries the animator
-  // with the triggers "OpenInvitation" and "CloseInvitation".
+  // The scrim and the card, hidden until due, and the card's motion with the triggers
+  // "OpenInvitation" and "CloseInvitation".
   engine::Handle<engine::Object> panel;
+  engine::Handle<engine::Animator> motion;
   // Nothing else is open over the menu (a panel, the daily gift, the coin store, an advert); the
   // layout says what. Unset: always free.
   std::function<bool()> menuFree;
