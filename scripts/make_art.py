@@ -864,7 +864,7 @@ def icon_gift(ic, col, mono):
     ic.draw(bow, ACCENT)
 
 
-def icon_bell(ic, col, mono):
+def icon_bell(ic):
     """A hand bell with its clapper: the invitations to come back."""
     # The flanks leave the crown along its tangents, so the outline has no shoulder.
     d, r = math.hypot(27, 29), 20
@@ -874,10 +874,6 @@ def icon_bell(ic, col, mono):
     lip = ic_rbox(ic, 48, 71, 31, 5.5, 5)
     knob = stroke(ic_circle(ic, 48, 17, 4.5), 2.8 * ic.u)
     clapper = ic_circle(ic, 48, 82, 7)
-    if mono:
-        ic.draw(union(dome, lip, knob, clapper), col)
-        ic.erase(ic_rbox(ic, 48, 64.5, 30, 1.4))
-        return
     body = union(dome, lip)
     ic.draw(offset(union(body, clapper), 0, 2 * ic.u), BLACK, 0.2, blur=1.5)
     ic.draw(knob, ACCENT_DARK)
@@ -1235,7 +1231,7 @@ def build_all():
             ic = Icon()
             fn(ic, col)
             pics[f"Icons/{name}{suffix}"] = ic.cv.image()
-    for name, fn in (("Star", icon_star), ("Trophy", icon_trophy), ("Gift", icon_gift), ("Bell", icon_bell)):
+    for name, fn in (("Star", icon_star), ("Trophy", icon_trophy), ("Gift", icon_gift)):
         for suffix, mono in (("", False), ("White", True)):
             ic = Icon()
             fn(ic, WHITE, mono)
@@ -1246,6 +1242,9 @@ def build_all():
     ic = Icon()
     icon_hand(ic)
     pics["Icons/Hand"] = ic.cv.image()
+    ic = Icon()
+    icon_bell(ic)
+    pics["Icons/Bell"] = ic.cv.image()
     pics["Icons/Clock"] = clock_image()
     pics["Icons/ClockHand"] = clock_hand_image()
 

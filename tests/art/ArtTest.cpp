@@ -559,7 +559,7 @@ TEST(Sprites, EveryPictureTheScreensUseIsThere) {
       {"UI/Card", 96, 96},        {"UI/Button", 96, 96},         {"UI/ButtonLight", 96, 96},
       {"UI/ButtonGreen", 96, 96}, {"UI/LevelButton", 96, 96},    {"UI/LevelButtonLocked", 96, 96},
       {"UI/Logo", 512, 160},      {"Icons/Coin", 96, 96},        {"Icons/Hand", 96, 96},
-      {"Icons/Clock", 128, 128},  {"Icons/ClockHand", 128, 128},
+      {"Icons/Clock", 128, 128},  {"Icons/ClockHand", 128, 128}, {"Icons/Bell", 96, 96},
   };
   for (int k = 0; k < 4; ++k) {
     expected.push_back({"UI/PatternBg" + std::to_string(k), 256, 256});
