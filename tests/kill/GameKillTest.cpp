@@ -106,7 +106,8 @@ Progress Read(const std::string& path) {
   Progress p;
   auto store = engine::PrefStore::Open(path);
   if (!store) return p;
-  std::vector<std::string> ints{"Coins", "FirstDownload", "DebugTime", "DailyStreak", "FirstWin"};
+  std::vector<std::string> ints{"Coins",    "FirstDownload",      "DebugTime",       "DailyStreak",
+                                "FirstWin", "InvitationCardSeen", "IsNotificationOn"};
   for (const char* key : kStockKeys) ints.emplace_back(key);
   std::vector<std::string> times{"ColorFlipLevel_besttime_4"};
   for (int n = 1; n <= 4; ++n) {
@@ -193,8 +194,11 @@ class Planner {
     Line(std::string("clock zone UTC\nclock set ") + kClockStart);
     Line(std::string("pref text LastRewardTime ") + kLastGiftBefore);
     Change([](Progress& p) { p.texts["LastRewardTime"] = kLastGiftBefore; });
-    Line("load Main\nframes 2");
+    // A browser's player, never asked about notifications: the first win brings the invitation
+    // card.
+    Line("permission ask yes\nload Main\nframes 2");
     PictureLevels();
+    Invitation();
     NormalBoard();
     FreeCoins();
     DailyPuzzle();
@@ -246,6 +250,16 @@ class Planner {
     Line("solve\nwait 0.5");
     Solved(level + 1);
     Line("key back\nwait 0.5");
+  }
+
+  // Back on the menu after the first wins, the invitation card: "Remind me" stores the switch on
+  // with the card's mark.
+  void Invitation() {
+    Line("wait 1\ntap @InvitationScreen/Card/RemindMeButton\nwait 0.3");
+    Change([](Progress& p) {
+      p.ints["InvitationCardSeen"] = 1;
+      p.ints["IsNotificationOn"] = 1;
+    });
   }
 
   // A Normal 4 x 4 board: the magic tile held is spent on a tile, one is bought (the stock is
