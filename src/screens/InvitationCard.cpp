@@ -2,6 +2,7 @@
 #include "src/screens/InvitationCard.h"
 
 #include "engine/core/Engine.h"
+#include "engine/data/JsonAsset.h"
 #include "engine/log/Log.h"
 #include "src/profile/PlayerData.h"
 #include "src/services/Contains.h"
@@ -14,15 +15,27 @@ bool Stored(const std::string& key) {
   return PlayerData::store && PlayerData::store->HasKey(key);
 }
 
+// A mark holds 1; another value (a damaged store) still counts as set, and says so.
+void WarnIfDamaged(const std::string& key) {
+  engine::PrefStore* store = PlayerData::store;
+  if (!store || !store->HasKey(key)) return;
+  if (store->HoldsInt(key) && store->GetInt(key) == 1) return;
+  engine::Log::Warning("invitation card: \"" + key + "\" holds " +
+                       engine::ShortText(store->Describe(key).value_or("")) +
+                       ", not 1; it counts as set");
+}
+
 }  // namespace
 
 void InvitationCard::Start() {
   if (engine::Object* p = panel.get()) p->SetActive(false);
+  WarnIfDamaged(keys::kFirstWin);
+  WarnIfDamaged(keys::kInvitationCardSeen);
   due_ = Due();
 }
 
 bool InvitationCard::Due() const {
-  // A stored mark of any kind counts: a damaged one never brings the card back.
+  // A stored mark of any kind counts: a damaged one never brings the card back (nor asks twice).
   rules::InvitationFacts facts;
   facts.systemAsks = engine().NotificationsAskable();
   facts.allowed = engine().NotificationsAllowed();

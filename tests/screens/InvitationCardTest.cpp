@@ -74,6 +74,7 @@ TEST_F(InvitationCardTest, ComesOnlyToAWinnerWhoseSystemWouldStillAsk) {
     System system;
     std::function<void(engine::PrefStore&)> stored;
     bool shown;
+    bool damaged = false;  // said in the log
   } cases[] = {
       {"after a win, in a browser that has not asked yet", System::NotAsked,
        [](engine::PrefStore& s) { s.SetInt(keys::kFirstWin, 1); }, true},
@@ -109,16 +110,21 @@ TEST_F(InvitationCardTest, ComesOnlyToAWinnerWhoseSystemWouldStillAsk) {
          s.SetInt(keys::kFirstWin, 1);
          s.SetString(keys::kInvitationCardSeen, "garbled");
        },
-       false},
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    engine::Log::ClearRecent();
     store_->DeleteAll();
     c.stored(*store_);
     Start(c.system);
     Seconds(2);
     EXPECT_EQ(Shown(), c.shown);
     EXPECT_EQ(asked, 0) << "the card itself asks nothing until it is answered";
+    EXPECT_EQ(
+        Logged(
+            "invitation card: \"InvitationCardSeen\" holds \"garbled\", not 1; it counts as set"),
+        c.damaged ? 1 : 0);
   }
 }
 
