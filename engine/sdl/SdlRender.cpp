@@ -208,12 +208,11 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   }
   SDL_SetWindowMinimumSize(window_, int(kReferenceWidth / 4), int(kReferenceHeight / 4));
   if (!options.iconFile.empty()) SetWindowIcon(window_, options.iconFile);
+  std::string refused;  // why the accelerated renderer could not be made
   if (WantsAccelerated(options)) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) {
-      Log::Warning(std::string("accelerated renderer not available: ") + SDL_GetError());
-    }
+    if (!renderer_) refused = SDL_GetError();
   } else {
     // Without a GPU an accelerated renderer is OpenGL drawn by the CPU: slower to start, four
     // times the memory, and far more CPU a frame than the software renderer.
@@ -224,6 +223,10 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
   if (!renderer_) {
     Log::Error(std::string("renderer could not be made: ") + SDL_GetError());
     return false;
+  }
+  if (!refused.empty()) {
+    Log::Warning("accelerated renderer not available (" + refused + "): drawing with the " +
+                 rendererName() + " renderer instead");
   }
   return true;
 }

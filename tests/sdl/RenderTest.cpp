@@ -1,5 +1,5 @@
 // Headless drawing: pictures placed, turned, mirrored and tinted; nine-slices; rectangles and
-// nested clips; pictures that cannot be read.
+// nested clips; pictures that cannot be read; a window without accelerated drawing.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -412,6 +412,22 @@ TEST_F(RenderTest, SavingToAnUnwritablePlaceFails) {
   render_.EndFrame();
   EXPECT_FALSE(render_.SaveFrame("/nonexistent-folder/frame.png"));
   EXPECT_TRUE(engine::Log::Contains("frame could not be saved"));
+}
+
+// A window where no accelerated renderer can be made (SDL's dummy driver has no GL, as a page has
+// no WebGL on a blocked GPU) still opens and draws, through the software renderer, and says why.
+TEST(RendererFallbackTest, AWindowWithoutAcceleratedDrawingFallsBackToSoftware) {
+  engine::Log::ClearRecent();
+  engine::SdlRenderOptions options;
+  options.videoDriver = "dummy";
+  options.accelerated = true;
+  options.width = 360;
+  options.height = 640;
+  SdlRender render(options);
+  ASSERT_TRUE(render.ok());
+  EXPECT_EQ(render.rendererName(), "software");
+  EXPECT_TRUE(engine::Log::Contains("accelerated renderer not available ("));
+  EXPECT_TRUE(engine::Log::Contains("drawing with the software renderer instead"));
 }
 
 }  // namespace

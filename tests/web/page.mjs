@@ -115,10 +115,10 @@ export class GamePage {
   }
 
   // Loads address and waits for the game's first frame; the time that took, in ms.
-  async open(address) {
+  async open(address, timeout = 120000) {
     const started = Date.now();
     await this.page.goto(address);
-    await this.ready();
+    await this.ready(timeout);
     return Date.now() - started;
   }
 

@@ -63,6 +63,18 @@ async function touch(type, points) {
   });
 }
 
+// Turns the how-to-play pages of a first start to the last (then, before), and plays.
+async function readHowToPlay(tab, then = async () => {}) {
+  for (let turns = 0; turns < 12 && !(await tab.active("PlayButton")); turns++) {
+    const next = await tab.pointOf("NextButton");
+    if (next) await tab.page.touchscreen.tap(next.x, next.y);
+    await tab.wait(600);
+  }
+  await then();
+  await tab.tap("PlayButton", 800);
+  check(!(await tab.active("RuleScreen")), "play closes the how-to-play pages");
+}
+
 const tabs = [game];  // every tab opened, for the script errors at the end
 async function newTab(address) {
   const tab = await GamePage.open(context, checks, address);
@@ -81,15 +93,8 @@ try {
   // A first start opens the how-to-play pages: read through to the last and play.
   check(await game.active("RuleScreen"), "a first start opens the how-to-play pages");
   await game.shot("rules", screensDir);
-  for (let turns = 0; turns < 12 && !(await game.active("PlayButton")); turns++) {
-    const next = await game.pointOf("NextButton");
-    if (next) await page.touchscreen.tap(next.x, next.y);
-    await game.wait(600);
-  }
-  const audioAfter = await game.audioState();
-  check(audioAfter === "running", "sound starts at the first touch", audioAfter);
-  await game.tap("PlayButton", 800);
-  check(!(await game.active("RuleScreen")), "play closes the how-to-play pages");
+  await readHowToPlay(game, () => game.audioState().then((audioAfter) =>
+    check(audioAfter === "running", "sound starts at the first touch", audioAfter)));
   await game.shot("main", screensDir);
   const coinsBefore = Number(await game.pref("Coins"));
   check(coinsBefore > 0, "a new player starts with coins", String(coinsBefore));
@@ -309,6 +314,23 @@ try {
   check(diff.sameSize && diff.share < 0.01, "the WebGL frame equals the software frame",
     `${(diff.share * 100).toFixed(3)} % of pixels differ by more than 24 levels (most ${diff.most})`);
   await soft.page.close();
+
+  // --- no WebGL at all (a GPU the browser will not use): the game starts on the software renderer ---
+  const noGpu = await launchPhone({ args: ["--disable-3d-apis"] });
+  try {
+    const plain = new GamePage(noGpu.context.pages()[0] || (await noGpu.context.newPage()), checks);
+    tabs.push(plain);
+    const refused = await plain.open(url, 60000).then(() => "", (e) => e.message.split("\n")[0]);
+    check(!refused && plain.logged("drawing with the software renderer instead"),
+      "without WebGL the game starts on the software renderer",
+      refused || plain.log.filter((l) => l.includes("renderer")).join(" | "));
+    await readHowToPlay(plain);
+    await plain.shot("main_without_webgl", screensDir);
+    await plain.tap("SettingsButton", 700);
+    check(await plain.active("SettingScreen"), "a tap lands on the software renderer");
+  } finally {
+    await noGpu.close();
+  }
 } catch (e) {
   check(false, "the page played through", e.message);
 } finally {
