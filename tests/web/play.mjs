@@ -109,6 +109,15 @@ try {
   const sizes = (parsed.icons || []).map((i) => `${i.sizes}/${i.purpose}`);
   check(["192x192/any", "512x512/any", "512x512/maskable"].every((s) => sizes.includes(s)),
     "the manifest has icons of 192 and 512 and a maskable one", sizes.join(" "));
+  // Each icon the manifest names is a picture of the size it says (the browser needs only one to install).
+  const icons = await page.evaluate(async ([base, icons]) => Promise.all(icons.map(async (icon) => {
+    const image = new Image();
+    image.src = new URL(icon.src, base).href;
+    const size = await image.decode().then(() => `${image.naturalWidth}x${image.naturalHeight}`, () => "unreadable");
+    return size === icon.sizes ? "" : `${icon.src} is ${size}, not ${icon.sizes}`;
+  })), [manifest.url, parsed.icons || []]);
+  check((parsed.icons || []).length > 0 && icons.every((i) => !i), "every icon of the manifest is a picture of its size",
+    icons.filter((i) => i).join("; "));
   const worker = await page.evaluate(async () => {
     const reg = await Promise.race([navigator.serviceWorker.ready,
       new Promise((resolve) => setTimeout(() => resolve(null), 20000))]);
@@ -163,6 +172,23 @@ try {
     "the answer is stored with the card's mark");
   check(!(await game.active("InvitationScreen")), "the card is gone");
 
+  // --- the server's caching: a hashed file never changes, the page is revalidated, both go compressed ---
+  const answer = async (file, headers = {}) => {
+    const r = await fetch(new URL(file, url), { headers });
+    await r.arrayBuffer();
+    return { status: r.status, cache: r.headers.get("cache-control") || "", etag: r.headers.get("etag"),
+      encoding: r.headers.get("content-encoding") };
+  };
+  const wasmFile = await page.evaluate(() => quiltraFiles.files["quiltra.wasm"]);
+  const wasm = await answer(wasmFile, { "Accept-Encoding": "br, gzip" });
+  const front = await answer("./", { "Accept-Encoding": "br, gzip" });
+  const unchanged = await answer("./", { "If-None-Match": front.etag || "none" });
+  check(/immutable/.test(wasm.cache) && /no-cache/.test(front.cache) && !!front.etag && unchanged.status === 304,
+    "hashed files are sent immutable, the page with a validator",
+    `${wasmFile}: ${wasm.cache}; page: ${front.cache}, ETag ${front.etag}, again ${unchanged.status}`);
+  check(wasm.encoding === "br" && front.encoding === "br", "the game's files go compressed when the browser takes brotli",
+    `${wasm.encoding} / ${front.encoding}`);
+
   // --- a second visit takes no game file from the network; progress is kept ---
   await game.wait(500);
   const before = requests.length;
@@ -175,6 +201,8 @@ try {
   await game.shot("main_after_reload", screensDir);
 
   // --- offline: the page starts and plays with the network gone ---
+  // The browser's own cache may have let the files go by the next time: only the worker's copy counts.
+  await cdp.send("Network.clearBrowserCache");
   site.offline = true;
   const startedOffline = await game.open(url).then(() => "", (e) => e.message.split("\n")[0]);
   check(!startedOffline, "the page starts offline", startedOffline);
@@ -310,9 +338,11 @@ try {
   await soft.wait(1200);
   check(soft.logged("renderer software"), "the software renderer is there as the fallback");
   const cpu = await soft.shot("main_software", screensDir);
-  const diff = await game.compare(gpu, cpu, 24);
-  check(diff.sameSize && diff.share < 0.01, "the WebGL frame equals the software frame",
-    `${(diff.share * 100).toFixed(3)} % of pixels differ by more than 24 levels (most ${diff.most})`);
+  // The two differ by rounding only (at most 6 levels of 255 here); a tint of 1/16 or a picture one
+  // device pixel off is far more than a thousandth of the screen beyond 12.
+  const diff = await game.compare(gpu, cpu, 12);
+  check(diff.sameSize && diff.share < 0.001, "the WebGL frame equals the software frame",
+    `${(diff.share * 100).toFixed(3)} % of pixels differ by more than 12 levels (most ${diff.most})`);
   await soft.page.close();
 
   // --- no WebGL at all (a GPU the browser will not use): the game starts on the software renderer ---
