@@ -27,6 +27,9 @@ target_link_options(quiltra PRIVATE
   "SHELL:--shell-file ${web_shell}"
   # SDL's browser audio calls these page helpers of emscripten's, which are left out unless named.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_page_helpers}"
+  # The page makes the WebGL context while the game's files download (engine/web/shell.html); the game
+  # takes that one instead of making its own.
+  -sGL_PREINITIALIZED_CONTEXT=1
   -lidbfs.js -lGL -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_main','_quiltra_web_pause','_quiltra_web_back','_quiltra_web_point','_quiltra_web_pref','_quiltra_web_dump','_quiltra_web_frame_stats','_quiltra_web_resize','_quiltra_web_file_arrived','_quiltra_web_store_state','_quiltra_web_notifications_answered']")
 set_target_properties(quiltra PROPERTIES SUFFIX ".html" LINK_DEPENDS ${web_shell})

@@ -200,8 +200,15 @@ bool SdlRender::OpenWindow(const SdlRenderOptions& options) {
     SDL_GetDisplayUsableBounds(0, &usable);
     size = DefaultWindowSize(usable.w, usable.h);
   }
+  Uint32 flags = kWindowFlags;
+#ifdef __EMSCRIPTEN__
+  // The page's WebGL context is on the canvas before the game starts. SDL remakes a window that is
+  // not made for OpenGL when the GPU renderer comes, resizing the canvas to nothing and back, and
+  // each resize reallocates that context's drawing buffer: the window is made for it at once.
+  if (WantsAccelerated(options)) flags |= SDL_WINDOW_OPENGL;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.width, size.height, kWindowFlags);
+                             size.width, size.height, flags);
   if (!window_) {
     Log::Error(std::string("window could not be made: ") + SDL_GetError());
     return false;

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -53,6 +54,10 @@ struct BrowserGame {
   bool firstFrameShown = false;
   // The page changed under the game (a new size, a picture that arrived): the next frame is drawn.
   bool redraw = false;
+  // The page's main loop is stopped: nothing moves and nothing is due. An event, a change of the
+  // page or the timer of the next timed thing starts it again.
+  bool asleep = false;
+  long wakeTimer = 0;     // the page's timer for the next timed thing, while asleep (0: none)
   double pixelRatio = 0;  // the page's device pixel ratio the canvas was last sized for
   std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
   // Cost of the frames drawn since the test last asked (update and draw, in milliseconds).
@@ -66,31 +71,61 @@ BrowserGame& Game() {
   return game;
 }
 
-// Whether this animation frame has anything to do: input waiting, something moving, or the
-// engine's next timed wake due. An idle screen draws nothing, as on the desktop.
-bool FrameDue(BrowserGame& game) {
-  if (game.redraw) return true;
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-  double idle = game.engine->IdleSeconds();
-  if (idle == 0) return true;
-  if (idle < 0) return false;
-  double since =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - game.lastFrame).count();
-  return since + SdlLoop::kFrameSeconds / 2 >= idle;
+// A wait longer than this stops the loop and sets a timer; a shorter one waits in animation frames.
+constexpr double kLongestFrameWait = 2 * SdlLoop::kFrameSeconds;
+
+double SecondsSinceLastFrame(const BrowserGame& game) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - game.lastFrame).count();
+}
+
+// Seconds until the next frame is due: 0 for the next animation frame (input waiting, something
+// moving), the engine's next timed wake, or negative when only an event can change the screen. A
+// hidden page only wakes for waits of the unscaled clock (an invitation falling due).
+double SecondsToNextFrame(const BrowserGame& game) {
+  if (game.redraw) return 0;
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 0;
+  double idle = game.paused ? game.engine->HiddenIdleSeconds() : game.engine->IdleSeconds();
+  if (idle <= 0) return idle;
+  return std::max(idle - SecondsSinceLastFrame(game), 0.0);
 }
 
 void FollowPageSize(BrowserGame& game);
+void RestartFrames(BrowserGame& game);
+
+// While asleep: the next timed thing is due.
+void WakeOnTimer(void*) {
+  Game().wakeTimer = 0;
+  WakeBrowserFrames();
+}
+
+// Nothing to draw for a while: the page's main loop stops (no animation frame at all, as a page
+// with nothing on it), to start again at the next timed thing or anything that comes from outside.
+void Sleep(BrowserGame& game, double seconds) {
+  game.asleep = true;
+  emscripten_pause_main_loop();
+  if (seconds > 0) {
+    game.wakeTimer = emscripten_set_timeout(WakeOnTimer, std::ceil(seconds * 1000), nullptr);
+  }
+}
 
 void OneFrame(void*) {
   BrowserGame& game = Game();
   if (!game.engine || !game.loop) return;
+  // A change of pixel ratio wakes the loop too (the page watches it); a frame that runs anyway
+  // looks again, in case the browser did not say.
   if (emscripten_get_device_pixel_ratio() != game.pixelRatio) FollowPageSize(game);
   if (!game.touched &&
       SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0) {
     game.touched = true;
     if (game.firstTouch) game.firstTouch();
   }
-  if (!FrameDue(game)) return;
+  double due = SecondsToNextFrame(game);
+  if (due < 0 || due > kLongestFrameWait) {
+    Sleep(game, due);
+    return;
+  }
+  // A wait of a frame or two is taken in animation frames; within half a frame counts as now.
+  if (due > SdlLoop::kFrameSeconds / 2) return;
   auto now = std::chrono::steady_clock::now();
   game.loop->Slept(std::chrono::duration<double>(now - game.lastFrame).count());
   game.lastFrame = now;
@@ -111,6 +146,25 @@ void OneFrame(void*) {
       if (Module.quiltraFirstFrame) Module.quiltraFirstFrame();
     });
   }
+  // Asleep at once when nothing is due, rather than one more animation frame to find it out.
+  due = SecondsToNextFrame(game);
+  if (due < 0 || due > kLongestFrameWait) Sleep(game, due);
+}
+
+// The loop starts over on its current timing (a frame now, by animation frame or by timer), whether
+// it slept or not: a frame already asked for on the old timing is dropped.
+void RestartFrames(BrowserGame& game) {
+  game.asleep = false;
+  if (game.wakeTimer) emscripten_clear_timeout(game.wakeTimer);
+  game.wakeTimer = 0;
+  emscripten_resume_main_loop();
+}
+
+// SDL calls this for every event it queues (taps, keys, the window's own events), from the page's
+// event handlers: the loop wakes to take it.
+int WakeOnEvent(void*, SDL_Event*) {
+  WakeBrowserFrames();
+  return 0;
 }
 
 // The canvas's backing store takes the page's size in device pixels; the next frame is drawn
@@ -138,9 +192,16 @@ void FollowPageSize(BrowserGame& game) {
   }
   if (game.engine) game.engine->drawList().Invalidate();
   game.redraw = true;
+  WakeBrowserFrames();
 }
 
 }  // namespace
+
+void WakeBrowserFrames() {
+  BrowserGame& game = Game();
+  if (game.asleep) RestartFrames(game);
+}
+
 }  // namespace engine
 
 extern "C" {
@@ -160,6 +221,8 @@ EMSCRIPTEN_KEEPALIVE void quiltra_web_pause(int hidden) {
   }
   // The first frame after coming back must not count the time away as play.
   game.lastFrame = std::chrono::steady_clock::now();
+  // A frame now on the new timing: one asked for from a page being hidden would never come.
+  engine::RestartFrames(game);
 }
 
 // For the browser test, which plays with real touches: where a named object is, in reference
@@ -217,6 +280,7 @@ EMSCRIPTEN_KEEPALIVE void quiltra_web_file_arrived() {
   engine::BrowserGame& game = engine::Game();
   if (game.engine) game.engine->drawList().Invalidate();
   game.redraw = true;
+  engine::WakeBrowserFrames();
 }
 
 // The page's copy of the store into IndexedDB failed (0) or works again (1).
@@ -229,12 +293,14 @@ EMSCRIPTEN_KEEPALIVE void quiltra_web_store_state(int kept) {
   }
   if (game.storeKept) game.storeKept(kept != 0);
   game.redraw = true;
+  engine::WakeBrowserFrames();
 }
 
 // The browser's back button (the page keeps one history entry to catch it).
 EMSCRIPTEN_KEEPALIVE void quiltra_web_back() {
   engine::BrowserGame& game = engine::Game();
   if (game.engine) game.engine->BackKey();
+  engine::WakeBrowserFrames();
 }
 
 }  // extern "C"
@@ -296,6 +362,7 @@ void RunInBrowser(Engine& engine, SdlRender& render, std::function<void()> first
   SDL_EventState(SDL_QUIT, SDL_IGNORE);
   static SdlLoop loop(engine, render);
   loop.TakeFingers();
+  SDL_AddEventWatch(WakeOnEvent, nullptr);
   BrowserGame& game = Game();
   game.engine = &engine;
   game.loop = &loop;
@@ -305,8 +372,9 @@ void RunInBrowser(Engine& engine, SdlRender& render, std::function<void()> first
   EM_ASM({
     if (Module.quiltraStarted) Module.quiltraStarted();
   });
-  // 0 frames a second: on the page's animation frames. Simulating an endless loop keeps main's
-  // stack, and so the engine and everything it holds, alive for the life of the page.
+  // 0 frames a second: on the page's animation frames, while anything is due (the loop sleeps
+  // otherwise). Simulating an endless loop keeps main's stack, and so the engine and everything it
+  // holds, alive for the life of the page.
   emscripten_set_main_loop_arg(OneFrame, nullptr, 0, 1);
 }
 

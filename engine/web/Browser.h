@@ -36,6 +36,10 @@ bool BrowserWantsGpu();
 // way; the page fetches it at the first call and redraws once it has come.
 bool BrowserFetchOnFirstUse(const std::string& file);
 
+// The page's frame loop sleeps while nothing moves and nothing is due. Whatever changes the game
+// from outside the loop (a page callback, an answer the browser gave) wakes it for a frame.
+void WakeBrowserFrames();
+
 // Runs the game on the page's animation frames and returns at once, leaving main's objects alive
 // for the life of the page. firstTouch runs at the first press: browsers start sound only then.
 void RunInBrowser(Engine& engine, SdlRender& render, std::function<void()> firstTouch);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/web/Browser.h"
 
 // clang-format off
 EM_JS(int, quiltra_js_notify, (const char* title, const char* body), {
@@ -102,4 +103,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quiltra_web_notifications_answered() {
   engine::Log::Info(std::string("notifications: ") +
                     (engine::BrowserNotifications::Allowed() ? "allowed" : "not allowed"));
   if (auto answered = std::exchange(engine::Answered(), {})) answered();
+  engine::WakeBrowserFrames();
 }
