@@ -1,19 +1,26 @@
 // What the browser build costs a phone: transfer, time to the first frame, main-thread share, file sizes.
 // Headless Chromium through playwright-core at 390 x 844, device scale 3, mobile, touch.
 //
-//   node bench/web/measure.mjs [--runs N] [--before OLD_BUILD_DIR] BUILD_DIR
+//   node bench/web/measure.mjs [--runs N] [--figures local,slow,busy] [--before OLD_BUILD_DIR] BUILD_DIR...
 //
-// BUILD_DIR is a browser build (its site, build/web/site, is served as scripts/web serves it). With
-// --before, an older build folder (quiltra.html and its files, no site) is measured in the same run,
-// interleaved, served as it was then: every file with "no-cache", no validator, never compressed.
+// Each BUILD_DIR is a browser build (its site, build/web/site, is served as scripts/web serves it);
+// several (builds of other settings) are measured in the same run, interleaved. With --before, an
+// older build folder (quiltra.html and its files, no site) is measured too, served as it was then:
+// every file with "no-cache", no validator, never compressed.
 //
 // Figures, medians over the runs with min-max:
 // - transfer: the sum of encodedDataLength of every response the page received (CDP), first visit and a
 //   second visit in the same browser; the server's own count of bytes sent (service worker fetches too);
 // - first frame: navigation start to the first frame drawn on the canvas (after the main loop starts),
-//   on localhost and at 9 Mbit/s down, 60 ms latency, 4x CPU slowdown, first and second visit;
-// - main-thread busy share: CDP Performance TaskDuration over 5 s, a 12 x 12 level at rest, and flipping
-//   its tiles (three taps a second) at 4x CPU slowdown, beside an empty canvas page of the same size;
+//   on localhost and at 9 Mbit/s down, 60 ms latency, 4x CPU slowdown, first and second visit. The
+//   localhost visits are taken twice: in a browser that has just started (its GPU process is still
+//   starting, which holds up any page's first WebGL frame), and in one that has been open 2 s on a
+//   blank page, as a player's browser is when a link is opened. Beside them, the floor: a bare page
+//   that makes a WebGL context of the same size and clears it in its first animation frame;
+// - main-thread busy share: CDP Performance TaskDuration over 5 s, a 12 x 12 level at rest (with the
+//   frames drawn and the animation frames the page asked for in that time: the level's clock turns),
+//   the main menu at rest, and flipping the level's tiles (three taps a second) at 4x CPU slowdown,
+//   beside an empty canvas page of the same size;
 // - the .wasm and .data files, raw and brotli.
 import { chromium } from "../../tests/web/node_modules/playwright-core/index.mjs";
 import { execSync } from "node:child_process";
@@ -27,14 +34,18 @@ import { serve } from "../../tests/web/serve.mjs";
 const args = process.argv.slice(2);
 let runs = 5;
 let before = null;
-let buildDir = null;
+const buildDirs = [];
+// Which figures: "local" (first frames and transfer on localhost), "slow" (the slow profile), "busy"
+// (main-thread shares); all by default.
+let figures = new Set(["local", "slow", "busy"]);
 for (let i = 0; i < args.length; i++) {
   if (args[i] === "--runs") runs = Number(args[++i]);
   else if (args[i] === "--before") before = args[++i];
-  else buildDir = args[i];
+  else if (args[i] === "--figures") figures = new Set(String(args[++i]).split(","));
+  else buildDirs.push(args[i]);
 }
-if (!buildDir || !(runs > 0)) {
-  console.error("usage: measure.mjs [--runs N] [--before OLD_BUILD_DIR] BUILD_DIR");
+if (!buildDirs.length || !(runs > 0) || [...figures].some((f) => !["local", "slow", "busy"].includes(f))) {
+  console.error("usage: measure.mjs [--runs N] [--figures local,slow,busy] [--before OLD_BUILD_DIR] BUILD_DIR...");
   process.exit(2);
 }
 const executablePath = process.env.QUILTRA_CHROMIUM || execSync("command -v chromium").toString().trim();
@@ -97,8 +108,12 @@ async function browserFor(profile) {
   return chromium.launchPersistentContext(profile, { executablePath, ...phone, args: launchArgs });
 }
 
-// First and second visit in one browser, on a given network and CPU.
-async function visits(url, server, conditions) {
+// How long a settled browser has been open on a blank page before the first visit.
+const settleMs = 2000;
+
+// First and second visit in one browser, on a given network and CPU; settle: the browser waits on a
+// blank page first.
+async function visits(url, server, conditions, settle = false) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quiltra-measure-"));
   const context = await browserFor(profile);
   const page = context.pages()[0] || (await context.newPage());
@@ -108,6 +123,7 @@ async function visits(url, server, conditions) {
     await cdp.send("Network.emulateNetworkConditions", slow);
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   }
+  if (settle) await page.waitForTimeout(settleMs);
   server.sent = 0;
   const first = await visit(page, cdp, url);
   first.served = server.sent;
@@ -121,6 +137,26 @@ async function visits(url, server, conditions) {
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
   return { first, second };
+}
+
+// The floor of a first WebGL frame: a page that makes a context of the game's size and attributes and
+// clears it in its first animation frame, marking the time as the game's page does.
+const barePage = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1">
+</head><body style="margin:0"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas><script>
+var c = document.getElementById("c");
+c.width = Math.round(innerWidth * devicePixelRatio); c.height = Math.round(innerHeight * devicePixelRatio);
+var gl = c.getContext("webgl", { alpha: false, depth: true, stencil: false, antialias: false });
+requestAnimationFrame(function () {
+  gl.clearColor(0.96, 0.94, 0.9, 1); gl.clear(gl.COLOR_BUFFER_BIT);
+  window.Module = { firstFrameMs: performance.now(), ready: true };
+});
+</script></body></html>`;
+function serveBare() {
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, { "Content-Type": "text/html", "Cache-Control": "no-cache" }).end(barePage);
+  });
+  server.sent = 0;
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 // The point of a named object in CSS pixels (the new page knows its safe area; the old one had none).
@@ -156,7 +192,25 @@ async function busyShare(url, server) {
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
+  // Every animation frame the page asks for is counted.
+  await page.addInitScript(() => {
+    window.quiltraFramesAsked = 0;
+    const ask = window.requestAnimationFrame;
+    window.requestAnimationFrame = function (callback) {
+      window.quiltraFramesAsked++;
+      return ask.call(window, callback);
+    };
+  });
   const cells = [];
+  let lastFrames = null;
+  // What a page did in a 5 s share: frames drawn by the game (0 for a page without it) and animation
+  // frames asked for, a second each.
+  const framesDone = () => page.evaluate(() => ({
+    drawn: window.Module && Module._quiltra_web_frame_stats
+      ? Number(UTF8ToString(Module._quiltra_web_frame_stats()).split(" ")[0]) : 0,
+    asked: window.quiltraFramesAsked || 0,
+  }));
+  let menu = NaN;
   if (url) {
     await page.goto(url);
     await page.waitForFunction(() => window.Module && Module.ready, null, { timeout: 120000 });
@@ -166,6 +220,8 @@ async function busyShare(url, server) {
       if (next) await page.touchscreen.tap(next.x, next.y);
       await page.waitForTimeout(700);
     }
+    await page.waitForTimeout(1500);  // the last page's fade
+    menu = await share(() => page.waitForTimeout(5000));
     await tap(page, "PlayButton", 1000);
     await tap(page, "ColorFlipButton");
     await tap(page, "NormalButton");
@@ -175,13 +231,19 @@ async function busyShare(url, server) {
     await page.setContent('<body style="margin:0"><canvas style="width:100vw;height:100vh;display:block"></canvas></body>');
   }
   async function share(action) {
+    await framesDone();
+    await page.evaluate(() => { window.quiltraFramesAsked = 0; });
     const t0 = await taskSeconds(cdp);
     const started = Date.now();
     await action();
     const wall = (Date.now() - started) / 1000;
-    return (await taskSeconds(cdp) - t0) / wall;
+    const busy = (await taskSeconds(cdp) - t0) / wall;
+    const frames = await framesDone();
+    lastFrames = { drawn: frames.drawn / wall, asked: frames.asked / wall };
+    return busy;
   }
   const rest = await share(() => page.waitForTimeout(5000));
+  const restFrames = lastFrames;
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   const flipping = await share(async () => {
     for (let i = 0; i < 15; i++) {  // three taps a second for five seconds
@@ -192,7 +254,7 @@ async function busyShare(url, server) {
   });
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  return { rest, flipping };
+  return { rest, flipping, menu, restFrames };
 }
 
 function sizes(dir, files) {
@@ -205,49 +267,89 @@ function sizes(dir, files) {
   return out;
 }
 
-const site = path.join(buildDir, "site");
-const builds = [{ name: "now", server: await serveSite(site), page: "/" }];
-if (before) builds.unshift({ name: "before", server: await servePlain(before), page: "/" });
+const builds = [];
+for (const dir of buildDirs) builds.push({ name: dir, site: path.join(dir, "site"), server: await serveSite(path.join(dir, "site")) });
+if (before) builds.unshift({ name: "before", server: await servePlain(before) });
+const bare = await serveBare();
 const results = {};
-for (const b of builds) results[b.name] = { local: [], slow: [], rest: [], flipping: [] };
-results.empty = { rest: [], flipping: [] };
+const fresh = () => ({ local: [], settled: [], slow: [], rest: [], restFrames: [], menu: [], flipping: [] });
+for (const b of builds) results[b.name] = fresh();
+results.bare = fresh();
+results.empty = fresh();
+const notMeasured = (what) => (e) => {
+  console.error(`${what}: not measured: ${e.message}`);
+  return null;
+};
 for (let run = 0; run < runs; run++) {
   for (const b of builds) {
-    const url = `http://127.0.0.1:${b.server.address().port}${b.page}`;
-    results[b.name].local.push(await visits(url, b.server, false));
-    results[b.name].slow.push(await visits(url, b.server, true));
-    const busy = await busyShare(url, b.server).catch((e) => {
-      console.error(`${b.name}: main-thread share not measured: ${e.message}`);
-      return { rest: NaN, flipping: NaN };
-    });
-    results[b.name].rest.push(busy.rest);
-    results[b.name].flipping.push(busy.flipping);
+    const url = `http://127.0.0.1:${b.server.address().port}/`;
+    const r = results[b.name];
+    if (figures.has("local")) {
+      r.local.push(await visits(url, b.server, false));
+      r.settled.push(await visits(url, b.server, false, true));
+    }
+    if (figures.has("slow")) r.slow.push(await visits(url, b.server, true));
+    if (figures.has("busy")) {
+      const busy = await busyShare(url, b.server).catch(notMeasured(`${b.name}: main-thread share`));
+      r.rest.push(busy ? busy.rest : NaN);
+      r.menu.push(busy ? busy.menu : NaN);
+      r.flipping.push(busy ? busy.flipping : NaN);
+      if (busy && busy.restFrames) r.restFrames.push(busy.restFrames);
+    }
   }
-  const empty = await busyShare(null, null);
-  results.empty.rest.push(empty.rest);
-  results.empty.flipping.push(empty.flipping);
+  if (figures.has("local")) {
+    const url = `http://127.0.0.1:${bare.address().port}/`;
+    results.bare.local.push(await visits(url, bare, false));
+    results.bare.settled.push(await visits(url, bare, false, true));
+  }
+  if (figures.has("busy")) {
+    const empty = await busyShare(null, null);
+    results.empty.rest.push(empty.rest);
+    results.empty.flipping.push(empty.flipping);
+  }
   console.error(`run ${run + 1} of ${runs} done`);
 }
 
 const pct = (xs) => { const ok = xs.filter((x) => Number.isFinite(x)); return ok.length ? span(ok.map((x) => Math.round(x * 1000) / 10)) + ` % (${ok.length} runs)` : "not measured"; };
-console.log(`# bench/web/measure.mjs --runs ${runs}${before ? " --before " + before : ""} ${buildDir}`);
+const perSecond = (xs) => span(xs.map((x) => Math.round(x * 10) / 10));
+const firstFrames = (vs) => `first visit ${span(vs.map((v) => v.first.firstFrame))} ms, second ${span(vs.map((v) => v.second.firstFrame))} ms`;
+console.log(`# bench/web/measure.mjs --runs ${runs}${figures.size < 3 ? " --figures " + [...figures].join(",") : ""}${before ? " --before " + before : ""} ${buildDirs.join(" ")}`);
 console.log(`# ${new Date().toISOString()}, Chromium ${execSync(`${executablePath} --version`).toString().trim()}`);
 for (const b of builds) {
   const r = results[b.name];
   console.log(`\n## ${b.name}`);
-  console.log(`first visit transfer (CDP): ${span(r.local.map((v) => v.first.bytes))} bytes; server sent ${span(r.local.map((v) => v.first.served))}`);
-  console.log(`second visit transfer (CDP): ${span(r.local.map((v) => v.second.bytes))} bytes; server sent ${span(r.local.map((v) => v.second.served))}`);
-  console.log(`first frame, localhost: first visit ${span(r.local.map((v) => v.first.firstFrame))} ms, second ${span(r.local.map((v) => v.second.firstFrame))} ms`);
-  console.log(`first frame, 9 Mbit/s + 60 ms + 4x CPU: first visit ${span(r.slow.map((v) => v.first.firstFrame))} ms, second ${span(r.slow.map((v) => v.second.firstFrame))} ms`);
-  console.log(`main thread busy, 12 x 12 at rest: ${pct(r.rest)}; flipping at 4x CPU: ${pct(r.flipping)}`);
+  if (figures.has("local")) {
+    console.log(`first visit transfer (CDP): ${span(r.local.map((v) => v.first.bytes))} bytes; server sent ${span(r.local.map((v) => v.first.served))}`);
+    console.log(`second visit transfer (CDP): ${span(r.local.map((v) => v.second.bytes))} bytes; server sent ${span(r.local.map((v) => v.second.served))}`);
+    console.log(`first frame, localhost, browser just started: ${firstFrames(r.local)}`);
+    console.log(`first frame, localhost, browser open ${settleMs / 1000} s: ${firstFrames(r.settled)}`);
+  }
+  if (figures.has("slow")) console.log(`first frame, 9 Mbit/s + 60 ms + 4x CPU: ${firstFrames(r.slow)}`);
+  if (figures.has("busy")) {
+    console.log(`main thread busy, 12 x 12 at rest: ${pct(r.rest)}; flipping at 4x CPU: ${pct(r.flipping)}; main menu at rest: ${pct(r.menu)}`);
+    if (r.restFrames.length) {
+      console.log(`12 x 12 at rest, a second: ${perSecond(r.restFrames.map((f) => f.drawn))} frames drawn, ` +
+        `${perSecond(r.restFrames.map((f) => f.asked))} animation frames asked for`);
+    }
+  }
 }
-console.log(`\n## empty canvas page\nmain thread busy at rest: ${pct(results.empty.rest)}; with the same taps at 4x CPU: ${pct(results.empty.flipping)}`);
+if (figures.has("local")) {
+  console.log(`\n## bare WebGL page (the floor of a first frame)`);
+  console.log(`first frame, localhost, browser just started: ${firstFrames(results.bare.local)}`);
+  console.log(`first frame, localhost, browser open ${settleMs / 1000} s: ${firstFrames(results.bare.settled)}`);
+}
+if (figures.has("busy")) {
+  console.log(`\n## empty canvas page\nmain thread busy at rest: ${pct(results.empty.rest)}; with the same taps at 4x CPU: ${pct(results.empty.flipping)}`);
+}
 console.log("\n## files (brotli quality 11)");
-const now = sizes(site, Object.fromEntries(fs.readdirSync(site).filter((f) => /^quiltra-.*\.(wasm|data|js)$/.test(f))
-  .map((f) => [f.replace(/-[0-9a-f]{12}/, ""), f])));
 const old = before ? sizes(before, { "quiltra.wasm": "quiltra.wasm", "quiltra.data": "quiltra.data", "quiltra.js": "quiltra.js" }) : {};
-for (const name of ["quiltra.wasm", "quiltra.data", "quiltra.js"]) {
-  const was = old[name] ? `before ${mb(old[name].raw)} MB raw, ${mb(old[name].brotli)} MB brotli; ` : "";
-  console.log(`${name}: ${was}now ${mb(now[name].raw)} MB raw, ${mb(now[name].brotli)} MB brotli`);
+for (const b of builds.filter((b) => b.site)) {
+  const now = sizes(b.site, Object.fromEntries(fs.readdirSync(b.site).filter((f) => /^quiltra-.*\.(wasm|data|js)$/.test(f))
+    .map((f) => [f.replace(/-[0-9a-f]{12}/, ""), f])));
+  for (const name of ["quiltra.wasm", "quiltra.data", "quiltra.js"]) {
+    const was = old[name] ? `before ${mb(old[name].raw)} MB raw, ${mb(old[name].brotli)} MB brotli; ` : "";
+    console.log(`${b.name} ${name}: ${was}now ${mb(now[name].raw)} MB raw, ${mb(now[name].brotli)} MB brotli`);
+  }
 }
 for (const b of builds) b.server.close();
+bare.close();
