@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/web/Browser.h"
+
 // The page keeps the hash it opened with (Module.quiltraStartHash), before its own history entries
 // change the address; without it, the address as it stands. Writes at most size - 1 bytes and a
 // terminating zero; returns the bytes written.
@@ -43,4 +45,5 @@ std::string BrowserStartHash() {
 // The page hands over a link opened while it is open (shell.html).
 extern "C" EMSCRIPTEN_KEEPALIVE void quiltra_web_link(const char* hash) {
   if (hash && *hash && engine::LinkOpened()) engine::LinkOpened()(hash);
+  engine::WakeBrowserFrames();  // the loop may sleep on a screen at rest
 }
