@@ -173,6 +173,16 @@ export class GamePage {
     return false;
   }
 
+  // The page hidden or shown as the browser tells it (another tab or app in front): document.hidden and
+  // its visibilitychange event, which the page turns into the game's pause.
+  setHidden(hidden) {
+    return this.page.evaluate((hidden) => {
+      if (hidden) Object.defineProperty(document, "hidden", { value: true, configurable: true });
+      else delete document.hidden;
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  }
+
   pref(key) {
     return this.page.evaluate((key) => UTF8ToString(Module.ccall("quiltra_web_pref", "number", ["string"], [key])), key);
   }

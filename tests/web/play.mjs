@@ -326,10 +326,21 @@ try {
   await tab.page.close();
 
   // Hiding the page is the game's pause; showing it again resumes.
+  // Hiding the page is the game's pause, and its loop goes over to timed frames (a hidden page gets no
+  // animation frames); showing it again resumes both. (SDL pauses the game on its own too; the loop's
+  // frames are the page's doing.)
+  const loop = () => page.evaluate(() => (Browser.mainLoop.timingMode === 0 ? "timed" : "animation frames"));
   const pauseMark = game.log.length;
-  await page.evaluate(() => Module._quiltra_web_pause(1));
-  await page.evaluate(() => Module._quiltra_web_pause(0));
-  check(game.logged("Pause", pauseMark), "hiding the page reaches the pause handler");
+  await game.setHidden(true);
+  const paused = await game.waitFor(() => game.logged("Register the local retention notification", pauseMark), 3000);
+  const hiddenLoop = await loop();
+  const resumeMark = game.log.length;
+  await game.setHidden(false);
+  const resumed = await game.waitFor(() => game.logged("Pause", resumeMark), 3000);
+  const shownLoop = await loop();
+  check(paused && resumed && hiddenLoop === "timed" && shownLoop === "animation frames",
+    "hiding the page pauses the game on timed frames and showing it resumes",
+    `${paused ? "paused" : "not paused"} on ${hiddenLoop}, ${resumed ? "resumed" : "not resumed"} on ${shownLoop}`);
 
   // --- WebGL draws the frame the software renderer draws ---
   check(game.logged("renderer opengles2"), "the page draws through WebGL");

@@ -72,17 +72,12 @@ async function openWhileOpen(damaged) {
     check(await onBoard() && game.page.url() === site.url, "forward onto a link already opened changes nothing",
       game.page.url());
     // A link that comes while the page is hidden (as the page sees it) opens once it is shown again.
-    const hide = (hidden) => game.page.evaluate((hidden) => {
-      if (hidden) Object.defineProperty(document, "hidden", { value: true, configurable: true });
-      else delete document.hidden;
-      document.dispatchEvent(new Event("visibilitychange"));
-    }, hidden);
-    await hide(true);
+    await game.setHidden(true);
     mark = game.log.length;
     await game.page.goto(site.url + "#play=" + code);
     await game.wait(1500);
     check(opened(mark) === 0, "a link opened while the page is hidden waits");
-    await hide(false);
+    await game.setHidden(false);
     check(await game.waitFor(() => opened(mark) === 1) && await onBoard(), "and opens once the page is shown");
     await game.page.goBack();
     await game.wait(800);
