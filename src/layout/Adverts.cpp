@@ -27,7 +27,6 @@ namespace layout {
 
 namespace {
 
-constexpr float kRise = 24;
 constexpr int kStoreOrder = 700;
 constexpr int kAdvertOrder = 900;
 
@@ -78,8 +77,8 @@ Object& AmountLine(Object& parent, const std::string& name, const std::string& s
 Object& RisingCard(Object& screen, Vec2 size, const std::string& open, const std::string& close) {
   Object& card = ui::Sliced(screen, "Card", "Sprites/UI/Card", {0, -20}, size, 32, 0.75f);
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define(open, engine::clips::RiseIn(0.25f, kRise));
-  anim.Define(close, engine::clips::SinkOut(0.25f, kRise));
+  anim.Define(open, engine::clips::RiseIn(0.25f, theme::kPanelRise));
+  anim.Define(close, engine::clips::SinkOut(0.25f, theme::kPanelRise));
   return card;
 }
 
@@ -167,7 +166,7 @@ void BuildStore(engine::Scene& scene) {
   Object& storeCard =
       ui::Sliced(canvas, "StoreCard", "Sprites/UI/Card", {0, -40}, {600, 700}, 32, 0.75f);
   storeCard.Add<layout::PlayOnShow>("Open");
-  storeCard.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kRise));
+  storeCard.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   ui::LocalText(storeCard, "Title", AL::Text_label_coinStore, {0, -270}, {520, 70}, theme::kHeading,
                 theme::kInk, true);
   store.coinTxt = &Balance(storeCard, {0, -150});

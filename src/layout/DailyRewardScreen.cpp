@@ -143,7 +143,8 @@ Object& BuildDailyReward(engine::Scene& scene, Handle<engine::Label> coinTxt) {
   c.dailyRewardCanvas = &canvas;
   ui::Scrim(canvas, "Scrim");
   Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 0}, {640, kCardHeight});
-  card.Add<engine::Animator>().Define("OpenDailyReward", engine::clips::RiseIn(0.25f, 24));
+  card.Add<engine::Animator>().Define("OpenDailyReward",
+                                      engine::clips::RiseIn(0.25f, theme::kPanelRise));
   card.Add<PlayOnShow>("OpenDailyReward");
   ui::Picture(card, "Ribbon", "Sprites/Icons/Gift", {0, -378}, {96, 96});
   c._LabelDailyBonus = L(ui::Text(card, "DailyBonusText", "", {0, -300}, {560, 70}, theme::kHeading,

@@ -63,7 +63,7 @@ void BuildModeScreen(engine::Scene& scene, LevelEditorController& controller) {
   Handle<LevelEditorController> c = &controller;
   Object& canvas = ui::Canvas(scene, "ModeCanvas", 1);
   Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 0}, {620, 720});
-  card.Add<engine::Animator>().Define("OpenModes", engine::clips::RiseIn(0.25f, 24));
+  card.Add<engine::Animator>().Define("OpenModes", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   card.Add<PlayOnShow>("OpenModes");
   ui::Text(card, "Title", "Level editor", {0, -260}, {540, 96}, theme::kTitle, theme::kInk, true);
   ui::Text(card, "Subtitle",

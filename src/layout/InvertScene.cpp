@@ -39,7 +39,6 @@ constexpr Vec2 kBoardCentre{0, 1.1f};
 constexpr Vec2 kBoardBox{8.2f, 8.2f};
 // Small boards grow to at most this scale, so 3 x 3 does not sit lost on its backing.
 constexpr float kBoardMaxScale = 1.5f;
-constexpr float kPanelRise = 24;
 constexpr float kTopBar = -572;
 // Under the board: the clock and counter, then the row of buttons.
 constexpr float kClockY = 292;
@@ -266,7 +265,7 @@ void BuildGameOver(Scene& s) {
   // Tall enough for "Show fewest" under the icon row (BuildFewestReplay).
   Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 12}, {600, 884});
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  anim.Define("Open", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   screen.card = &anim;
   ui::Picture(card, "Lamp", "Sprites/LightOut/On", {0, -352}, {112, 112});
   ui::Text(card, "Title", AL::Text_label_solved, {0, -252}, {520, 80}, theme::kHeading,
@@ -332,7 +331,7 @@ void BuildRules(Scene& s) {
   s.controller->rulesCanvas = &canvas;
   ui::Scrim(canvas, "Scrim");
   Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, -20}, {660, 1060});
-  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   card.Add<PlayOnShow>("Open");
   Object& page = LightOutRulePage(card, s.scene.engine().system().keyboard);
   page.transform.position = {0, -40};

@@ -19,7 +19,6 @@ namespace {
 
 // Over the menu and its panels, under the daily gift (which puts the card away while it shows).
 constexpr int kInvitationOrder = 10;
-constexpr float kPanelRise = 24;
 
 }  // namespace
 
@@ -30,8 +29,9 @@ void BuildInvitationCard(engine::Scene& scene, BackKeyTargets& keys) {
   panel.Add<engine::Fill>(theme::kScrim, true);
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 0}, {600, 660});
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define("OpenInvitation", engine::clips::RiseIn(0.25f, kPanelRise));
-  anim.Define("CloseInvitation", engine::clips::SinkOut(InvitationCard::kCloseSeconds, kPanelRise));
+  anim.Define("OpenInvitation", engine::clips::RiseIn(0.25f, theme::kPanelRise));
+  anim.Define("CloseInvitation",
+              engine::clips::SinkOut(InvitationCard::kCloseSeconds, theme::kPanelRise));
   ui::Picture(card, "Bell", "Sprites/Icons/Bell", {0, -222}, {116, 116});
   ui::LocalText(card, "Heading", AL::Text_label_reminderTitle, {0, -126}, {520, 64},
                 theme::kHeading, theme::kInk, true);

@@ -76,8 +76,8 @@ void BuildChooser(Object& canvas, GameController& gc) {
   (void)scrim;
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, 120}, {620, 640});
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define("OpenColorFlip", engine::clips::RiseIn(0.25f, 24));
-  anim.Define("CloseColorFlip", engine::clips::SinkOut(0.2f, 24));
+  anim.Define("OpenColorFlip", engine::clips::RiseIn(0.25f, theme::kPanelRise));
+  anim.Define("CloseColorFlip", engine::clips::SinkOut(0.2f, theme::kPanelRise));
   ui::LocalText(card, "Heading", AL::Text_label_colorflip, {0, -240}, {540, 70}, theme::kHeading,
                 theme::kInk, true);
   Object& normal = MenuButton(

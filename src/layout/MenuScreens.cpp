@@ -42,8 +42,9 @@ Panel MakePanel(Object& canvas, const std::string& name, Vec2 cardPos, Vec2 card
   root.Add<engine::Fill>(theme::kScrim, true);
   Object& card = ui::Sliced(root, "Card", "Sprites/UI/Card", cardPos, cardSize);
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define(openTrigger, engine::clips::RiseIn(0.25f, 24));
-  if (!closeTrigger.empty()) anim.Define(closeTrigger, engine::clips::SinkOut(closeSeconds, 24));
+  anim.Define(openTrigger, engine::clips::RiseIn(0.25f, theme::kPanelRise));
+  if (!closeTrigger.empty())
+    anim.Define(closeTrigger, engine::clips::SinkOut(closeSeconds, theme::kPanelRise));
   root.SetActive(false);
   return {root, card};
 }
@@ -279,8 +280,8 @@ std::shared_ptr<Object> LanguageButtonTemplate(engine::Resources& res) {
 void BuildLanguageScreen(Object& canvas, GameController& gc) {
   Object& root = ui::Node(canvas, "LanguageScreen", {0, 0}, {720, 1280});
   engine::Animator& anim = root.Add<engine::Animator>();
-  anim.Define("OpenLanguageScreen", engine::clips::RiseIn(0.25f, 24));
-  anim.Define("CloseLanguageScreen", engine::clips::SinkOut(0.3f, 24));
+  anim.Define("OpenLanguageScreen", engine::clips::RiseIn(0.25f, theme::kPanelRise));
+  anim.Define("CloseLanguageScreen", engine::clips::SinkOut(0.3f, theme::kPanelRise));
   UILanguageManager& screen = root.Add<UILanguageManager>();
   engine::Resources& res = canvas.engine().resources();
   screen._LanguageIcon = gc._LanguageIcon;

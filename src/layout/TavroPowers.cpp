@@ -28,7 +28,6 @@ constexpr float kIndicatorWidth = 200;
 constexpr float kIndicatorX = engine::kReferenceWidth / 2 - theme::kMargin - kIndicatorWidth / 2;
 constexpr float kSlotPitch = 150;
 constexpr float kButtonSide = 112;
-constexpr float kPanelRise = 24;
 constexpr float kDialogY = -60;  // dialog cards, clear of the power bar
 
 // What each slot shows; its button's action and the power it sells are the board's slot table.
@@ -122,7 +121,7 @@ Object& Dialog(Object& canvas, const std::string& name, Vec2 cardSize) {
   Object& card = ui::Sliced(panel, "Card", "Sprites/UI/Card", {0, kDialogY}, cardSize);
   card.Get<engine::Image>()->raycastTarget = true;
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  anim.Define("Open", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   panel.SetActive(false);
   return card;
 }

@@ -43,7 +43,6 @@ constexpr int kColours = 8;  // entries of the colour table; tiles take 1 .. 7
 // World units: the board in the upper part of the screen, its arrow ring clear of the colour cycle.
 // The board's square (up to FlipBoard::kLargestSide) stands between the colour cycle and the clock.
 constexpr Vec2 kBoardCentre{0, 0.46f};
-constexpr float kPanelRise = 24;
 constexpr float kGoalY = -482;  // the goal row, under the top bar and over the colour cycle
 // The row under the board, between the margins: the clock on the left, a Patterns level's star
 // limits beside it, and the running power's pill (TavroPowers) on the right.
@@ -63,8 +62,8 @@ void Click() {
 // A panel's opening and closing clips on its first child.
 engine::Animator& PanelClips(Object& card, const std::string& open, const std::string& close) {
   engine::Animator& anim = card.Add<engine::Animator>();
-  anim.Define(open, engine::clips::RiseIn(0.25f, kPanelRise));
-  anim.Define(close, engine::clips::SinkOut(0.2f, kPanelRise));
+  anim.Define(open, engine::clips::RiseIn(0.25f, theme::kPanelRise));
+  anim.Define(close, engine::clips::SinkOut(0.2f, theme::kPanelRise));
   return anim;
 }
 
@@ -520,7 +519,7 @@ void BuildZoom(Scene& s, Object& targetButton) {
   ui::Scrim(canvas, "Scrim");
   // The close button sits inside the card, under the picture, with the title's margin below it.
   Object& card = ui::Sliced(canvas, "Card", "Sprites/UI/Card", {0, 0}, {640, 880});
-  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   ui::LocalText(card, "Title", AL::Text_label_target, {0, -370}, {560, 60}, theme::kHeading,
                 theme::kInk, true);
   Object& picture = ui::Picture(card, "Picture", "Sprites/PatternFlip/1", {0, -20}, {560, 560});
@@ -551,7 +550,7 @@ void BuildRatePrompt(Scene& s) {
   ui::Scrim(box, "Scrim");
   // The card holds its stars, texts and two buttons with a margin all round.
   Object& card = ui::Sliced(box, "Card", "Sprites/UI/Card", {0, 0}, {600, 620});
-  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, kPanelRise));
+  card.Add<engine::Animator>().Define("Open", engine::clips::RiseIn(0.25f, theme::kPanelRise));
   card.Add<PlayOnShow>("Open");
   RateBox& rateBox = box.Add<RateBox>();
   rate.rateBox = &rateBox;

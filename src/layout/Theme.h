@@ -25,6 +25,9 @@ inline constexpr float kButton = 34;
 inline constexpr float kBody = 28;
 inline constexpr float kSmall = 22;
 
+// How far a panel rises as it fades in (and sinks as it closes).
+inline constexpr float kPanelRise = 24;
+
 inline constexpr float kMargin = 32;
 inline constexpr float kTouch = 96;
 
