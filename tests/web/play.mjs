@@ -2,8 +2,9 @@
 // pixels, device scale 3, touch. Taps are real touch events at the places the game reports for its objects.
 // Beyond playing: the page installs (manifest, service worker), plays offline, takes nothing from the
 // network on a second visit, follows the phone as it turns, keeps every change through a full store, takes
-// two thumbs at once, is never frozen by the back button, starts sound only at the first touch, and draws
-// the same frame through WebGL as through the software renderer.
+// two thumbs at once, is never frozen by the back button, starts sound only at the first touch, draws the
+// same frame through WebGL as through the software renderer, and starts on the software renderer in a
+// browser that gives no WebGL at all.
 //
 //   node tests/web/play.mjs BUILD_DIR [SCREENS_DIR]
 //
@@ -63,7 +64,7 @@ async function touch(type, points) {
   });
 }
 
-// Turns the how-to-play pages of a first start to the last (then, before), and plays.
+// Turns the how-to-play pages of a first start to the last, runs then(), and plays.
 async function readHowToPlay(tab, then = async () => {}) {
   for (let turns = 0; turns < 12 && !(await tab.active("PlayButton")); turns++) {
     const next = await tab.pointOf("NextButton");
