@@ -10,9 +10,12 @@ patches, since a stitch one pixel wide is only noise there.
     /usr/bin/python3 scripts/make_icons.py [--out DIR]
 
 Writes quiltra-N.png for the desktop's icon theme (16 to 512 px; the window takes quiltra-128),
-and for the web app web-192.png (purpose "any"; at 512 that is quiltra-512.png) and
-maskable-192.png, maskable-512.png (full bleed, the block within the central circle of 80 % that a
-launcher's mask always keeps).
+and for the web app web-192.png (purpose "any"; at 512 that is quiltra-512.png),
+maskable-192.png, maskable-512.png (the backing full bleed, its seam and patches within the central
+circle of 80 % that a launcher's mask always keeps), apple-touch-180.png (the same drawing, opaque:
+the home screen rounds it itself and would show transparent corners black) and badge-96.png (the
+patches in white on transparency: a phone's status bar shows a notification's badge as a
+silhouette).
 """
 
 import argparse
@@ -20,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_art import (ACCENT, ACCENT_DEEP, ACCENT_LIGHT, BLACK, PALETTE, Canvas, contrast_tone,  # noqa: E402
+from make_art import (ACCENT, ACCENT_LIGHT, BLACK, PALETTE, Canvas, contrast_tone,  # noqa: E402
                       draw_tile, offset, rbox, stroke, write_png)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -79,15 +82,44 @@ def theme_icon(size):
     return cv.image()
 
 
+def seam_inside(radius):
+    """Half side and corner radius of the seam, a rounded square whose corners stay `radius` from the centre."""
+    corner = radius * 0.35
+    return (radius - corner) / 2 ** 0.5 + corner, corner
+
+
 def maskable_icon(size):
-    """Full bleed in the backing's colour, the block inside the circle every mask keeps."""
+    """The backing full bleed (the mask is its edge), the seam and patches inside the circle every mask keeps."""
     cv = Canvas(size, size)
-    cv.draw(rbox(size / 2, size / 2, size / 2 + 1, size / 2 + 1), ACCENT_DEEP)
-    # the block's corners touch the safe circle: half diagonal = MASK_SAFE / 2 of the side
-    half = size * MASK_SAFE / 2 / 2 ** 0.5
-    face = rbox(size / 2, size / 2, half, half, 2 * half * 0.2)
-    cv.draw(offset(face, 0, size * 0.012), BLACK, 0.25, blur=size * 0.015)
-    block(cv, size / 2, size / 2, half, True)
+    cv.draw(rbox(size / 2, size / 2, size / 2 + 1, size / 2 + 1), ACCENT)
+    # the seam's corners stay just inside the safe circle; the patches keep the proportion they have
+    # inside the seam of the theme icon
+    seam, corner = seam_inside(size * MASK_SAFE / 2 * 0.97)
+    cv.draw(stroke(rbox(size / 2, size / 2, seam, seam, corner), size * 0.006), ACCENT_LIGHT, 0.9)
+    cell = seam * 2 * 0.71 / 2
+    x0 = size / 2 - cell
+    for k, value in enumerate(PATCHES):
+        draw_tile(cv, x0 + (k % 2) * cell, x0 + (k // 2) * cell, cell, value)
+    return cv.image()
+
+
+def opaque(img):
+    """A full-bleed drawing with every pixel's alpha at its full value."""
+    out = img.copy()
+    out[..., 3] = 255
+    return out
+
+
+def badge_icon(size):
+    """The four patches in white on transparency, with clear gaps: what a status bar shows of a notification."""
+    cv = Canvas(size, size, ss=8)
+    margin = size * 0.1
+    gap = size * 0.08
+    cell = (size - 2 * margin - gap) / 2
+    for k in range(4):
+        x = margin + (k % 2) * (cell + gap)
+        y = margin + (k // 2) * (cell + gap)
+        cv.draw(rbox(x + cell / 2, y + cell / 2, cell / 2, cell / 2, cell * 0.18), (1.0, 1.0, 1.0))
     return cv.image()
 
 
@@ -97,6 +129,8 @@ def build_all():
         if n not in THEME_SIZES:  # the 512 one is quiltra-512.png itself
             icons[f"web-{n}"] = theme_icon(n)
         icons[f"maskable-{n}"] = maskable_icon(n)
+    icons["apple-touch-180"] = opaque(maskable_icon(180))
+    icons["badge-96"] = badge_icon(96)
     return icons
 
 

@@ -25,7 +25,8 @@ const web = path.join(sourceDir, "engine", "web");
 const lazyFolder = "Sprites/PatternFlip";
 // The page's icons by their names on the site, from the ones scripts/make_icons.py draws.
 const iconNames = { "web-192.png": "web-192.png", "web-512.png": "quiltra-512.png",
-  "maskable-192.png": "maskable-192.png", "maskable-512.png": "maskable-512.png" };
+  "maskable-192.png": "maskable-192.png", "maskable-512.png": "maskable-512.png",
+  "apple-touch-180.png": "apple-touch-180.png", "badge-96.png": "badge-96.png" };
 
 const hashOf = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex").slice(0, 12);
 const read = (file) => fs.readFileSync(file);

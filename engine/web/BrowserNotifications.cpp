@@ -19,7 +19,7 @@ EM_JS(int, quiltra_js_notify, (const char* title, const char* body), {
   var text = {title: UTF8ToString(title), body: UTF8ToString(body)};
   navigator.serviceWorker.ready.then(function(reg) {
     return reg.showNotification(text.title, {
-      body: text.body, icon: "icons/notify_icon_big.png", badge: "icons/web-192.png", tag: "quiltra-" + id,
+      body: text.body, icon: "icons/notify_icon_big.png", badge: "icons/badge-96.png", tag: "quiltra-" + id,
     });
   }).catch(function(e) {
     console.log("notifications: the invitation could not be shown: " + e.message);

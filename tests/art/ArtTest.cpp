@@ -658,4 +658,68 @@ TEST(Sprites, TheButtonStripsHaveRoundedCorners) {
   }
 }
 
+// ---------------------------------------------------------------- the web app's icons
+
+const fs::path kIcons = kResources / "Icons";
+
+// A launcher cuts a maskable icon to its own shape, keeping at least the centred circle of 80 %
+// of the side. So the icon covers every pixel (no transparent corner for the mask to show) and
+// everything but the plain backing stands inside that circle: a circle, squircle or teardrop
+// loses nothing of the block.
+TEST(AppIcons, MaskableIconsAreFullBleedWithTheBlockInsideTheSafeCircle) {
+  const Rgb backing = FromHex(0xD9822B);
+  for (const char* name : {"maskable-192", "maskable-512", "apple-touch-180"}) {
+    SCOPED_TRACE(name);
+    const Picture pic = Load(kIcons / (std::string(name) + ".png"));
+    ASSERT_TRUE(pic.Loaded());
+    ASSERT_EQ(pic.w, pic.h);
+    const double centre = pic.w / 2.0, safe = 0.4 * pic.w;
+    int seeThrough = 0, outsideTheCircle = 0, insideTheCircle = 0;
+    for (int y = 0; y < pic.h; ++y) {
+      for (int x = 0; x < pic.w; ++x) {
+        const Rgba c = pic.At(x, y);
+        seeThrough += c.a != 255;
+        const bool plain = Distance(c, backing) <= kTolerance;
+        if (std::hypot(x + 0.5 - centre, y + 0.5 - centre) > safe)
+          outsideTheCircle += !plain;
+        else
+          insideTheCircle += !plain;
+      }
+    }
+    EXPECT_EQ(seeThrough, 0);
+    EXPECT_EQ(outsideTheCircle, 0) << "pixels other than the backing where a mask may cut";
+    // The block is there at a size a home screen shows: its patches take a good share of the
+    // circle.
+    EXPECT_GT(insideTheCircle, pic.w * pic.h / 5);
+  }
+}
+
+// A notification's badge is shown by the phone as a silhouette of its alpha in the status bar:
+// white shapes on transparency, the four patches apart from one another so they read at 24 px.
+TEST(AppIcons, TheBadgeIsFourWhitePatchesOnTransparency) {
+  const Picture pic = Load(kIcons / "badge-96.png");
+  ASSERT_TRUE(pic.Loaded());
+  EXPECT_EQ(pic.w, 96);
+  EXPECT_EQ(pic.h, 96);
+  int coloured = 0, covered = 0;
+  for (int y = 0; y < pic.h; ++y) {
+    for (int x = 0; x < pic.w; ++x) {
+      const Rgba c = pic.At(x, y);
+      if (c.a == 0) continue;
+      ++covered;
+      coloured += Distance(c, Rgb{255, 255, 255}) > 0;
+    }
+  }
+  EXPECT_EQ(coloured, 0);
+  EXPECT_GT(covered, pic.w * pic.h / 3);
+  // The gaps between the patches, through the middle both ways, and the corners are clear.
+  for (int k = 0; k < pic.w; ++k) {
+    EXPECT_EQ(pic.At(k, pic.h / 2).a, 0) << "row through the middle at " << k;
+    EXPECT_EQ(pic.At(pic.w / 2, k).a, 0) << "column through the middle at " << k;
+  }
+  for (auto [x, y] : {std::pair{0, 0}, {95, 0}, {0, 95}, {95, 95}}) EXPECT_EQ(pic.At(x, y).a, 0);
+  for (auto [x, y] : {std::pair{28, 28}, {68, 28}, {28, 68}, {68, 68}})
+    EXPECT_EQ(pic.At(x, y).a, 255);
+}
+
 }  // namespace
