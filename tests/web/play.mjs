@@ -129,6 +129,32 @@ try {
   check(installable.installabilityErrors.length === 0, "the browser finds the page installable",
     installable.installabilityErrors.map((e) => e.errorId).join(", "));
 
+  // --- what a phone reads of the page itself: its description, its colours, its home-screen icon ---
+  const head = await page.evaluate(async () => {
+    const meta = (name) => document.querySelector(`meta[name="${name}"]`)?.content || "";
+    const apple = document.querySelector('link[rel="apple-touch-icon"]');
+    const icon = new Image();
+    icon.src = apple ? apple.href : "";
+    const opaque = await icon.decode().then(() => {
+      const c = document.createElement("canvas");
+      [c.width, c.height] = [icon.naturalWidth, icon.naturalHeight];
+      const g = c.getContext("2d");
+      g.drawImage(icon, 0, 0);
+      const px = g.getImageData(0, 0, c.width, c.height).data;
+      for (let i = 3; i < px.length; i += 4) if (px[i] !== 255) return `see-through at pixel ${(i - 3) / 4}`;
+      return `${c.width}x${c.height}`;
+    }, () => "unreadable");
+    const rgb = getComputedStyle(document.body).backgroundColor.match(/\d+/g).slice(0, 3).map(Number);
+    const background = "#" + rgb.map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase();
+    return { description: meta("description"), theme: meta("theme-color").toUpperCase(), background, opaque,
+      fitsNotch: /viewport-fit=cover/.test(meta("viewport")) };
+  });
+  check(head.description.length > 20, "the page has a description", head.description);
+  check(head.theme === parsed.theme_color.toUpperCase() && head.background === parsed.background_color.toUpperCase(),
+    "the page's theme and background colours are the manifest's", `${head.theme} / ${head.background}`);
+  check(head.opaque === "180x180", "the home-screen icon is opaque, at 180 x 180", head.opaque);
+  check(head.fitsNotch, "the page draws under the notch (viewport-fit=cover)");
+
   // --- a Patterns level, solved with real taps; its picture is fetched as it opens ---
   await game.tap("ColorFlipButton");
   await game.tap("PatternsButton");
@@ -372,6 +398,52 @@ try {
     check(await plain.active("SettingScreen"), "a tap lands on the software renderer");
   } finally {
     await noGpu.close();
+  }
+
+  // --- the start as a player sees it: a file that never comes says so, and loading shows the linen ---
+  // A first visit in a profile of its own (no worker yet, so the game's file can be held or refused).
+  // Its page errors are the refused download's own and are not counted.
+  const firstVisit = await launchPhone();
+  try {
+    const { context: fresh } = firstVisit;
+    const starting = new GamePage(fresh.pages()[0] || (await fresh.newPage()), checks);
+    await fresh.route(/\.wasm$/, (route) => route.abort("connectionreset"));
+    await starting.page.goto(url);
+    const told = await starting.page.waitForFunction(
+      () => getComputedStyle(document.getElementById("failed")).display !== "none", null, { timeout: 20000 })
+      .then(() => starting.page.evaluate(() => document.getElementById("failed").innerText.trim()), () => "");
+    check(told.includes("connection") && starting.logged("start: the game could not start"),
+      "a start whose file does not come tells the player", told.replace(/\s+/g, " "));
+    await starting.shot("start_failed", screensDir);
+    // Trying again, with the file held back for a while: the page waits on its linen, not on black.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await fresh.unroute(/\.wasm$/);
+    await fresh.route(/\.wasm$/, async (route) => { await held; await route.continue(); });
+    const retry = await starting.page.locator("#failed-retry").boundingBox();
+    await starting.page.touchscreen.tap(retry.x + retry.width / 2, retry.y + retry.height / 2);
+    await starting.page.waitForFunction(() => document.getElementById("loading").offsetParent !== null);
+    await starting.wait(300);
+    const loading = await starting.page.evaluate(async (b64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + b64;
+      await image.decode();
+      const c = document.createElement("canvas");
+      [c.width, c.height] = [image.width, image.height];
+      const g = c.getContext("2d");
+      g.drawImage(image, 0, 0);
+      // Away from the title and the bar: the corners and a quarter of the way down.
+      return [[4, 4], [c.width - 5, c.height - 5], [c.width >> 1, c.height >> 2]].map(([x, y]) => {
+        const p = g.getImageData(x, y, 1, 1).data;
+        return "#" + [p[0], p[1], p[2]].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase();
+      });
+    }, (await starting.screen()).toString("base64"));
+    check(loading.every((c) => c === "#F4EFE6"), "while the game loads the page shows its linen", loading.join(" "));
+    release();
+    const started = await starting.ready(60000).then(() => "", (e) => e.message.split("\n")[0]);
+    check(!started && !(await starting.page.isVisible("#failed")), "trying again starts the game", started);
+  } finally {
+    await firstVisit.close();
   }
 } catch (e) {
   check(false, "the page played through", e.message);
