@@ -60,6 +60,9 @@ void InvitationCard::Update() {
   if (!free) {
     object().Stop(rising_);
     rising_ = 0;
+    // What covers the menu may go without anything moving after it (a panel hidden at the end of
+    // its closing): the loop, which sleeps while nothing moves, comes back to look.
+    engine().WakeWithin(kLookAgainSeconds);
   } else if (rising_ == 0) {
     rising_ = object().Run(RiseWhenSettled(this));
   }

@@ -24,6 +24,8 @@ class InvitationCard : public engine::ComponentOf<InvitationCard> {
   // closed, is looked at first.
   static constexpr float kSettleSeconds = 0.6f;
   static constexpr float kCloseSeconds = 0.2f;
+  // While something covers the menu, how often the card looks whether it has gone.
+  static constexpr float kLookAgainSeconds = 0.25f;
 
   void Start() override;
   void Update() override;

@@ -241,6 +241,49 @@ TEST_F(InvitationCardTest, RisesOnlyOverAFreeMenu) {
   EXPECT_TRUE(Shown());
 }
 
+// A window or a page draws no frame while nothing on screen moves or waits: the card still rises
+// once what covered the menu has gone, with no touch to wake the loop.
+TEST_F(InvitationCardTest, RisesOverAMenuAtRestWithoutATouch) {
+  const struct Case {
+    const char* name;
+    bool covers;  // something stands over the menu until `close`
+    std::function<void()> before, open, close;
+  } cases[] = {
+      {"nothing over the menu", false, [] {}, [] {}, [] {}},
+      {"the settings closed", true, [] {}, [this] { Menu().OnClick_Setting(); },
+       [this] { Menu().OnClick_CloseSettingScreen(); }},
+      {"the coin store closed", true, [] {}, [this] { Menu().OpenCoinStore(); },
+       [] { StoreManager::instance->CloseCoinStore(); }},
+      {"the daily gift claimed", true,
+       [this] {
+         store_->SetInt(keys::kFirstInstall, 1);
+         store_->SetString(keys::kLastRewardTime, "2024-05-01T09:30:00.0000000+02:00");
+       },
+       [this] {
+         TapObject("Gift0");
+         Seconds(1.3f);
+       },
+       [this] { TapObject("ClaimButton"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_->DeleteAll();
+    store_->SetInt(keys::kFirstWin, 1);
+    c.before();
+    Start(System::NotAsked);
+    Frames(1);
+    c.open();
+    Seconds(2);
+    if (c.covers) {
+      ASSERT_FALSE(Shown());
+    }
+    c.close();
+    Frames(1);
+    testsupport::SecondsAsTheLoopSleeps(*engine_, 3);
+    EXPECT_TRUE(Shown());
+  }
+}
+
 // The daily gift, which waits for its answer at the menu's start, comes first.
 TEST_F(InvitationCardTest, TheDailyGiftComesFirst) {
   store_->SetInt(keys::kFirstWin, 1);
