@@ -42,6 +42,7 @@
 #include "src/layout/Adverts.h"
 #include "src/layout/Scenes.h"
 #include "src/layout/Solve.h"
+#include "src/layout/Ui.h"
 #include "src/localisation/ApplicationLanguage.h"
 #include "src/profile/PlayerData.h"
 #include "src/profile/Session.h"
@@ -300,6 +301,9 @@ int main(int argc, char** argv) {
   engine::SdlRenderOptions options;
   options.headless = headless;
   options.startedAt = kProcessStart;
+  // The bars beside the game's frame (a window or screen of another shape) go on with its linen.
+  options.letterboxTile = resourceRoot + "/" + ui::kLinenTile + ".png";
+  options.letterboxTileSide = ui::kLinenTileSide;
 #ifdef __EMSCRIPTEN__
   engine::BrowserPageSize(options.width, options.height);
   options.accelerated = engine::BrowserWantsGpu();  // WebGL; the software renderer where it fails

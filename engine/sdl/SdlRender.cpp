@@ -96,6 +96,8 @@ SdlRender::SdlRender(const SdlRenderOptions& options)
     : headless_(options.headless),
       packed_(options.packedPictures),
       fetchOnFirstUse_(options.fetchOnFirstUse),
+      letterboxFile_(options.letterboxTile),
+      letterboxSide_(options.letterboxTileSide),
       startedAt_(options.startedAt.value_or(kLoadedAt)) {
   // Pictures are drawn smaller than their files (tiles, icons): filter them.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -548,13 +550,9 @@ void SdlRender::BeginFrameAreas(Color clear, const std::vector<Rect>& areas) {
   // reach them (and leave them again).
   barsCleared_ = areas_.size() == 1 && areas_.front() == game;
   if (barsCleared_) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    for (const PixelRect& bar : Bars(game)) {
-      SDL_Rect b = ToSdl(bar);
-      SDL_RenderFillRect(renderer_, &b);
-      shownBars_.push_back(bar);
-    }
+    std::vector<PixelRect> bars = Bars(game);
+    FillBars(bars);
+    shownBars_.insert(shownBars_.end(), bars.begin(), bars.end());
   }
   if (areas_.empty()) areas_.push_back({0, 0, 0, 0});
   clips_.assign(1, areas_.front());
@@ -615,6 +613,7 @@ void SdlRender::ClearScreen(Color clear) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderFillRect(renderer_, &r);
   }
+  if (letterboxSide_ > 0) FillBars(Bars(area));
   // Nothing spills into the letterbox bars.
   clips_.assign(1, area);
   barsCleared_ = true;
@@ -907,6 +906,43 @@ void SdlRender::FillRect(const Rect& dst, Color color) {
     SDL_Rect b = ToSdl(bar);
     SDL_RenderFillRect(renderer_, &b);
   }
+  ApplyClip();
+}
+
+void SdlRender::FillBars(const std::vector<PixelRect>& bars) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+  for (const PixelRect& bar : bars) {
+    SDL_Rect b = ToSdl(bar);
+    SDL_RenderFillRect(renderer_, &b);
+  }
+  if (bars.empty() || !(letterboxSide_ > 0) || letterboxFile_.empty()) return;
+  if (!letterboxLoaded_) {
+    letterboxLoaded_ = true;
+    if (!LoadPicture(letterboxFile_, letterboxTile_)) {
+      letterboxTile_.id = -1;
+      Log::Warning("the letterbox picture " + letterboxFile_ +
+                   " could not be read: the bars stay plain");
+    }
+  }
+  if (letterboxTile_.id < 0) return;
+  // Squares of the picture where the game's own would fall if its frame went on, each bar
+  // clipped to itself; the plain copies land on whole pixels, as the game's do.
+  std::vector<PixelRect> game = clips_;
+  const float side = letterboxSide_;
+  for (const PixelRect& bar : bars) {
+    clips_.assign(1, bar);
+    ApplyClip();
+    Vec2 from = view_.ToReference({float(bar.x), float(bar.y)});
+    Vec2 to = view_.ToReference({float(bar.x + bar.w), float(bar.y + bar.h)});
+    for (float y = std::floor(from.y / side) * side; y < to.y; y += side) {
+      for (float x = std::floor(from.x / side) * side; x < to.x; x += side) {
+        DrawPicture(letterboxTile_, Quad{{x + side / 2, y + side / 2}, {side, side}, 0}, Color{});
+      }
+    }
+  }
+  clips_ = std::move(game);
   ApplyClip();
 }
 

@@ -50,6 +50,11 @@ struct SdlRenderOptions {
   // picture is first drawn, it starts the fetch and answers true while the file is on its way; the
   // picture is drawn once it has come. Empty: every file is here.
   std::function<bool(const std::string& file)> fetchOnFirstUse;
+  // A seamless picture repeated over the letterbox bars in squares of `letterboxTileSide`
+  // reference pixels, lined up with squares starting at the game area's corner: a background the
+  // game repeats the same way runs on past the frame's edge. Empty: the bars are plain linen.
+  std::string letterboxTile;
+  float letterboxTileSide = 0;
 };
 
 class SdlRender : public RenderBackend {
@@ -202,6 +207,12 @@ class SdlRender : public RenderBackend {
   bool barsCleared_ = false;
   std::vector<PixelRect> shownBars_;
   std::vector<PixelRect> Bars(const PixelRect& game) const;
+  // Covers the bars with the linen, and with the letterbox picture where there is one.
+  void FillBars(const std::vector<PixelRect>& bars);
+  std::string letterboxFile_;
+  float letterboxSide_ = 0;
+  Picture letterboxTile_;  // loaded at the first bars drawn; id < 0 when it could not be
+  bool letterboxLoaded_ = false;
   std::vector<PixelRect> clips_;  // the game area at the bottom
   bool clippedOut_ = false;       // the innermost clip is empty: draw nothing
   // While an off-screen image is drawn: the image, and the screen's view and clips to go back to.

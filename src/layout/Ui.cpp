@@ -82,8 +82,8 @@ Object& LinenBackground(engine::Scene& scene) {
   linen.transform.size = {engine::kReferenceWidth / kPixelsPerUnit,
                           engine::kReferenceHeight / kPixelsPerUnit};
   engine::Image& image =
-      linen.Add<engine::Image>(scene.engine().resources().LoadPicture("Sprites/UI/LinenTile"));
-  image.tile = 192 / kPixelsPerUnit;
+      linen.Add<engine::Image>(scene.engine().resources().LoadPicture(kLinenTile));
+  image.tile = kLinenTileSide / kPixelsPerUnit;
   return linen;
 }
 

@@ -36,7 +36,10 @@ engine::Object& IconButton(engine::Object& parent, const std::string& name, cons
                            engine::Vec2 pos, float size, std::function<void()> onClick,
                            const std::string& face = "Sprites/UI/ButtonLight");
 // The linen background of a scene, under everything: a world object (screen canvases draw over the
-// world).
+// world). It repeats one seamless square of linen, kLinenTileSide reference pixels a side, from the
+// screen's top left corner; the letterbox bars around the game's frame repeat it the same way.
+inline constexpr const char* kLinenTile = "Sprites/UI/LinenTile";
+inline constexpr float kLinenTileSide = 192;
 engine::Object& LinenBackground(engine::Scene& scene);
 struct IconAction {
   std::string name;

@@ -258,6 +258,57 @@ TEST_F(LoopTest, BarsStayLinenAndDrawingStaysInTheGameArea) {
   EXPECT_TRUE(Near(f.At(500, 70), black));
 }
 
+// With a letterbox picture the bars repeat it where the game's own squares would fall: a pixel in
+// a bar matches the pixel one square further in, inside the game's frame, which the game draws with
+// the same squares from its corner. Left, right, above and below, and again after the window
+// changes shape.
+TEST(LetterboxTest, TheBarsGoOnWithTheGamesRepeatedPicture) {
+  const std::string linen = std::string(QUILTRA_RESOURCES) + "/Sprites/UI/LinenTile.png";
+  engine::SdlRenderOptions options = OffscreenWindow(1000, 800);
+  options.letterboxTile = linen;
+  options.letterboxTileSide = 192;
+  SdlRender render(options);
+  ASSERT_TRUE(render.ok());
+  engine::Picture tile;
+  ASSERT_TRUE(render.LoadPicture(linen, tile));
+  struct Case {
+    int width, height;
+    int barX, barY;    // a point in a bar
+    int stepX, stepY;  // one square of the picture, in output pixels, towards the frame
+  };
+  // 1000 x 800: 0.625 a reference pixel, a square 120 pixels, the frame from x 275 to 725.
+  // 450 x 1200: the same scale, the frame from y 200 to 1000.
+  const Case cases[] = {{1000, 800, 200, 400, 120, 0},
+                        {1000, 800, 800, 300, -120, 0},
+                        {450, 1200, 225, 100, 0, 120},
+                        {450, 1200, 300, 1100, 0, -120}};
+  int drawnAt = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                 std::to_string(c.barX) + "," + std::to_string(c.barY));
+    SDL_SetWindowSize(render.window(), c.width, c.height);
+    SDL_PumpEvents();
+    render.BeginFrame(kLinen);
+    for (float y = 0; y < 1280; y += 192)
+      for (float x = 0; x < 720; x += 192)
+        render.DrawPicture(tile, {{x + 96, y + 96}, {192, 192}, 0}, Color{});
+    render.EndFrame();
+    std::string file = OutputFile("letterbox-" + std::to_string(drawnAt++) + ".png");
+    ASSERT_TRUE(render.SaveFrame(file));
+    Frame f(file);
+    ASSERT_EQ(f.width(), c.width);
+    int differing = 0, weave = 0;
+    for (int k = 0; k < 40; ++k) {
+      int x = c.barX + (c.stepY ? k : 0), y = c.barY + (c.stepX ? k : 0);
+      Color bar = f.At(x, y), inside = f.At(x + c.stepX, y + c.stepY);
+      differing += !Near(bar, inside, 2);
+      weave += !Near(bar, kLinen, 1);
+    }
+    EXPECT_EQ(differing, 0) << "bar pixels unlike the frame's one square in";
+    EXPECT_GT(weave, 5) << "the bar is plain linen";
+  }
+}
+
 TEST_F(LoopTest, TextMeasuredInAScaledWindowFitsItsMeasuredBox) {
   Resize(513, 912);  // 0.7125 of the reference
   render_.RefreshView();
