@@ -38,6 +38,16 @@ endforeach()
 # No path of this machine in the program: the sources by their place in the clone, the libraries' as built.
 add_compile_options("-ffile-prefix-map=${CMAKE_CURRENT_SOURCE_DIR}=." "-ffile-prefix-map=${CMAKE_BINARY_DIR}=build")
 
+# The game's own code is built for size, as the libraries are (scripts/web-deps builds them with -Oz): a
+# phone downloads and compiles all of it before the first frame. bench/web/measure.mjs measured -O3, -Oz,
+# -Os and both with link-time optimisation: -Oz with it gives the smallest .wasm (4.22 MB, 1.29 MB with
+# brotli, against 5.08 MB and 1.41 MB at -O3), first frames no later, and flipping tiles at 4x CPU well
+# inside their budget. Release only; this file is the browser build's alone.
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+add_compile_options($<$<CONFIG:Release>:-flto>)
+add_link_options($<$<CONFIG:Release>:-flto>)
+
 # The game catches exceptions (the JSON reader, number parsing): emscripten leaves catching off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
