@@ -244,6 +244,15 @@ async function busyShare(url, server) {
   }
   const rest = await share(() => page.waitForTimeout(5000));
   const restFrames = lastFrames;
+  // The same with the page's sound stopped (SDL mixes the music on the main thread, in its audio
+  // callback): what the frames alone cost.
+  const audio = () => (window.Module && Module.SDL2 && Module.SDL2.audioContext) || null;
+  let silent = NaN;
+  if (url && await page.evaluate(`(${audio})() !== null`)) {
+    await page.evaluate(`(${audio})().suspend()`);
+    silent = await share(() => page.waitForTimeout(5000));
+    await page.evaluate(`(${audio})().resume()`);
+  }
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   const flipping = await share(async () => {
     for (let i = 0; i < 15; i++) {  // three taps a second for five seconds
@@ -254,7 +263,7 @@ async function busyShare(url, server) {
   });
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
-  return { rest, flipping, menu, restFrames };
+  return { rest, flipping, menu, restFrames, silent };
 }
 
 function sizes(dir, files) {
@@ -272,7 +281,7 @@ for (const dir of buildDirs) builds.push({ name: dir, site: path.join(dir, "site
 if (before) builds.unshift({ name: "before", server: await servePlain(before) });
 const bare = await serveBare();
 const results = {};
-const fresh = () => ({ local: [], settled: [], slow: [], rest: [], restFrames: [], menu: [], flipping: [] });
+const fresh = () => ({ local: [], settled: [], slow: [], rest: [], restFrames: [], silent: [], menu: [], flipping: [] });
 for (const b of builds) results[b.name] = fresh();
 results.bare = fresh();
 results.empty = fresh();
@@ -293,6 +302,7 @@ for (let run = 0; run < runs; run++) {
       const busy = await busyShare(url, b.server).catch(notMeasured(`${b.name}: main-thread share`));
       r.rest.push(busy ? busy.rest : NaN);
       r.menu.push(busy ? busy.menu : NaN);
+      r.silent.push(busy ? busy.silent : NaN);
       r.flipping.push(busy ? busy.flipping : NaN);
       if (busy && busy.restFrames) r.restFrames.push(busy.restFrames);
     }
@@ -327,6 +337,7 @@ for (const b of builds) {
   if (figures.has("slow")) console.log(`first frame, 9 Mbit/s + 60 ms + 4x CPU: ${firstFrames(r.slow)}`);
   if (figures.has("busy")) {
     console.log(`main thread busy, 12 x 12 at rest: ${pct(r.rest)}; flipping at 4x CPU: ${pct(r.flipping)}; main menu at rest: ${pct(r.menu)}`);
+    console.log(`main thread busy, 12 x 12 at rest with the page's sound stopped: ${pct(r.silent)}`);
     if (r.restFrames.length) {
       console.log(`12 x 12 at rest, a second: ${perSecond(r.restFrames.map((f) => f.drawn))} frames drawn, ` +
         `${perSecond(r.restFrames.map((f) => f.asked))} animation frames asked for`);
