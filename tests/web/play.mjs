@@ -340,6 +340,8 @@ try {
   await game.wait(1500);
   check(await game.active("ColorFlipButton"), "back in a level goes to the main menu");
   // A tab opened on the game, as from a link: back on the menu returns to where the player came from.
+  // (The game runs in one tab at a time: the first one leaves it meanwhile.)
+  await page.goto("about:blank");
   const tab = await newTab(url);
   await tab.wait(800);
   await tab.page.goBack();
@@ -351,6 +353,66 @@ try {
   await tab.tap("SettingsButton", 700);
   check(await tab.active("SettingScreen"), "the page plays on after coming back to it");
   await tab.page.close();
+
+  // --- two tabs: the game runs in one at a time, so neither copies its folder over the other's progress ---
+  await game.open(url);
+  const second = new GamePage(await context.newPage(), checks);
+  tabs.push(second);
+  // Every IndexedDB database the second tab opens is counted.
+  await second.page.addInitScript(() => {
+    window.storeOpens = 0;
+    const open = indexedDB.open.bind(indexedDB);
+    indexedDB.open = (...args) => { window.storeOpens++; return open(...args); };
+  });
+  const cardShown = () => second.page.waitForFunction(
+    () => getComputedStyle(document.getElementById("failed")).display !== "none", null, { timeout: 20000 })
+    .then(() => second.page.evaluate(() => document.getElementById("failed").innerText.trim()), () => "");
+  const notStarted = () => second.page.evaluate(() =>
+    window.storeOpens === 0 && typeof FS === "undefined" && !(window.Module && Module.ready));
+  await second.page.goto(url);
+  const elsewhere = await cardShown();
+  await second.wait(1500);
+  check(elsewhere.includes("another tab") && second.logged("the game is open in another tab") && (await notStarted()),
+    "a second tab says the game is open elsewhere and opens no store", elsewhere.replace(/\s+/g, " "));
+  await second.shot("open_elsewhere", screensDir);
+  const tryAgain = async () => {
+    const box = await second.page.locator("#failed-retry").boundingBox();
+    await second.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  };
+  const triedMark = second.log.length;
+  await tryAgain();
+  await second.wait(800);
+  check(second.logged("the game is open in another tab", triedMark) && (await notStarted()) &&
+    (await second.page.isVisible("#failed")), "trying again while the first tab plays keeps the card");
+  // The first tab plays on and keeps its change.
+  await game.tap("SettingsButton", 700);
+  const soundBefore = await game.pref("IsSoundOn");
+  const copies = await page.evaluate(() => Module.syncCount || 0);
+  await game.tap("SoundButton", 500);
+  const soundChanged = await game.pref("IsSoundOn");
+  check(soundChanged !== soundBefore && (await game.waitFor(() => page.evaluate((n) => (Module.syncCount || 0) > n, copies))),
+    "the first tab plays on and stores its change", `sound ${soundBefore} -> ${soundChanged}`);
+  // The first tab closes; trying again in the second starts the game there, with that change.
+  await page.goto("about:blank");
+  await tryAgain();
+  const startedHere = await second.ready(60000).then(() => "", (e) => e.message.split("\n")[0]);
+  check(!startedHere && !(await second.page.isVisible("#failed")) && (await second.pref("IsSoundOn")) === soundChanged,
+    "once the first tab is closed, trying again starts the game with its change",
+    startedHere || `sound ${await second.pref("IsSoundOn")}`);
+  await second.page.close();
+
+  // A stray error while the game starts puts the failed-start card up; the start that succeeds takes it down.
+  const stray = new GamePage(await context.newPage(), checks);
+  await stray.page.addInitScript(() => document.addEventListener("DOMContentLoaded", () =>
+    setTimeout(() => { throw new Error("a stray error"); })));
+  const strayStarted = await stray.open(url, 60000).then(() => "", (e) => e.message.split("\n")[0]);
+  await stray.wait(300);
+  check(!strayStarted && stray.logged("start: the game could not start: Uncaught Error: a stray error") &&
+    !(await stray.page.isVisible("#failed")), "a start that succeeds never leaves the failed-start card up",
+    strayStarted);
+  await stray.page.close();
+  await game.open(url);
+  await game.wait(2000);  // the menu's banner advert comes in
 
   // Hiding the page is the game's pause; showing it again resumes.
   // Hiding the page is the game's pause, and its loop goes over to timed frames (a hidden page gets no
@@ -372,6 +434,7 @@ try {
   // --- WebGL draws the frame the software renderer draws ---
   check(game.logged("renderer opengles2"), "the page draws through WebGL");
   const gpu = await game.shot("main_webgl", screensDir);
+  await page.goto("about:blank");
   const soft = await newTab(url + "?renderer=software");
   await soft.wait(1200);
   check(soft.logged("renderer software"), "the software renderer is there as the fallback");
