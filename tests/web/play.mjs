@@ -2,9 +2,9 @@
 // pixels, device scale 3, touch. Taps are real touch events at the places the game reports for its objects.
 // Beyond playing: the page installs (manifest, service worker), plays offline, takes nothing from the
 // network on a second visit, follows the phone as it turns, keeps every change through a full store, takes
-// two thumbs at once, is never frozen by the back button, starts sound only at the first touch, draws the
-// same frame through WebGL as through the software renderer, and starts on the software renderer in a
-// browser that gives no WebGL at all.
+// two thumbs at once, is never frozen by the back button, runs the game in one tab at a time, starts sound
+// only at the first touch, draws the same frame through WebGL as through the software renderer, and starts
+// on the software renderer in a browser that gives no WebGL at all.
 //
 //   node tests/web/play.mjs BUILD_DIR [SCREENS_DIR]
 //
