@@ -401,10 +401,16 @@ try {
     startedHere || `sound ${await second.pref("IsSoundOn")}`);
   await second.page.close();
 
-  // A stray error while the game starts puts the failed-start card up; the start that succeeds takes it down.
+  // A stray error while the game starts (its script has run, its start is not done) puts the failed-start
+  // card up; the start that succeeds takes it down.
   const stray = new GamePage(await context.newPage(), checks);
-  await stray.page.addInitScript(() => document.addEventListener("DOMContentLoaded", () =>
-    setTimeout(() => { throw new Error("a stray error"); })));
+  await stray.page.addInitScript(() => {
+    const starting = setInterval(() => {
+      if (typeof FS === "undefined") return;
+      clearInterval(starting);
+      if (!Module.ready) throw new Error("a stray error");
+    }, 5);
+  });
   const strayStarted = await stray.open(url, 60000).then(() => "", (e) => e.message.split("\n")[0]);
   await stray.wait(300);
   check(!strayStarted && stray.logged("start: the game could not start: Uncaught Error: a stray error") &&
