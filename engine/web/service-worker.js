@@ -2,10 +2,16 @@
 // cache first, so the game starts without a network after one visit. The site step (scripts/web-site)
 // fills in the version and the file lists.
 //
-// A new version is fetched whole in the background (install fails unless every file arrives) and then
-// waits: the page takes it at its next start, before reading any game file ("take-over"), so a
-// running page never mixes files of two versions. Pictures fetched on first use are kept in a cache of
-// their own across versions, as long as the new version still names them.
+// A new version is fetched whole in the background (install fails unless every file arrives) and takes
+// over as soon as it is in, so the next start is the new version's. It does not wait for the pages of the
+// old version to close: the browser only hands a waiting worker over once the old one has had no request
+// to answer, and the browser's own requests at a page's start (its manifest, icons, favicon) can keep
+// restarting the old one, so a new version waited a start or more. A page already running keeps the
+// files it has read; every game file's name carries its content hash, so whatever it still asks for is
+// the old version's own, answered from the old version's cache, which is kept until the version after.
+// Pictures fetched on first use are kept in a cache of their own across versions, as long as the new
+// version still names them. (A page opened while an older worker of this site still waits tells it to
+// take over: "take-over".)
 const VERSION = "__VERSION__";
 const PRECACHE = __PRECACHE__;
 const LAZY = __LAZY__;
@@ -16,7 +22,11 @@ const scoped = (file) => new URL(file, self.registration.scope).href;
 const lazyUrls = new Set(LAZY.map(scoped));
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PRECACHE)));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    await cache.addAll(PRECACHE);
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener("message", (event) => {
@@ -25,9 +35,11 @@ self.addEventListener("message", (event) => {
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
-    for (const name of await caches.keys()) {
-      if (name.startsWith("quiltra-") && name !== CACHE && name !== LAZY_CACHE) await caches.delete(name);
-    }
+    // The versions before, oldest first (the order the caches were made in); the newest of them stays for
+    // a page of it that may still be running.
+    const older = (await caches.keys()).filter((name) =>
+      name.startsWith("quiltra-") && name !== CACHE && name !== LAZY_CACHE);
+    for (const name of older.slice(0, -1)) await caches.delete(name);
     const lazy = await caches.open(LAZY_CACHE);
     for (const request of await lazy.keys()) {
       if (!lazyUrls.has(request.url)) await lazy.delete(request);
@@ -44,7 +56,7 @@ async function answer(request) {
     if (page) return page;
     return fetch(request);
   }
-  const hit = await cache.match(request);
+  const hit = (await cache.match(request)) || (await caches.match(request));
   if (hit) return hit;
   const url = request.url.split("#")[0];
   if (lazyUrls.has(url)) {
